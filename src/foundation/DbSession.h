@@ -1,0 +1,80 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// One use of the database: opens the file by its path, works, and closes it
+// when it goes out of scope. Queries made from a session must be destroyed
+// before the session (declare them after it).
+//
+// Every value goes in as a bound parameter; no SQL text is built from a value.
+class DbSession {
+public:
+    enum class Mode {
+        Existing, // a missing file is an error; nothing is created
+        Create    // the file is created when missing
+    };
+
+    explicit DbSession(const QString &path, Mode mode = Mode::Existing);
+    ~DbSession();
+    DbSession(const DbSession &) = delete;
+    DbSession &operator=(const DbSession &) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_open; }
+    QString errorText() const { return m_error; }
+    QSqlDatabase &database() { return m_db; }
+
+    // Prepares sql and binds values in order; on failure the query is not
+    // active and errorText() says why.
+    QSqlQuery prepare(const QString &sql, const QVariantList &values = {});
+    // Runs a statement; false (and errorText) on failure.
+    [[nodiscard]] bool exec(const QString &sql, const QVariantList &values = {});
+    // Runs a query for reading; check isActive() on the result.
+    QSqlQuery select(const QString &sql, const QVariantList &values = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The id SQLite gave the last inserted row.
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+    [[nodiscard]] bool begin();
+    [[nodiscard]] bool commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    [[nodiscard]] bool tableExists(const QString &table);
+    [[nodiscard]] bool columnExists(const QString &table, const QString &column);
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    QString m_error;
+    bool m_open = false;
+    bool m_inTransaction = false;
+    qint64 m_lastInsertId = -1;
+};
+
+// Rolls back on scope exit unless committed.
+class DbTransaction {
+public:
+    explicit DbTransaction(DbSession &s) : m_s(s), m_ok(s.begin()) {}
+    ~DbTransaction()
+    {
+        if (m_ok && !m_done)
+            m_s.rollback();
+    }
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+    [[nodiscard]] bool started() const { return m_ok; }
+    [[nodiscard]] bool commit()
+    {
+        m_done = true;
+        return m_ok && m_s.commit();
+    }
+
+private:
+    DbSession &m_s;
+    bool m_ok;
+    bool m_done = false;
+};

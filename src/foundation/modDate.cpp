@@ -1,0 +1,113 @@
+#include "foundation/modDate.h"
+
+#include "platform/Clock.h"
+
+#include <cmath>
+
+namespace modDate {
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+constexpr double kSecondsPerDay = 86400.0;
+
+// Whole seconds of a serial counted from the epoch. For negative serials the
+// fraction still counts forward from the start of its day, as the original
+// date type does: -1.25 is 1899-12-29 06:00.
+qint64 toSeconds(double serial)
+{
+    double days = std::trunc(serial);
+    double frac = std::fabs(serial - days);
+    qint64 secOfDay = static_cast<qint64>(std::nearbyint(frac * kSecondsPerDay));
+    return static_cast<qint64>(days) * 86400 + secOfDay;
+}
+
+double fromParts(qint64 days, qint64 secOfDay)
+{
+    // secOfDay may be 86400 after rounding; carry it.
+    days += secOfDay / 86400;
+    secOfDay %= 86400;
+    double frac = double(secOfDay) / kSecondsPerDay;
+    return days >= 0 ? double(days) + frac : double(days) - frac;
+}
+} // namespace
+
+double MakeDate(int year, int month, int day, int hour, int minute, int second)
+{
+    QDate d(year, month, day);
+    if (!d.isValid())
+        return 0.0;
+    qint64 days = kEpoch.daysTo(d);
+    return fromParts(days, qint64(hour) * 3600 + qint64(minute) * 60 + second);
+}
+
+double MakeDateCarry(int year, int month, int day, int hour, int minute, int second)
+{
+    // Month first, carrying into the year, then days from the first of the month.
+    int m0 = month - 1;
+    year += (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
+    m0 = ((m0 % 12) + 12) % 12;
+    QDate first(year, m0 + 1, 1);
+    if (!first.isValid())
+        return 0.0;
+    qint64 days = kEpoch.daysTo(first) + (day - 1);
+    qint64 secs = qint64(hour) * 3600 + qint64(minute) * 60 + second;
+    // Floor division so negative times borrow from the day.
+    qint64 dayCarry = secs >= 0 ? secs / 86400 : -((86399 - secs) / 86400);
+    secs -= dayCarry * 86400;
+    return fromParts(days + dayCarry, secs);
+}
+
+double FromDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    qint64 days = kEpoch.daysTo(dt.date());
+    QTime t = dt.time();
+    return fromParts(days, qint64(t.hour()) * 3600 + t.minute() * 60 + t.second() + (t.msec() >= 500 ? 1 : 0));
+}
+
+QDateTime ToDateTime(double serial)
+{
+    qint64 secs = toSeconds(serial);
+    double days = std::trunc(serial);
+    qint64 d = static_cast<qint64>(days);
+    qint64 secOfDay = secs - d * 86400;
+    if (secOfDay >= 86400) {
+        d += 1;
+        secOfDay -= 86400;
+    }
+    QDate date = kEpoch.addDays(d);
+    return QDateTime(date, QTime(0, 0).addSecs(int(secOfDay)));
+}
+
+double RoundToSecond(double serial)
+{
+    return FromDateTime(ToDateTime(serial));
+}
+
+double DatePart(double serial)
+{
+    return std::trunc(serial);
+}
+
+QString Format(double serial, const QString &pattern)
+{
+    return ToDateTime(serial).toString(pattern);
+}
+
+double Now()
+{
+    return FromDateTime(km::Clock::instance().now());
+}
+
+qint64 SecondsBetween(double a, double b)
+{
+    return ToDateTime(a).secsTo(ToDateTime(b));
+}
+
+double AddSeconds(double serial, qint64 seconds)
+{
+    return FromDateTime(ToDateTime(serial).addSecs(seconds));
+}
+
+} // namespace modDate

@@ -1,0 +1,70 @@
+#include "foundation/modDate.h"
+#include "foundation/modNumber.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+class TestDateNumber : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void serials_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("epoch") << 0.0 << "1899-12-30 00:00:00";
+        QTest::newRow("empty image date") << 2.0 << "1900-01-01 00:00:00";
+        QTest::newRow("not set") << -101.0 << "1899-09-20 00:00:00";
+        QTest::newRow("negative with time") << -1.25 << "1899-12-29 06:00:00";
+        QTest::newRow("noon 2026") << 46023.5 << "2026-01-01 12:00:00";
+    }
+    void serials()
+    {
+        QFETCH(double, serial);
+        QFETCH(QString, text);
+        QCOMPARE(modDate::Format(serial, QStringLiteral("yyyy-MM-dd HH:mm:ss")), text);
+        QCOMPARE(modDate::FromDateTime(modDate::ToDateTime(serial)), serial);
+    }
+    void makeDateCarries()
+    {
+        // A date record of all zeros carries to 1999-11-30.
+        QCOMPARE(modDate::Format(modDate::MakeDateCarry(2000, 0, 0, 0, 0, 0), QStringLiteral("yyyy-MM-dd")),
+                 QStringLiteral("1999-11-30"));
+        QCOMPARE(modDate::MakeDateCarry(2026, 13, 1, 0, 0, 60), modDate::MakeDate(2027, 1, 1, 0, 1, 0));
+        QCOMPARE(modDate::MakeDate(2026, 2, 30), 0.0);
+    }
+    void wholeSeconds()
+    {
+        double s = modDate::MakeDate(2026, 5, 6, 7, 8, 9);
+        QCOMPARE(modDate::RoundToSecond(s + 0.4 / 86400.0), s);
+        QCOMPARE(modDate::SecondsBetween(s, modDate::AddSeconds(s, 3601)), qint64(3601));
+    }
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<qint64>("r");
+        QTest::newRow("12.5") << 12.5 << qint64(12);
+        QTest::newRow("13.5") << 13.5 << qint64(14);
+        QTest::newRow("-2.5") << -2.5 << qint64(-2);
+        QTest::newRow("2.6") << 2.6 << qint64(3);
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, v);
+        QFETCH(qint64, r);
+        QCOMPARE(modNumber::RoundHalfEven(v), r);
+    }
+    void singles()
+    {
+        QCOMPARE(modNumber::StoreSingle(12.3f), 12.3);
+        QCOMPARE(modNumber::SingleText(-101.0f), QStringLiteral("-101"));
+        bool ok = false;
+        QCOMPARE(modNumber::ParseNumber(QStringLiteral("1,5"), &ok), 1.5);
+        QVERIFY(ok);
+        QCOMPARE(modNumber::ParseNumber(QStringLiteral("2.25"), &ok), 2.25);
+        modNumber::ParseNumber(QStringLiteral("abc"), &ok);
+        QVERIFY(!ok);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestDateNumber)
+#include "tst_DateNumber.moc"
