@@ -1,0 +1,7 @@
+#include "foundation/ProgramSettings.h"
+
+ProgramSettings &Settings()
+{
+    static ProgramSettings s;
+    return s;
+}
