@@ -59,7 +59,7 @@ bool uclKmif::tableRead(const std::shared_ptr<clsInstrument> &iObj, int lastSlot
         const QByteArray &text = m_readTable.at(slot);
         if (text.isEmpty())
             continue;
-        if (!Request(text, StsWaitReply, MessageKind::Inst))
+        if (!Request(text, StatusWaitReply, MessageKind::Inst))
             return false;
     }
     return true;
@@ -78,9 +78,9 @@ bool uclKmif::latestRead(const std::shared_ptr<clsInstrument> &iObj, const QByte
     if (!op.ok())
         return false;
     m_cancel = false;
-    if (Request(text, StsWaitReply, MessageKind::Inter))
+    if (Request(text, StatusWaitReply, MessageKind::Inter))
         return true;
-    setStatus(StsIdle);
+    setStatus(StatusIdle);
     return false;
 }
 
@@ -100,7 +100,7 @@ bool uclKmif::readCommand(const std::shared_ptr<clsInstrument> &iObj, const QByt
     m_cancel = false;
     m_instrument = iObj;
     iObj->setFailLine(QString());
-    const bool ok = Request(text, StsWaitReply, MessageKind::Inst);
+    const bool ok = Request(text, StatusWaitReply, MessageKind::Inst);
     m_instrument = previous;
     return ok;
 }
@@ -109,7 +109,7 @@ bool uclKmif::GetGasInfo(const std::shared_ptr<clsInstrument> &iObj)
 {
     if (readCommand(iObj, "GJ,R,"))
         return true;
-    setStatus(StsIdle);
+    setStatus(StatusIdle);
     if (iObj) {
         for (int ch = 0; ch < 5; ++ch)
             KmifReplyFields::SetGasInfoRecord(QString(25, QLatin1Char('*')), *iObj, ch);
@@ -121,7 +121,7 @@ bool uclKmif::GetAutoCalDensty(const std::shared_ptr<clsInstrument> &iObj)
 {
     if (readCommand(iObj, "SA,R,"))
         return true;
-    setStatus(StsIdle);
+    setStatus(StatusIdle);
     if (iObj) {
         for (int ch = 0; ch < 5; ++ch)
             iObj->setAutoCalib(ch, -101);

@@ -4,6 +4,7 @@
 #include "link/uclKmif.h"
 
 #include "foundation/modNumber.h"
+#include "instrument/clsInstrument.h"
 
 #include <limits>
 

@@ -2,6 +2,7 @@
 
 #include "link/KmifFrames.h"
 #include "link/LinkTexts.h"
+#include "platform/Clock.h"
 #include "platform/IrdaPort.h"
 #include "platform/SerialLinkPort.h"
 
@@ -152,7 +153,7 @@ void uclKmif::setRunDensty(bool on)
     if (on == m_densityOn)
         return;
     if (!on) {
-        waitWhile([this] { return m_status == StsWaitReply; });
+        waitWhile([this] { return m_status == StatusWaitReply; });
         m_denstTimer.stop();
         m_densityOn = false;
         return;
@@ -219,13 +220,13 @@ bool uclKmif::Request(const QByteArray &text, qint32 waitStatus, MessageKind kin
     if (!Connected()) {
         // Without an identified detector no time-out runs; fail now rather
         // than wait for bytes that cannot come.
-        setStatus(StsFailed);
+        setStatus(StatusFailed);
         return false;
     }
     setStatus(waitStatus);
     DataSend(BuildFrame(text, EOT), true);
     waitWhile([this, waitStatus] { return m_status == waitStatus; }, kind);
-    return m_status == StsDone;
+    return m_status == StatusDone;
 }
 
 void uclKmif::waitTicks(int ticks)
@@ -243,22 +244,22 @@ void uclKmif::TimerTick()
         pollModemLines();
 
     if (m_linkState == LinkConnecting) {
-        if (m_status != StsWaitReply) {
+        if (m_status != StatusWaitReply) {
             SerialLog::Write(LinkTexts::Text(5512, "---StartUp Connect Sequence Started---"));
             if (m_retryCount < m_retry) {
                 ++m_retryCount;
                 if (m_retryCount % 5 == 0 && m_retryCount > 1)
                     Q_EMIT ConnectRetry(qint16(m_retryCount / 5));
-                setStatus(StsWaitReply);
+                setStatus(StatusWaitReply);
                 DataSend(BuildFrame("RC,R,", EOT), false);
             } else {
-                setStatus(StsNone);
+                setStatus(StatusNone);
                 m_linkState = LinkNone;
                 Q_EMIT AlarmMessage(LinkTexts::Text(5405, "KM-7160 No Response. Check Port,Cable And Power.~c"));
             }
             m_tickCounter = 0;
         } else if (m_tickCounter > 10) {
-            setStatus(StsNone);
+            setStatus(StatusNone);
             m_tickCounter = 0;
         }
     } else if (m_linkState == LinkIdentified) {
@@ -267,18 +268,18 @@ void uclKmif::TimerTick()
         } else if (m_retryCount < m_retry) {
             ++m_retryCount;
             switch (m_status) {
-            case StsListing:
+            case StatusListing:
                 if (m_lastFrame.endsWith(EOT))
                     DataSend(m_lastFrame, false);
                 else
                     sendAckFrame(NAK);
                 break;
-            case StsWaitReply:
-            case StsWaitAck:
+            case StatusWaitReply:
+            case StatusWaitAck:
                 if (!neverResent())
                     DataSend(m_lastFrame, false);
                 break;
-            case StsWaitBlock:
+            case StatusWaitBlock:
                 SerialLog::Write(QStringLiteral("= timeout ="));
                 m_binaryRetry = true;
                 setCancel(true);
@@ -287,10 +288,10 @@ void uclKmif::TimerTick()
                 break;
             }
         } else {
-            if (m_status == StsCancelled)
-                setStatus(StsIdle);
-            else if (m_status != StsIdle && m_status != StsDone) {
-                setStatus(StsFailed);
+            if (m_status == StatusCancelled)
+                setStatus(StatusIdle);
+            else if (m_status != StatusIdle && m_status != StatusDone) {
+                setStatus(StatusFailed);
                 m_replyReceived = false;
             }
         }
@@ -338,7 +339,7 @@ void uclKmif::lineLost()
     m_retryCount = 0;
     m_linesUp = false;
     SerialLog::Write(QStringLiteral("--- Line lost ---"));
-    setStatus(StsFailed);
+    setStatus(StatusFailed);
     Q_EMIT OnDisconnect();
 }
 
@@ -377,14 +378,14 @@ void uclKmif::handleData(const QByteArray &bytes)
 {
     Q_EMIT StsTransmit();
     m_replyReceived = true;
-    if (m_status != StsWaitBlock)
+    if (m_status != StatusWaitBlock)
         m_rxBuffer += bytes;
     if (m_cancel) {
         m_rxBuffer.clear();
-        setStatus(StsCancelled);
+        setStatus(StatusCancelled);
         return;
     }
-    if (m_status == StsWaitBlock) {
+    if (m_status == StatusWaitBlock) {
         handleRawBlock(bytes);
         return;
     }
@@ -405,7 +406,7 @@ void uclKmif::handleRawBlock(const QByteArray &bytes)
     m_blockPosition += qint32(take.size());
     m_blockReceived += qint32(take.size());
     if (m_blockReceived >= m_blockLength)
-        setStatus(StsDone);
+        setStatus(StatusDone);
 }
 
 void uclKmif::receiveLoop()
@@ -430,9 +431,9 @@ void uclKmif::receiveLoop()
                 if (endsEtb)
                     sendAckFrame(ACK);
                 else
-                    setStatus(StsDone);
+                    setStatus(StatusDone);
             } else if (m_retryCount >= m_retry) {
-                setStatus(StsFailed);
+                setStatus(StatusFailed);
             } else {
                 ++m_retryCount;
                 resendOrNak();
@@ -440,7 +441,7 @@ void uclKmif::receiveLoop()
         } else {
             // A CR without an end character: the reply broke off.
             if (m_retryCount >= m_retry) {
-                setStatus(StsFailed);
+                setStatus(StatusFailed);
                 return;
             }
             ++m_retryCount;
@@ -453,7 +454,7 @@ void uclKmif::receiveLoop()
 
 void uclKmif::resendOrNak()
 {
-    if (m_status == StsWaitReply || m_status == StsWaitAck) {
+    if (m_status == StatusWaitReply || m_status == StatusWaitAck) {
         if (!neverResent())
             DataSend(m_lastFrame, false);
     } else {
@@ -471,7 +472,7 @@ void uclKmif::onPortError(km::LinkPort::PortError error, const QString &text)
         break;
     case km::LinkPort::PortError::ReadFailed:
     case km::LinkPort::PortError::WriteFailed:
-        setStatus(StsFailed);
+        setStatus(StatusFailed);
         break;
     }
 }
@@ -496,7 +497,7 @@ void uclKmif::onIrdaData()
 
 void uclKmif::onIrdaError(int socketError)
 {
-    setStatus(StsFailed);
+    setStatus(StatusFailed);
     SerialLog::Write(QStringLiteral("Soket Error[%1](%2)").arg(NowText()).arg(socketError));
     Q_EMIT IrDAError(qint16(socketError));
 }

@@ -37,15 +37,15 @@ class uclKmif : public QObject {
 public:
     // Request states.
     enum StatusCode : qint32 {
-        StsNone = 0,
-        StsIdle = 2,
-        StsListing = 3,
-        StsWaitReply = 4,
-        StsWaitAck = 5,
-        StsDone = 6,
-        StsFailed = 7,
-        StsCancelled = 8,
-        StsWaitBlock = 9,
+        StatusNone = 0,
+        StatusIdle = 2,
+        StatusListing = 3,
+        StatusWaitReply = 4,
+        StatusWaitAck = 5,
+        StatusDone = 6,
+        StatusFailed = 7,
+        StatusCancelled = 8,
+        StatusWaitBlock = 9,
     };
     enum LinkState : qint32 { LinkNone = 0, LinkConnecting = 2, LinkIdentified = 3 };
 
@@ -113,6 +113,11 @@ public:
     // The request texts of the read table, slot by slot (empty slots empty).
     const QList<QByteArray> &ReadTable() const { return m_readTable; }
 
+    // The reply parser: stores what one reply frame carries into the
+    // instrument object; true when the reply is accepted. The frame's CRs
+    // become commas.
+    bool ParseReply(QByteArray &frame);
+
     // --- tick handlers (public so that tests drive them without real time) ---
     void TimerTick();
     void DenstTick();
@@ -131,8 +136,6 @@ Q_SIGNALS:
     void StsIdle();
 
 private:
-    friend class KmifReplyFields;
-
     // A running operation holds the busy guard; a second one is refused.
     class Operation {
     public:
@@ -174,8 +177,6 @@ private:
     bool readCommand(const std::shared_ptr<clsInstrument> &iObj, const QByteArray &text);
     void buildReadTable();
 
-    // The reply parser (own files): true when the reply is accepted.
-    bool ParseReply(QByteArray &frame);
     void connectReply(const QByteArray &frame);
     void logParser(const QString &text);
 
@@ -186,7 +187,7 @@ private:
 
     QString m_modelName = QStringLiteral("KM-7160");
     qint32 m_linkState = LinkNone;
-    qint32 m_status = StsNone;
+    qint32 m_status = StatusNone;
     QByteArray m_rxBuffer;
     QByteArray m_pending;
     bool m_processQueued = false;
