@@ -1,3 +1,4 @@
+#include "foundation/DatabaseSchema.h"
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "instrument/clsInstrument.h"
@@ -12,38 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// The three tables these methods touch, as the program's schema lays them out.
-QString perGas(const QStringList &suffixes)
-{
-    QStringList cols;
-    for (int n = 1; n <= 5; ++n)
-        for (const QString &s : suffixes)
-            cols << QStringLiteral("Gas%1%2").arg(n).arg(s);
-    return cols.join(QLatin1Char(','));
-}
-
-bool createTables(const QString &path)
-{
-    DbSession db(path, DbSession::Mode::Create);
-    const QString text = QStringLiteral(" TEXT COLLATE NOCASE");
-    const QStringList base{QStringLiteral("Name"), QStringLiteral("Desit"), QStringLiteral("Point"),
-                           QStringLiteral("Unit"), QStringLiteral("Enable")};
-    return db.exec(QStringLiteral("CREATE TABLE cLatestHist (SeqNo INTEGER PRIMARY KEY, UserID%1, StationID%1, "
-                                  "SerialNo%1, WriteDates REAL, CalLimit INTEGER, %2)")
-                       .arg(text, perGas(base + QStringList{QStringLiteral("AutoCal"), QStringLiteral("CalDate"),
-                                                            QStringLiteral("Before"), QStringLiteral("After")})))
-        && db.exec(QStringLiteral("CREATE TABLE cLatestBumpHist (SeqNo INTEGER PRIMARY KEY, UserID%1, StationID%1, "
-                                  "SerialNo%1, WriteDates REAL, BumpLimit INTEGER, %2)")
-                       .arg(text, perGas(base + QStringList{QStringLiteral("Concentration"),
-                                                            QStringLiteral("BumpDate"), QStringLiteral("Result")})))
-        && db.exec(QStringLiteral("CREATE TABLE Log_head (SeqNo INTEGER PRIMARY KEY, UserID%1, StationID%1, "
-                                  "SerialNo%1, Interval INTEGER, %2, Model%1)")
-                       .arg(text, perGas({QStringLiteral("Name"), QStringLiteral("Full"), QStringLiteral("Desit"),
-                                          QStringLiteral("Enable"), QStringLiteral("Point"), QStringLiteral("Unit"),
-                                          QStringLiteral("Avr"), QStringLiteral("Max"), QStringLiteral("Min"),
-                                          QStringLiteral("MaxDate"), QStringLiteral("MinDate")})));
-}
 
 struct Row {
     qint64 seqNo;
@@ -107,7 +76,7 @@ private Q_SLOTS:
     {
         m_dir = new TempDataFolder;
         m_db = m_dir->file(QStringLiteral("KM7160.mdb"));
-        QVERIFY(createTables(m_db));
+        QVERIFY(modMain::CreateLogDatabase(m_db));
         km::Clock::install(&m_clock);
     }
     void cleanup()
