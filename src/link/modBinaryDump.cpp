@@ -1,0 +1,286 @@
+#include "link/modBinaryDump.h"
+
+#include "foundation/modDate.h"
+
+#include <QFile>
+
+namespace modBinaryDump {
+
+namespace {
+
+// Windows-1252 characters of the bytes 0x80 to 0x9F; the five bytes the code
+// page leaves undefined keep their own code point, as Windows decodes them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void CheckRange(const QByteArray &buffer, qint32 index, qint32 count)
+{
+    if (index < 0 || count < 0 || qint64(index) + count > buffer.size())
+        throw ImageError(QStringLiteral("Read of %1 bytes at %2 outside a block of %3 bytes")
+                             .arg(count)
+                             .arg(index)
+                             .arg(buffer.size()));
+}
+
+bool BlankUnit(const Image &image, qint32 address)
+{
+    for (qint32 k = 0; k < 4; ++k)
+        if (image.at(address + k) != 0xFF)
+            return false;
+    return true;
+}
+
+// The shared part of the two ring searches: the highest written unit b and
+// the lowest blank unit i over first .. last in steps of unit.
+void ScanRing(const Image &image, qint32 first, qint32 last, qint32 unit, qint32 &b, qint32 &i)
+{
+    b = first - unit;
+    for (qint32 a = last; a >= first; a -= unit)
+        if (!BlankUnit(image, a)) {
+            b = a;
+            break;
+        }
+    i = last + unit;
+    for (qint32 a = first; a <= last; a += unit)
+        if (BlankUnit(image, a)) {
+            i = a;
+            break;
+        }
+}
+
+template <typename Search>
+bool OnFile(const QString &path, QString *error, Search search)
+{
+    Image image;
+    if (!image.Load(path, error))
+        return false;
+    search(image);
+    return true;
+}
+
+} // namespace
+
+Image::Image() : m_bytes(ImageSize, char(0xFF)) {}
+
+Image::Image(const QByteArray &bytes) : m_bytes(ImageSize, char(0xFF))
+{
+    m_bytes.replace(0, qMin<qsizetype>(bytes.size(), ImageSize), bytes.left(ImageSize));
+}
+
+bool Image::Load(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.exists()) {
+        if (error)
+            *error = QStringLiteral("The memory image file %1 does not exist.").arg(path);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The memory image file %1 cannot be read: %2").arg(path, f.errorString());
+        return false;
+    }
+    QByteArray data = f.read(ImageSize);
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("The memory image file %1 cannot be read: %2").arg(path, f.errorString());
+        return false;
+    }
+    *this = Image(data);
+    return true;
+}
+
+quint8 ByteAt(const QByteArray &buffer, qint32 index)
+{
+    CheckRange(buffer, index, 1);
+    return quint8(buffer.at(index));
+}
+
+quint16 WordAt(const QByteArray &buffer, qint32 index)
+{
+    CheckRange(buffer, index, 2);
+    return quint16((quint8(buffer.at(index)) << 8) | quint8(buffer.at(index + 1)));
+}
+
+QByteArray ReadImageBytes(const Image &image, qint32 address, qint32 n)
+{
+    QByteArray out(qMax(n, 0), char(0xFF));
+    for (qint32 k = 0; k < n; ++k) {
+        const qint64 a = qint64(address) + k;
+        if (a >= 0 && a < ImageSize)
+            out[k] = image.bytes().at(qint32(a));
+    }
+    return out;
+}
+
+qint32 FindLogMarker(const Image &image, qint32 from, qint32 to)
+{
+    bool pair = false;
+    for (qint32 a = from; a <= to; ++a) {
+        if (image.at(a) != 0xEE) {
+            pair = false;
+        } else if (!pair) {
+            pair = true;
+        } else {
+            const quint8 kind = image.at(a + 3);
+            if (kind == 0x00 || kind == 0x40)
+                return a - 1;
+            // The second EE of a failed pair never starts another pair.
+            pair = false;
+        }
+    }
+    return -1;
+}
+
+void FindAlarmTrendRing(const Image &image, qint32 &start, qint32 &end, qint16 &state)
+{
+    qint32 b = 0, i = 0;
+    ScanRing(image, AlarmRingFirst, AlarmRingLast, AlarmSectorSize, b, i);
+    if (i > AlarmRingLast) {
+        start = -1; // a full ring gives no logs; end and state are left alone
+        return;
+    }
+    if (i == AlarmRingLast) {
+        start = FindLogMarker(image, AlarmRingFirst, b + AlarmSectorSize - 1);
+        end = 0x28000;
+        state = RingLinear;
+        return;
+    }
+    const qint32 e = FindLogMarker(image, i + AlarmSectorSize, b + AlarmSectorSize - 1);
+    if (e >= 0) {
+        start = e;
+        end = i == AlarmRingFirst ? AlarmRingLast : i - AlarmSectorSize;
+        state = i == AlarmRingFirst ? RingWrappedAtStart : RingWrappedInside;
+    } else if (i == AlarmRingFirst) {
+        start = end = AlarmRingFirst;
+        state = RingEmpty;
+    } else {
+        start = FindLogMarker(image, AlarmRingFirst, AlarmRingFirst + AlarmSectorSize - 1);
+        end = i - AlarmSectorSize;
+        state = RingLinear;
+    }
+}
+
+void FindIntervalTrendRing(const Image &image, qint32 &start, qint32 &end, qint16 &state)
+{
+    qint32 b = 0, i = 0;
+    ScanRing(image, IntervalRingFirst, IntervalRingLast, IntervalPageSize, b, i);
+    if (i > IntervalRingLast) {
+        start = IntervalRingFirst;
+        end = 0x4FE00;
+        state = RingLinear;
+        return;
+    }
+    if (i == IntervalRingLast) {
+        start = FindLogMarker(image, IntervalRingFirst, b + IntervalPageSize - 1);
+        end = 0x4FE00;
+        state = RingLinear;
+        return;
+    }
+    const qint32 e = FindLogMarker(image, i + IntervalPageSize, b + IntervalPageSize - 1);
+    if (e >= 0) {
+        start = e;
+        end = i == IntervalRingFirst ? 0x4FFFF : i - IntervalPageSize;
+        state = i == IntervalRingFirst ? RingWrappedAtStart : RingWrappedInside;
+    } else if (i == IntervalRingFirst) {
+        start = end = IntervalRingFirst;
+        state = RingEmpty;
+    } else {
+        const qint32 first = FindLogMarker(image, IntervalRingFirst, IntervalRingFirst + IntervalPageSize - 1);
+        start = first >= 0 ? first : IntervalRingFirst;
+        end = i - IntervalPageSize;
+        state = RingLinear;
+    }
+}
+
+bool FindAlarmTrendRing(const QString &path, qint32 &start, qint32 &end, qint16 &state, QString *error)
+{
+    return OnFile(path, error, [&](const Image &image) { FindAlarmTrendRing(image, start, end, state); });
+}
+
+bool FindIntervalTrendRing(const QString &path, qint32 &start, qint32 &end, qint16 &state, QString *error)
+{
+    return OnFile(path, error, [&](const Image &image) { FindIntervalTrendRing(image, start, end, state); });
+}
+
+bool NextIntervalPage(qint16 &state, const Image &image, qint32 end, qint32 &page, qint16 &cursor, qint16 size,
+                      QByteArray &buffer, qint16 &blankCount)
+{
+    bool result = true;
+    if (state == RingWrappedInside) {
+        if (page < IntervalRingLast) {
+            page += IntervalPageSize;
+        } else {
+            page = IntervalRingFirst;
+            state = RingWrappedDone;
+        }
+    } else if (page > end || page >= IntervalRingLast) {
+        result = false; // the walk never leaves the ring
+    } else {
+        page += IntervalPageSize;
+    }
+    cursor = 0;
+    buffer = ReadImageBytes(image, page, size);
+    if (buffer.size() >= 2 && quint8(buffer.at(0)) == 0xFF && quint8(buffer.at(1)) == 0xFF) {
+        if (++blankCount == 3)
+            result = false;
+    } else {
+        blankCount = 0;
+    }
+    return result;
+}
+
+double BytesToDate(const QByteArray &buffer, qint32 index)
+{
+    CheckRange(buffer, index, 6);
+    auto b = [&](int k) { return int(quint8(buffer.at(index + k))); };
+    const int year = 2000 + b(0) % 100;
+    const int hour = b(3), minute = b(4), second = b(5);
+    const QDate day(year, b(1), b(2));
+    if (!day.isValid() || hour > 23 || minute > 59 || second > 59)
+        return modDate::EmptyImageDate;
+    return modDate::MakeDate(year, b(1), b(2), hour, minute, second);
+}
+
+QString BytesToText(const QByteArray &buffer, qint32 index, qint32 count)
+{
+    CheckRange(buffer, index, count);
+    QString text(count, QChar(u' '));
+    for (qint32 k = 0; k < count; ++k) {
+        const quint8 c = quint8(buffer.at(index + k));
+        if (c == 0)
+            continue;
+        text[k] = (c >= 0x80 && c <= 0x9F) ? QChar(kCp1252High[c - 0x80]) : QChar(char16_t(c));
+    }
+    return text;
+}
+
+qint32 RawMarkerCode(quint8 first, quint8 second)
+{
+    if (first != second)
+        return 0;
+    switch (first) {
+    case 0xDD:
+        return -121;
+    case 0xFE:
+        return -118;
+    case 0xFF:
+        return -101;
+    default:
+        return 0;
+    }
+}
+
+bool CreateBlankImage(const QString &path, qint32 n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray blank(qMax(n, 0), char(0xFF));
+    return f.write(blank) == blank.size();
+}
+
+} // namespace modBinaryDump

@@ -1,0 +1,140 @@
+#include "support/ImageBuilder.h"
+
+#include <QFile>
+
+namespace imagebuild {
+
+namespace {
+QByteArray Padded(const QByteArray &text, int size)
+{
+    QByteArray out = text.left(size);
+    out.append(QByteArray(size - out.size(), '\0'));
+    return out;
+}
+} // namespace
+
+QByteArray DateBytes(int year, int month, int day, int hour, int minute, int second)
+{
+    QByteArray d;
+    for (int v : {year - 2000, month, day, hour, minute, second})
+        d.append(char(quint8(v)));
+    return d;
+}
+
+QByteArray Word(quint16 w)
+{
+    QByteArray b;
+    b.append(char(w >> 8));
+    b.append(char(w & 0xFF));
+    return b;
+}
+
+QByteArray GasEntryBytes(const GasEntry &g)
+{
+    QByteArray b;
+    b.append(char(g.code));
+    b.append(Padded(g.name, 10));
+    b.append(Word(g.full));
+    b.append(Word(g.desit));
+    b.append(char(g.format));
+    for (quint16 w : {g.warning, g.alarm, g.stel, g.twa, g.ratio})
+        b.append(Word(w));
+    return b;
+}
+
+QByteArray HeaderBytes(const Header &h)
+{
+    QByteArray b("\xEE\xEE", 2);
+    b.append(Word(h.logNo));
+    b.append(char(h.kind));
+    b.append(Padded(h.user, 16));
+    b.append(Padded(h.station, 16));
+    b.append('\0');
+    b.append(Padded(h.serial, 20));
+    b.append(Word(h.interval));
+    for (const GasEntry &g : h.gases)
+        b.append(GasEntryBytes(g));
+    b.append(char(h.endCode));
+    if (h.endCode == 0x08 || h.endCode == 0x28 || h.endCode == 0x48) {
+        for (quint16 w : h.scale)
+            b.append(Word(w));
+        b.append('\0');
+    }
+    b.append(Padded(h.date, 6));
+    b.append(char(h.lunchBreak));
+    return b;
+}
+
+QByteArray ValueRecord(int gas, quint16 word, int repeat)
+{
+    QByteArray b = Word(word);
+    b.append(char(0x80 | (gas & 0x0F)));
+    b.append(char(quint8(repeat)));
+    return b;
+}
+
+QByteArray EventRecord(int gas, quint16 offsetSeconds, int statusIndex, const QByteArray &common)
+{
+    QByteArray b = Word(offsetSeconds);
+    b.append(char(gas & 0x0F));
+    b.append(char(quint8(statusIndex)));
+    if (!common.isEmpty())
+        b.append(Padded(common, 16));
+    return b;
+}
+
+QByteArray TrailerBytes(const QList<Statistic> &stats, const QByteArray &last, quint8 endCode)
+{
+    QByteArray b("\xEE\xEE\0\0", 4);
+    for (const Statistic &s : stats) {
+        b.append(char(s.code));
+        b.append(Word(s.avr));
+        b.append(Word(s.max));
+        b.append(Padded(s.maxDate, 6));
+        b.append(Word(s.min));
+        b.append(Padded(s.minDate, 6));
+    }
+    b.append(char(endCode));
+    b.append(Padded(last, 6));
+    return b;
+}
+
+QByteArray AlarmSample(quint8 mask, const std::array<quint16, 5> &words)
+{
+    QByteArray b;
+    b.append('\0');
+    b.append(char(mask));
+    for (quint16 w : words)
+        b.append(Word(w));
+    b.append(QByteArray(4, '\0'));
+    return b;
+}
+
+ImageBuilder::ImageBuilder() : m_bytes(modBinaryDump::ImageSize, char(0xFF)) {}
+
+ImageBuilder &ImageBuilder::write(qint32 address, const QByteArray &bytes)
+{
+    Q_ASSERT(address >= 0 && address + bytes.size() <= m_bytes.size());
+    m_bytes.replace(address, bytes.size(), bytes);
+    return *this;
+}
+
+ImageBuilder &ImageBuilder::fill(qint32 address, qint32 count, quint8 byte)
+{
+    return write(address, QByteArray(count, char(byte)));
+}
+
+bool ImageBuilder::save(const QString &path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(m_bytes) == m_bytes.size();
+}
+
+modBinaryDump::Image ImageBuilder::image() const
+{
+    return modBinaryDump::Image(m_bytes);
+}
+
+} // namespace imagebuild

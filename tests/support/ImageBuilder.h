@@ -1,0 +1,79 @@
+#pragma once
+#include "link/modBinaryDump.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// Builds a detector memory image for tests: 0x80000 bytes of 0xFF (erased
+// memory) with bytes written at addresses, plus helpers that lay out the
+// records the detector writes (log headers, trend data, trailers).
+namespace imagebuild {
+
+// Six date bytes: year - 2000, month, day, hour, minute, second.
+QByteArray DateBytes(int year, int month, int day, int hour, int minute, int second);
+QByteArray Word(quint16 w);
+
+// One 26-byte gas entry of a log header.
+struct GasEntry {
+    quint8 code = 0x02;          // 0x02.. normal, 0x42.. bar hole, 0x22.. other
+    QByteArray name = "O2";      // up to 10 bytes, padded with zeros
+    quint16 full = 250;          // raw word
+    quint16 desit = 0;           // raw word
+    quint8 format = 0x01;        // low nibble decimals, high nibble unit code
+    quint16 warning = 195, alarm = 180, stel = 0xDDDD, twa = 0xDDDD;
+    quint16 ratio = 0xDDDD;
+};
+QByteArray GasEntryBytes(const GasEntry &g);
+
+// A log header block from its EE EE to its LunchBreak byte.
+struct Header {
+    quint16 logNo = 0;
+    quint8 kind = 0x00;          // byte +4: 0x00 or 0x40 marks a header
+    QByteArray user = "USER01";
+    QByteArray station = "ST01";
+    QByteArray serial = "SN0001";
+    quint16 interval = 60;
+    QList<GasEntry> gases;
+    quint8 endCode = 0x08;       // 0x08/0x28/0x48: scale words follow
+    std::array<quint16, 6> scale{0, 100, 0, 1000, 0, 100};
+    QByteArray date = DateBytes(2024, 3, 5, 14, 7, 9);
+    quint8 lunchBreak = 0;
+};
+QByteArray HeaderBytes(const Header &h);
+
+// Interval-trend data records (4 bytes; 20 for a station-ID event).
+QByteArray ValueRecord(int gas, quint16 word, int repeat);
+QByteArray EventRecord(int gas, quint16 offsetSeconds, int statusIndex, const QByteArray &common = {});
+
+// One statistic entry of a trailer block.
+struct Statistic {
+    quint8 code = 0x20;          // 0x20 + slot
+    quint16 avr = 0, max = 0, min = 0;
+    QByteArray maxDate = DateBytes(2024, 3, 5, 15, 0, 0);
+    QByteArray minDate = DateBytes(2024, 3, 5, 15, 1, 0);
+};
+// A trailer block: EE EE, two unused bytes, the statistics, the end code and
+// the date of the last record.
+QByteArray TrailerBytes(const QList<Statistic> &stats, const QByteArray &last, quint8 endCode = 0x26);
+
+// One alarm-trend sample (16 bytes): mask and five value words.
+QByteArray AlarmSample(quint8 mask, const std::array<quint16, 5> &words);
+
+class ImageBuilder {
+public:
+    ImageBuilder();
+    ImageBuilder &write(qint32 address, const QByteArray &bytes);
+    ImageBuilder &fill(qint32 address, qint32 count, quint8 byte);
+    const QByteArray &bytes() const { return m_bytes; }
+    // Writes the whole image to path (QTemporaryDir files in tests).
+    bool save(const QString &path) const;
+    modBinaryDump::Image image() const;
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace imagebuild
