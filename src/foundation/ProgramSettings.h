@@ -65,6 +65,8 @@ struct ProgramSettings {
     QString ProgramPassword;
     std::array<float, 2> PrintWidths{1, 1};
     QString DataLocation;
+    QString DatabasePath; // the database file in the data location, set by the preparation
+    QString DataFolder;   // root of the trend files ("Data" in the data location), no closing separator
     qint16 CalUnitOnWait = 45;
     qint16 CalSpanOnWait = 90;
     qint16 CalSpanOffWait = 45;
@@ -87,6 +89,8 @@ struct ProgramSettings {
     qint32 DownloadState = 0;
     bool DebugMode = false;  // "-DEBUG"
     bool Show7160 = false;   // "-7160"
+    bool ExportRawData = false; // the Log Browse page's "Export Raw Data" box
+    bool CondensedView = false; // condensed record table, set by the data view before a reload
 };
 
 // The one settings state of the program.
