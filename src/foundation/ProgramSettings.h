@@ -62,7 +62,7 @@ struct ProgramSettings {
     std::array<bool, 6> GasLocked{};
     std::array<float, 5> FactAutoCal{-101, -101, -101, -101, 0};
     std::array<std::array<GasTypeEntry, 9>, 5> GasTypeTable{};
-    QString ProgramPassword;
+    QString ProgramPassword; // hash record of the program password (modPassword.h)
     std::array<float, 2> PrintWidths{1, 1};
     QString DataLocation;
     QString DatabasePath; // the database file in the data location, set by the preparation

@@ -10,7 +10,8 @@ namespace modMain {
 
 enum class Language { System, English, Japanese };
 
-// Tests choose the language; System follows the platform's language.
+// Tests choose the language; System follows the platform's language
+// (Japanese where the system language is Japanese, English otherwise).
 void SetLanguage(Language lang);
 Language LanguageInUse();
 
@@ -20,16 +21,40 @@ QString ResTextForModelList(int id, const QString &model, const QVariantList &ar
 // True when the table has a text for the id in the language in use.
 bool HasText(int id);
 
+// The raw table text of an id in a language (placeholders not expanded);
+// a null QString when the table lacks it.
+QString TableText(int id, Language lang);
+
+// Expands the placeholders of a text: "~1".."~9" the argument (empty when
+// missing), "~0" empty, "~C"/"~c" CR LF, "~T"/"~t" tab, "~" and any other
+// character dropped together. An inserted argument is not expanded again.
+QString ExpandText(const QString &text, const QVariantList &args);
+
+// The ordinary text of an argument: a float with at most 7 significant digits,
+// a date-time as "yyyy/MM/dd HH:mm:ss", a Boolean as "True"/"False".
+QString ArgumentText(const QVariant &arg);
+
+namespace detail {
+inline QVariant ArgVariant(const char *s) { return QString::fromUtf8(s); }
+inline QVariant ArgVariant(const QString &s) { return s; }
+inline QVariant ArgVariant(const QVariant &v) { return v; }
+template <typename T>
+QVariant ArgVariant(const T &v)
+{
+    return QVariant::fromValue(v);
+}
+} // namespace detail
+
 template <typename... Args>
 QString ResText(int id, const Args &...args)
 {
-    return ResTextList(id, QVariantList{QVariant::fromValue(args)...});
+    return ResTextList(id, QVariantList{detail::ArgVariant(args)...});
 }
 
 template <typename... Args>
 QString ResTextForModel(int id, const QString &model, const Args &...args)
 {
-    return ResTextForModelList(id, model, QVariantList{QVariant::fromValue(args)...});
+    return ResTextForModelList(id, model, QVariantList{detail::ArgVariant(args)...});
 }
 
 } // namespace modMain

@@ -1,0 +1,142 @@
+#include "foundation/DatabasePreparation.h"
+
+#include "foundation/DatabaseSchema.h"
+#include "foundation/DbSession.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "platform/LockFile.h"
+#include "platform/MessageSeam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcPrepare, "km.prepare")
+
+namespace modMain {
+
+namespace {
+
+struct DatabaseState {
+    QString databasePath;
+    QString dataFolder;
+    QString certificateGuid;
+    bool available = false;
+    km::LockFile lock;
+};
+
+DatabaseState &state()
+{
+    static DatabaseState s;
+    return s;
+}
+
+void showMessage(const QString &text)
+{
+    km::Messages().show(text, QCoreApplication::applicationName(), km::MsgButtons::Ok, km::MsgIcon::Critical);
+}
+
+PrepareResult unavailable(const QString &what, const QString &reason)
+{
+    DatabaseState &s = state();
+    s.available = false;
+    s.databasePath.clear();
+    s.dataFolder.clear();
+    showMessage(QStringLiteral("%1 cannot be created. The log database cannot be used.\r\n%2")
+                    .arg(QDir::toNativeSeparators(what), reason));
+    return PrepareResult::DatabaseUnavailable;
+}
+
+QString baseFolder()
+{
+    const ProgramSettings &st = Settings();
+    for (const QString &candidate : {st.CommandLineDataFolder, st.DataLocation, st.StartFolder})
+        if (!candidate.trimmed().isEmpty())
+            return QDir::cleanPath(QDir(candidate).absolutePath());
+    return QDir::currentPath();
+}
+
+} // namespace
+
+PrepareResult PrepareDatabase()
+{
+    DatabaseState &s = state();
+    s.available = false;
+    s.certificateGuid.clear();
+
+    const QString base = baseFolder();
+    if (!QFileInfo(base).isDir() && !QDir().mkdir(base))
+        return unavailable(base, QStringLiteral("The folder could not be made."));
+
+    const QDir baseDir(base);
+    s.dataFolder = baseDir.filePath(QString::fromLatin1(DataFolderName));
+    if (!QFileInfo(s.dataFolder).isDir() && !QDir().mkdir(s.dataFolder))
+        return unavailable(s.dataFolder, QStringLiteral("The folder could not be made."));
+
+    s.databasePath = baseDir.filePath(QString::fromLatin1(DatabaseFileName));
+    QString error;
+    if (!CreateLogDatabase(s.databasePath, &error))
+        return unavailable(s.databasePath, error);
+
+    const QString lockPath = LockFilePathFor(s.databasePath);
+    if (s.lock.acquire(lockPath, km::LockFile::ComputerName(), km::LockFile::UserName()) != km::LockFile::Result::Held) {
+        // Whoever holds it (or a lock file that cannot be read) keeps this
+        // program out; running without the lock is never an option.
+        qCWarning(lcPrepare) << "lock file not taken" << lockPath << s.lock.errorText();
+        showMessage(ResText(300, s.lock.holderComputer(), s.lock.holderUser()));
+        return PrepareResult::LockConflict;
+    }
+
+    s.available = true;
+    DbSession db(s.databasePath);
+    const UpgradeResult up = UpgradeLogDatabase(db);
+    s.certificateGuid = up.certificateGuid;
+    if (!up.ok) {
+        showMessage(up.error);
+        return PrepareResult::UpgradeFailed;
+    }
+    return PrepareResult::Ready;
+}
+
+QString DatabasePath()
+{
+    return state().databasePath;
+}
+
+QString DataFolder()
+{
+    return state().dataFolder;
+}
+
+QString CertificateGuid()
+{
+    return state().certificateGuid;
+}
+
+bool DatabaseAvailable()
+{
+    return state().available;
+}
+
+QString LockFilePathFor(const QString &databasePath)
+{
+    const QFileInfo fi(databasePath);
+    return fi.dir().filePath(fi.completeBaseName() + QString::fromLatin1(LockFileSuffix));
+}
+
+void ReleaseDatabaseLock()
+{
+    state().lock.release(true);
+}
+
+QString NewGuidText()
+{
+    const QUuid id = QUuid::createUuid();
+    if (id.isNull())
+        return {};
+    return id.toString(QUuid::WithoutBraces).toLower();
+}
+
+} // namespace modMain

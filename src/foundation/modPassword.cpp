@@ -1,0 +1,149 @@
+#include "foundation/modPassword.h"
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace modMain {
+bool PasswordAccepted = false;
+}
+
+namespace modPassword {
+
+namespace {
+
+constexpr int Iterations = 50000;
+constexpr int SaltBytes = 16;
+constexpr int HashBytes = 32;
+const QString Prefix = QStringLiteral("PBKDF2$sha256$");
+
+QByteArray sha256(const QByteArray &a, const QByteArray &b)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(a);
+    h.addData(b);
+    return h.result();
+}
+
+// HMAC-SHA-256 with the key's pads prepared once.
+class Hmac {
+public:
+    explicit Hmac(QByteArray key)
+    {
+        constexpr int block = 64;
+        if (key.size() > block)
+            key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+        key.resize(block, '\0');
+        m_inner = key;
+        m_outer = key;
+        for (int i = 0; i < block; ++i) {
+            m_inner[i] = char(m_inner[i] ^ 0x36);
+            m_outer[i] = char(m_outer[i] ^ 0x5c);
+        }
+    }
+    QByteArray operator()(const QByteArray &msg) const { return sha256(m_outer, sha256(m_inner, msg)); }
+
+private:
+    QByteArray m_inner;
+    QByteArray m_outer;
+};
+
+QByteArray keyOf(const QString &plain)
+{
+    return plain.toUpper().toUtf8();
+}
+
+bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+} // namespace
+
+QByteArray Pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    const Hmac prf(password);
+    QByteArray out;
+    for (quint32 block = 1; out.size() < length; ++block) {
+        QByteArray msg = salt;
+        msg.append(char(block >> 24)).append(char(block >> 16)).append(char(block >> 8)).append(char(block));
+        QByteArray u = prf(msg);
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            u = prf(u);
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = char(t[k] ^ u[k]);
+        }
+        out += t;
+    }
+    out.truncate(length);
+    return out;
+}
+
+QString HashPassword(const QString &plain)
+{
+    QByteArray salt(SaltBytes, '\0');
+    for (int i = 0; i < SaltBytes; ++i)
+        salt[i] = char(QRandomGenerator::system()->bounded(256));
+    const QByteArray hash = Pbkdf2Sha256(keyOf(plain), salt, Iterations, HashBytes);
+    return Prefix + QString::number(Iterations) + QLatin1Char('$') + QString::fromLatin1(salt.toBase64())
+        + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
+}
+
+bool IsHashRecord(const QString &record)
+{
+    return record.startsWith(Prefix);
+}
+
+bool VerifyPassword(const QString &typed, const QString &record)
+{
+    if (!IsHashRecord(record))
+        return false;
+    const QStringList parts = record.mid(Prefix.size()).split(QLatin1Char('$'));
+    if (parts.size() != 3)
+        return false;
+    bool ok = false;
+    const int iterations = parts[0].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > 10000000)
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
+    const QByteArray hash = QByteArray::fromBase64(parts[2].toLatin1());
+    if (salt.isEmpty() || hash.isEmpty())
+        return false;
+    return constantTimeEqual(Pbkdf2Sha256(keyOf(typed), salt, iterations, int(hash.size())), hash);
+}
+
+QString DefaultPasswordText()
+{
+    const QString marker = modMain::ResText(101);
+    return (marker.isEmpty() || marker == QLatin1String("EN")) ? QStringLiteral("zuo") : QStringLiteral("Pelma");
+}
+
+void EnsureProgramPassword()
+{
+    if (Settings().ProgramPassword.isEmpty())
+        Settings().ProgramPassword = HashPassword(DefaultPasswordText());
+}
+
+bool CheckProgramPassword(const QString &typed)
+{
+    const QString &record = Settings().ProgramPassword;
+    if (record.isEmpty())
+        return typed.compare(DefaultPasswordText(), Qt::CaseInsensitive) == 0;
+    return VerifyPassword(typed, record);
+}
+
+void SetProgramPassword(const QString &plain)
+{
+    Settings().ProgramPassword = HashPassword(plain);
+}
+
+} // namespace modPassword

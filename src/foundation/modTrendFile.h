@@ -1,0 +1,59 @@
+#pragma once
+#include <QFileDevice>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The trend file of a trend log: fixed 28-byte records, numbered from 1, each
+// a sample time (little-endian double day serial) and five channel values
+// (little-endian singles). A stored 0 means "no value" and a reading of 0 is
+// stored as -100, so a record written only in part still tells which channels
+// hold data.
+namespace modTrendFile {
+
+inline constexpr int RecordSize = 28;
+inline constexpr int ChannelCount = 5;
+inline constexpr float StoredZero = -100.0f; // how a reading of 0 is stored
+inline constexpr float NoValue = -101.0f;    // what an unwritten channel reads as
+
+struct TrendRecord {
+    double Date = 0;
+    std::array<float, ChannelCount> Values{NoValue, NoValue, NoValue, NoValue, NoValue};
+};
+
+// The coding of one channel value.
+float EncodeTrendValue(float value);
+float DecodeTrendValue(float stored);
+
+// Writes sampleTime into the date of record recordNo, then value (coded) into
+// channel 1..5. Writing beyond the end lengthens the file with zeros. False
+// for a record below 1, a channel outside 1..5, or a failing write.
+bool PutTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float value, double sampleTime);
+// Reads channel 1..5 of record recordNo, decoded; bytes beyond the end read as
+// never written. False for a bad record or channel or a failing read.
+bool GetTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float &value);
+
+// Records in a file of this length: the length over 28, halves to even, so a
+// last record written up to its fourth channel still counts.
+qint64 TrendRecordCount(qint64 fileSize);
+// Every record of an open file in order, decoded; the missing tail of a short
+// last record reads as never written.
+QList<TrendRecord> ReadTrendRecords(QFileDevice &file);
+
+// The text with * < > : \ / ? | " and every character of code 0 to 19
+// replaced by "_"; the length is unchanged.
+QString SafeFileName(const QString &text);
+
+// DataFolder/yy/mm/<safe name>.Dat for a log's FolderID ("mm/yy") and Names.
+// Empty when the FolderID is not two digits, "/", two digits, when the data
+// folder is not set, or when the path would leave the data folder. With
+// makeFolders the year and month folders are made when missing.
+QString TrendFilePath(const QString &folderId, const QString &names, bool makeFolders = false);
+
+// Deletes the folder with all it holds; errors are ignored and read-only
+// entries may stay. Only the data folder or a folder inside it is deleted;
+// any other path does nothing.
+void DeleteFolder(const QString &path);
+
+} // namespace modTrendFile
