@@ -65,8 +65,6 @@ struct ProgramSettings {
     QString ProgramPassword; // hash record of the program password (modPassword.h)
     std::array<float, 2> PrintWidths{1, 1};
     QString DataLocation;
-    QString DatabasePath; // the database file in the data location, set by the preparation
-    QString DataFolder;   // root of the trend files ("Data" in the data location), no closing separator
     qint16 CalUnitOnWait = 45;
     qint16 CalSpanOnWait = 90;
     qint16 CalSpanOffWait = 45;

@@ -4,7 +4,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
-#include "logs/trend/TrendStandIns.h"
+#include "foundation/modUtilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtEndian>
 
 namespace trendstore {
 
@@ -43,9 +44,9 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
                                  "AND StationID = ? AND SerialNo = ? AND Types = ?");
     QVariantList values{h.Dates - kHalfSecond,
                         h.Dates + kHalfSecond,
-                        trendlocal::EmptyAsDashes(h.UserID, 0),
-                        trendlocal::EmptyAsDashes(h.StationID, 1),
-                        trendlocal::EmptyAsDashes(h.SerialNo, 2),
+                        modMain::EmptyAsDashes(h.UserID, 0),
+                        modMain::EmptyAsDashes(h.StationID, 1),
+                        modMain::EmptyAsDashes(h.SerialNo, 2),
                         types};
     if (!modelName.isEmpty()) {
         sql += QStringLiteral(" AND Model = ?");
@@ -84,8 +85,8 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
             << QStringLiteral("Dcount") << QStringLiteral("LunchBreak") << QStringLiteral("LEL_lo")
             << QStringLiteral("LEL_hi") << QStringLiteral("ppm_lo") << QStringLiteral("ppm_hi")
             << QStringLiteral("vol_lo") << QStringLiteral("vol_hi");
-    values << h.LogNo << trendlocal::EmptyAsDashes(h.UserID, 0) << trendlocal::EmptyAsDashes(h.StationID, 1)
-           << trendlocal::EmptyAsDashes(h.SerialNo, 2) << types << romNumber << h.Interval << h.Sampling
+    values << h.LogNo << modMain::EmptyAsDashes(h.UserID, 0) << modMain::EmptyAsDashes(h.StationID, 1)
+           << modMain::EmptyAsDashes(h.SerialNo, 2) << types << romNumber << h.Interval << h.Sampling
            << BlankIfEmpty(h.FolderID) << h.Dcount << h.LunchBreak;
     for (qint32 s : h.Scale)
         values << s;
@@ -141,9 +142,9 @@ bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColu
     };
     h.Names = text(QStringLiteral("Names"), QStringLiteral("Name None"));
     h.Dates = number(QStringLiteral("Dates"), modDate::Now());
-    h.UserID = trendlocal::EmptyAsDashes(text(QStringLiteral("UserID"), QString()), 0);
-    h.StationID = trendlocal::EmptyAsDashes(text(QStringLiteral("StationID"), QString()), 1);
-    h.SerialNo = trendlocal::EmptyAsDashes(text(QStringLiteral("SerialNo"), QString()), 2);
+    h.UserID = modMain::EmptyAsDashes(text(QStringLiteral("UserID"), QString()), 0);
+    h.StationID = modMain::EmptyAsDashes(text(QStringLiteral("StationID"), QString()), 1);
+    h.SerialNo = modMain::EmptyAsDashes(text(QStringLiteral("SerialNo"), QString()), 2);
     h.Interval = qint32(number(QStringLiteral("Interval"), 0));
     h.Sampling = qint16(number(QStringLiteral("Sampling"), 0));
     h.FolderID = text(QStringLiteral("FolderID"), QStringLiteral("00/00"));
@@ -193,7 +194,7 @@ bool WriteTrendFile(const QString &path, const QByteArray &data, QString *error)
     return true;
 }
 
-bool ReadTrendFile(const QString &path, QByteArray &data, QString *error)
+bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error)
 {
     QFile f(path);
     if (!f.exists()) {
@@ -204,8 +205,25 @@ bool ReadTrendFile(const QString &path, QByteArray &data, QString *error)
         SetError(error, QStringLiteral("The trend file %1 cannot be read: %2").arg(path, f.errorString()));
         return false;
     }
-    data = f.readAll();
+    records = modTrendFile::ReadTrendRecords(f);
     return true;
+}
+
+QString TrendPath(const LogHeader &h, QString *error)
+{
+    const QString path = modTrendFile::TrendFilePath(h.FolderID, h.Names);
+    if (path.isEmpty())
+        SetError(error, QStringLiteral("The trend file of log \"%1\" has no valid folder (\"%2\").").arg(h.Names, h.FolderID));
+    return path;
+}
+
+void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double time)
+{
+    const qsizetype at = qsizetype(n - 1) * modTrendFile::RecordSize;
+    if (data.size() < at + modTrendFile::RecordSize)
+        data.append(QByteArray(at + modTrendFile::RecordSize - data.size(), '\0'));
+    qToLittleEndian(time, data.data() + at);
+    qToLittleEndian(modTrendFile::EncodeTrendValue(value), data.data() + at + 8 + 4 * (channel - 1));
 }
 
 QString CsvTime(double serial)
@@ -219,7 +237,7 @@ QString CsvTime(double serial)
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error)
 {
     const QString path =
-        QDir(Settings().StartFolder).filePath(trendlocal::SafeFileName(names) + QStringLiteral(".csv"));
+        QDir(Settings().StartFolder).filePath(modTrendFile::SafeFileName(names) + QStringLiteral(".csv"));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         SetError(error, QStringLiteral("The file %1 cannot be written: %2").arg(path, f.errorString()));

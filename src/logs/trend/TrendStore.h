@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/modTrendFile.h"
 #include "logs/trend/clsLogRecord.h"
 
 #include <QByteArray>
@@ -34,8 +35,13 @@ bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColu
 // Writes a log's trend file in one piece (temporary file moved into place),
 // making its year and month folders.
 bool WriteTrendFile(const QString &path, const QByteArray &data, QString *error);
-// Reads a whole trend file; false when it is missing or unreadable.
-bool ReadTrendFile(const QString &path, QByteArray &data, QString *error);
+// Reads every record of a trend file, decoded; false when it is missing or unreadable.
+bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error);
+// The trend file of a log, or empty with *error when its FolderID is not "mm/yy".
+QString TrendPath(const LogHeader &h, QString *error);
+// Writes the time and channel 1..5 of record n (from 1) of trend-file data
+// held in memory, coded as the trend file codes it. Grows the data.
+void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double time);
 
 // Raw-data export lines: "time,v1,...,v5" with fixed formats.
 QString CsvTime(double serial);

@@ -5,8 +5,8 @@
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
-#include "logs/trend/TrendStandIns.h"
 #include "logs/trend/TrendStore.h"
+#include "instrument/clsInstrument.h"
 
 #include <QSqlQuery>
 
@@ -71,14 +71,14 @@ bool clsAlarm::SetData(const QByteArray &page, qint32 &cursor, qint16 apnt)
         float value = -101;
         if ((mask & (1 << g)) && gas.Enable)
             value = DecodeValueWord(ByteAt(page, cursor + 2 * g), ByteAt(page, cursor + 2 * g + 1), gas.Point);
-        trendlocal::PutTrendValue(m_trend, c, g + 1, value, time);
+        trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
         if (apnt >= 0 && m_custdata) {
             if (g == 3) {
                 keptValue = value;
                 keptTime = time;
                 keptCounter = c;
             } else if (g == 4) {
-                trendlocal::PutTrendValue(m_trend, keptCounter, 5, keptValue, keptTime);
+                trendstore::PutTrendValue(m_trend, keptCounter, 5, keptValue, keptTime);
             }
         }
     }
@@ -139,15 +139,15 @@ void clsAlarm::Update()
         return;
     QString trendPath;
     if (!h.Names.isEmpty()) {
-        h.Dcount = trendlocal::TrendRecordCount(m_trend.size());
+        h.Dcount = modTrendFile::TrendRecordCount(m_trend.size());
         if (!m_trend.isEmpty()) {
-            trendPath = trendlocal::TrendFilePath(h.FolderID, h.Names, &why);
+            trendPath = trendstore::TrendPath(h, &why);
             if (trendPath.isEmpty())
                 return fail(why);
         }
     }
     const qint64 logKey = trendstore::NextKey(db, QStringLiteral("Log_head"));
-    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, 2, trendlocal::RomNumber(m_instrument), m_modelName,
+    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, 2, (m_instrument ? m_instrument->RomNumber() : 0), m_modelName,
                                                  false, &why))
         return fail(why);
     qint64 key = trendstore::NextKey(db, QStringLiteral("Alarm_Data"));
@@ -180,7 +180,7 @@ bool clsAlarm::ReLoad()
     m_seqNo = seqNo;
     QString why;
     bool found = false;
-    QByteArray trend;
+    QList<modTrendFile::TrendRecord> trend;
     {
         DbSession db(databasePath());
         if (!db.isOpen())
@@ -194,19 +194,18 @@ bool clsAlarm::ReLoad()
         setErrorText(why);
         return false;
     }
-    const QString path = trendlocal::TrendFilePath(m_header.FolderID, m_header.Names, &why);
+    const QString path = trendstore::TrendPath(m_header, &why);
     // A log without its trend file shows its header with no samples.
     if (path.isEmpty() || !trendstore::ReadTrendFile(path, trend, &why))
         setErrorText(why);
-    const qint32 n = trendlocal::TrendRecordCount(trend.size());
+    const qint32 n = qint32(trend.size());
     m_samples.resize(size_t(qMax<qint32>(n, Samples + 1)));
     for (qint32 k = 0; k < n; ++k) {
-        const trendlocal::TrendRecord rec = trendlocal::TrendRecordAt(trend, k);
         Sample &s = m_samples[size_t(k)];
         s.No = k;
-        s.Time = rec.Time;
+        s.Time = trend[k].Date;
         for (int c = 0; c < 5; ++c)
-            s.Value[size_t(c)] = rec.Value[c] == 0 ? -101.0f : (rec.Value[c] == -100 ? 0.0f : rec.Value[c]);
+            s.Value[size_t(c)] = trend[k].Values[size_t(c)];
         if (k < 360)
             s.Value[4] = -101;
     }

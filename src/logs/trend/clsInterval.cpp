@@ -7,6 +7,7 @@
 #include "link/modBinaryDump.h"
 #include "logs/trend/TrendStandIns.h"
 #include "logs/trend/TrendStore.h"
+#include "instrument/clsInstrument.h"
 
 #include <QSqlQuery>
 
@@ -79,7 +80,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                 }
                 const double time = SampleTime(m_header.Dates, qint64(c) * m_header.Interval);
                 const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
-                trendlocal::PutTrendValue(m_trend, c, g + 1, value, time);
+                trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
             }
         } else {
             const qint32 code = trendlocal::IndexToStatusCode(ByteAt(vData, st + 3));
@@ -401,16 +402,16 @@ void clsInterval::Update()
 
     QString trendPath;
     if (!h.Names.isEmpty() && !m_trend.isEmpty()) {
-        trendPath = trendlocal::TrendFilePath(h.FolderID, h.Names, &why);
+        trendPath = trendstore::TrendPath(h, &why);
         if (trendPath.isEmpty())
             return fail(why);
     }
     // A log without a data block has no samples: it counts its events only.
-    const qint32 records = h.Names.isEmpty() ? 0 : trendlocal::TrendRecordCount(m_trend.size());
+    const qint32 records = h.Names.isEmpty() ? 0 : modTrendFile::TrendRecordCount(m_trend.size());
     h.Dcount = records + m_eventCount;
 
     const qint64 logKey = trendstore::NextKey(db, QStringLiteral("Log_head"));
-    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, types, trendlocal::RomNumber(m_instrument),
+    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, types, (m_instrument ? m_instrument->RomNumber() : 0),
                                                  m_modelName, true, &why))
         return fail(why);
 
@@ -462,7 +463,7 @@ bool clsInterval::ReLoad()
     m_seqNo = seqNo;
     QString why;
     bool found = false;
-    QByteArray trend;
+    QList<modTrendFile::TrendRecord> trend;
     {
         DbSession db(databasePath());
         if (!db.isOpen()) {
@@ -472,7 +473,7 @@ bool clsInterval::ReLoad()
             if (m_header.Dcount > 54000)
                 Settings().CondensedView = true;
             if (!m_header.Names.isEmpty()) {
-                const QString path = trendlocal::TrendFilePath(m_header.FolderID, m_header.Names, &why);
+                const QString path = trendstore::TrendPath(m_header, &why);
                 // A log without a trend file has no samples; its header and events still show.
                 if (!path.isEmpty())
                     trendstore::ReadTrendFile(path, trend, &why);
@@ -507,7 +508,7 @@ bool clsInterval::ReLoad()
     // Samples: 0 is no value, -100 a real zero. Condensed, a run of equal
     // records keeps its first and last record.
     const bool condensed = Settings().CondensedView;
-    const qint32 n = trendlocal::TrendRecordCount(trend.size());
+    const qint32 n = qint32(trend.size());
     qint32 kept = 0;
     ValueRow previous;
     bool previousKept = false;
@@ -521,11 +522,9 @@ bool clsInterval::ReLoad()
         ++kept;
     };
     for (qint32 j = 0; j < n; ++j) {
-        const trendlocal::TrendRecord rec = trendlocal::TrendRecordAt(trend, j);
         ValueRow r;
-        r.Time = rec.Time;
-        for (int c = 0; c < 5; ++c)
-            r.Value[size_t(c)] = rec.Value[c] == 0 ? -101.0f : (rec.Value[c] == -100 ? 0.0f : rec.Value[c]);
+        r.Time = trend[j].Date;
+        r.Value = trend[j].Values;
         bool keepThis = true, changed = false;
         if (j != n - 1 && kept != 0) {
             changed = r.Value != previous.Value;

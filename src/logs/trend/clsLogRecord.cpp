@@ -3,6 +3,8 @@
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
+#include "foundation/DatabasePreparation.h"
+#include "foundation/modUtilities.h"
 #include "logs/trend/TrendStandIns.h"
 
 #include <cmath>
@@ -61,9 +63,9 @@ float DecodeValueWord(quint8 high, quint8 low, int point)
 void ParseLogHeader(const QByteArray &block, qint32 &st, LogHeader &h, const HeaderRules &rules)
 {
     h.LogNo = WordAt(block, st + 2);
-    h.UserID = trendlocal::EmptyAsDashes(BytesToText(block, st + 5, 16), 0);
-    h.StationID = trendlocal::EmptyAsDashes(BytesToText(block, st + 21, 16), 1);
-    h.SerialNo = trendlocal::EmptyAsDashes(BytesToText(block, st + 38, 20), 2);
+    h.UserID = modMain::EmptyAsDashes(BytesToText(block, st + 5, 16), 0);
+    h.StationID = modMain::EmptyAsDashes(BytesToText(block, st + 21, 16), 1);
+    h.SerialNo = modMain::EmptyAsDashes(BytesToText(block, st + 38, 20), 2);
     if (h.SerialNo.size() >= 13 && h.SerialNo.at(12) == QChar(3))
         h.SerialNo = h.SerialNo.left(12) + QString(8, QLatin1Char(' '));
     h.Interval = WordAt(block, st + 58);
@@ -124,9 +126,9 @@ QVariant clsLogRecord::GasBaseInfo(qint32 types) const
     case 1: return h.LogNo;
     case 2: return h.Dates;
     case 3: return HasLast() ? QVariant(h.Last) : LogNull();
-    case 6: return trendlocal::EmptyAsDashes(h.UserID, 0);
-    case 7: return trendlocal::EmptyAsDashes(h.StationID, 1);
-    case 8: return trendlocal::EmptyAsDashes(h.SerialNo, 2);
+    case 6: return modMain::EmptyAsDashes(h.UserID, 0);
+    case 7: return modMain::EmptyAsDashes(h.StationID, 1);
+    case 8: return modMain::EmptyAsDashes(h.SerialNo, 2);
     case 9: return h.FolderID;
     case 10: return h.Interval;
     case 11: return h.Sampling;
@@ -166,9 +168,9 @@ bool clsLogRecord::setGasBaseInfo(qint32 types, const QVariant &value)
             return true;
         }
         return false;
-    case 6: h.UserID = trendlocal::EmptyAsDashes(value.toString(), 0); return true;
-    case 7: h.StationID = trendlocal::EmptyAsDashes(value.toString(), 1); return true;
-    case 8: h.SerialNo = trendlocal::EmptyAsDashes(value.toString(), 2); return true;
+    case 6: h.UserID = modMain::EmptyAsDashes(value.toString(), 0); return true;
+    case 7: h.StationID = modMain::EmptyAsDashes(value.toString(), 1); return true;
+    case 8: h.SerialNo = modMain::EmptyAsDashes(value.toString(), 2); return true;
     case 10:
     case 12:
         if (!Numeric(value, number))
@@ -260,9 +262,9 @@ void clsLogRecord::ClearDatas()
     h.FolderID.clear();
     h.Dates = modDate::EmptyImageDate;
     h.Last = modDate::EmptyImageDate;
-    h.UserID = trendlocal::EmptyAsDashes(QString(), 0);
-    h.StationID = trendlocal::EmptyAsDashes(QString(), 1);
-    h.SerialNo = trendlocal::EmptyAsDashes(QString(), 2);
+    h.UserID = modMain::EmptyAsDashes(QString(), 0);
+    h.StationID = modMain::EmptyAsDashes(QString(), 1);
+    h.SerialNo = modMain::EmptyAsDashes(QString(), 2);
     h.Interval = 0;
     h.Sampling = 0;
     h.Dcount = 0;
@@ -272,5 +274,5 @@ void clsLogRecord::ClearDatas()
         h.Gas[size_t(k)] = GasChannel{};
     m_seqNo = 0;
     m_errorText.clear();
-    m_databasePath = trendlocal::DatabasePath();
+    m_databasePath = modMain::DatabasePath();
 }
