@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QUuid>
 
 Q_LOGGING_CATEGORY(lcPrepare, "km.prepare")
 
@@ -129,14 +128,6 @@ QString LockFilePathFor(const QString &databasePath)
 void ReleaseDatabaseLock()
 {
     state().lock.release(true);
-}
-
-QString NewGuidText()
-{
-    const QUuid id = QUuid::createUuid();
-    if (id.isNull())
-        return {};
-    return id.toString(QUuid::WithoutBraces).toLower();
 }
 
 } // namespace modMain

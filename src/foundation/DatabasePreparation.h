@@ -36,7 +36,4 @@ QString LockFilePathFor(const QString &databasePath);
 // At shutdown: closes the lock file and deletes it.
 void ReleaseDatabaseLock();
 
-// A new identifier: 36 characters, lower-case hex groups 8-4-4-4-12.
-QString NewGuidText();
-
 } // namespace modMain

@@ -1,7 +1,7 @@
 #include "foundation/DatabaseSchema.h"
 
-#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
+#include "platform/PlatformInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -358,7 +358,7 @@ QString seedRightUse(DbSession &db)
                                         {QStringLiteral("CERTIFICATE")});
     if (existing.isValid() && !existing.isNull())
         return existing.toString();
-    const QString guid = NewGuidText();
+    const QString guid = km::NewGuidText();
     QString ignored;
     const QString insert = QStringLiteral("INSERT INTO M_RIGHTUSE (\"OBJECT\", ADMIN) VALUES (?, ?)");
     if (!runStep(db,

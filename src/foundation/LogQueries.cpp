@@ -3,6 +3,7 @@
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
+#include "foundation/modUtilities.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -15,14 +16,6 @@ Q_LOGGING_CATEGORY(lcLogQueries, "km.logqueries")
 namespace modMain {
 
 namespace {
-
-// A serial number as it is stored: trimmed, an empty one as 20 dashes.
-// Stand-in until the shared utilities module offers EmptyAsDashes (kind 2).
-QString storedSerial(const QString &serialNo)
-{
-    const QString t = serialNo.trimmed();
-    return t.isEmpty() ? QString(20, QLatin1Char('-')) : t;
-}
 
 constexpr qint32 PowerEventKind = 7;
 constexpr double HalfSecond = 0.5 / 86400.0;
@@ -55,7 +48,7 @@ bool GetPowerPeriod(const QString &model, const QString &serialNo, double logDat
     DbSession db(DatabasePath());
     if (!db.isOpen())
         return false;
-    const QString serial = storedSerial(serialNo);
+    const QString serial = EmptyAsDashes(serialNo, KindSerialNo);
     // Comparisons are strict to the second: an event in the same second as
     // logDate lies on neither side, whatever the last bits of the serials.
     const double at = modDate::RoundToSecond(logDate);

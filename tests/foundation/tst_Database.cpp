@@ -75,7 +75,6 @@ private Q_SLOTS:
         const QRegularExpression guidForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
         const QString guid = modMain::CertificateGuid();
         QVERIFY2(guidForm.match(guid).hasMatch(), qPrintable(guid));
-        QVERIFY(modMain::NewGuidText() != modMain::NewGuidText());
         {
             DbSession db(dbPath());
             QCOMPARE(db.scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE \"OBJECT\" = ?"), {guid}).toString(),

@@ -1,0 +1,159 @@
+#include "graph/GraphSurface.h"
+
+#include "foundation/modNumber.h"
+#include "graph/GraphFormat.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPolygon>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+float screenTpp(bool x)
+{
+    double dpi = 96;
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        dpi = x ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
+    if (dpi <= 0)
+        dpi = 96;
+    return float(std::max<qint64>(1, modNumber::RoundHalfEven(1440.0 / dpi)));
+}
+} // namespace
+
+GraphSurface::GraphSurface(QPainter &painter, Kind kind, double tppX, double tppY)
+    : m_painter(painter)
+    , m_kind(kind)
+    , m_tppX(tppX > 0 ? tppX : 15)
+    , m_tppY(tppY > 0 ? tppY : 15)
+{
+}
+
+GraphSurface GraphSurface::ForPainter(QPainter &painter)
+{
+    QPaintDevice *d = painter.device();
+    const Kind kind = d && d->devType() == QInternal::Printer ? Kind::Printer : Kind::Other;
+    return GraphSurface(painter, kind, d ? TwipsPerPixelX(*d) : 15, d ? TwipsPerPixelY(*d) : 15);
+}
+
+float GraphSurface::ScreenTwipsPerPixelX()
+{
+    return screenTpp(true);
+}
+
+float GraphSurface::ScreenTwipsPerPixelY()
+{
+    return screenTpp(false);
+}
+
+double GraphSurface::TwipsPerPixelX(const QPaintDevice &device)
+{
+    return 1440.0 / std::max(1, device.logicalDpiX());
+}
+
+double GraphSurface::TwipsPerPixelY(const QPaintDevice &device)
+{
+    return 1440.0 / std::max(1, device.logicalDpiY());
+}
+
+QSizeF GraphSurface::ScaleSizeTwips(const QPaintDevice &device)
+{
+    return QSizeF(device.width() * TwipsPerPixelX(device), device.height() * TwipsPerPixelY(device));
+}
+
+QSizeF GraphSurface::ScaleSize() const
+{
+    const QPaintDevice *d = m_painter.device();
+    return d ? QSizeF(d->width() * m_tppX, d->height() * m_tppY) : QSizeF();
+}
+
+float GraphSurface::TextWidth(const QString &s) const
+{
+    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    qreal w = 0;
+    for (const QString &line : s.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return float(w * m_tppX);
+}
+
+float GraphSurface::TextHeight(const QString &s) const
+{
+    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    const qsizetype lines = std::max<qsizetype>(1, s.count(QLatin1Char('\n')) + 1);
+    return float(fm.height() * double(lines) * m_tppY);
+}
+
+GraphMetrics GraphSurface::Metrics() const
+{
+    GraphMetrics m;
+    m.isPicGraph = m_kind == Kind::PicGraph;
+    m.isPrinter = m_kind == Kind::Printer;
+    const QSizeF size = ScaleSize();
+    m.surfaceWidth = float(size.width());
+    m.surfaceHeight = float(size.height());
+    m.screenTppX = ScreenTwipsPerPixelX();
+    m.screenTppY = ScreenTwipsPerPixelY();
+    m.textWidth = [this](const QString &s) { return TextWidth(s); };
+    m.textHeight = [this](const QString &s) { return TextHeight(s); };
+    return m;
+}
+
+QPen GraphSurface::Pen(quint32 color) const
+{
+    QPen p(GraphFormat::ToQColor(color));
+    p.setCosmetic(true);
+    p.setWidthF(std::max(1.0f, m_penWidth));
+    p.setStyle(m_style == 4 ? Qt::DashDotDotLine : Qt::SolidLine);
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+void GraphSurface::Line(double x1, double y1, double x2, double y2, quint32 color)
+{
+    m_painter.setPen(Pen(color));
+    m_painter.drawLine(Dev(x1, y1), Dev(x2, y2));
+}
+
+void GraphSurface::Box(double x1, double y1, double x2, double y2, quint32 color)
+{
+    m_painter.setPen(Pen(color));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(QRectF(Dev(x1, y1), Dev(x2, y2)));
+}
+
+void GraphSurface::Print(double x, double y, const QString &text, quint32 color)
+{
+    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    m_painter.setPen(GraphFormat::ToQColor(color));
+    const QPointF at = Dev(x, y);
+    m_painter.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+    m_currentX = 0;
+    m_currentY = float(y) + TextHeight(text);
+}
+
+void GraphSurface::Triangle(float x, float y, bool pointsUp, float s, quint32 color)
+{
+    auto r = [](double v) { return int(modNumber::RoundHalfEven(v)); };
+    const double fx = m_tppX;
+    const double fy = m_tppY;
+    const double dir = pointsUp ? 1.0 : -1.0;
+    QPolygon corners;
+    corners << QPoint(r(x / fx), r(y / fy + dir))
+            << QPoint(r((x - 0.83 * s) / fx), r((y + dir * 2.2 * s) / fy))
+            << QPoint(r((x + 0.83 * s) / fx), r((y + dir * 2.2 * s) / fy));
+    const int oldStyle = m_style;
+    m_style = 0;
+    m_painter.setPen(Pen(color));
+    m_painter.setBrush(GraphFormat::ToQColor(color));
+    m_painter.drawPolygon(corners);
+    m_painter.setBrush(Qt::NoBrush);
+    m_style = oldStyle;
+}
+
+void GraphSurface::Fill(quint32 color)
+{
+    if (QPaintDevice *d = m_painter.device())
+        m_painter.fillRect(QRect(0, 0, d->width(), d->height()), GraphFormat::ToQColor(color));
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "graph/GraphModel.h"
+
+#include <QPainter>
+#include <QSizeF>
+
+class QPaintDevice;
+
+// A drawing surface of the graph: a painter on the control's own picture, on
+// a printer page or on any other device. Every position the graph computes is
+// in the surface's twips; this class is the one place that turns twips into
+// device units. Pens are cosmetic: their widths are device pixels, on paper too.
+class GraphSurface {
+public:
+    enum class Kind { PicGraph, Printer, Other };
+
+    // tppX/tppY: twips per device pixel of the painter's device.
+    GraphSurface(QPainter &painter, Kind kind, double tppX, double tppY);
+    // A surface over any painter; its kind and twips per pixel come from the device.
+    static GraphSurface ForPainter(QPainter &painter);
+
+    // The screen's twips per pixel, whole as the toolkit gives them (15 at 96 dpi).
+    static float ScreenTwipsPerPixelX();
+    static float ScreenTwipsPerPixelY();
+    // Twips per device pixel of a device.
+    static double TwipsPerPixelX(const QPaintDevice &device);
+    static double TwipsPerPixelY(const QPaintDevice &device);
+    // The drawable size of a device in twips (a printer page's scale width and height).
+    static QSizeF ScaleSizeTwips(const QPaintDevice &device);
+
+    Kind kind() const { return m_kind; }
+    QPainter &painter() { return m_painter; }
+    QSizeF ScaleSize() const;
+
+    QPointF Dev(double x, double y) const { return QPointF(x / m_tppX, y / m_tppY); }
+    QPointF Dev(const QPointF &p) const { return Dev(p.x(), p.y()); }
+
+    float TextWidth(const QString &s) const;
+    float TextHeight(const QString &s) const;
+    GraphMetrics Metrics() const;
+
+    void DrawWidth(float pixels) { m_penWidth = pixels; }
+    // 0 solid, 4 dash-dot-dot.
+    void DrawStyle(int style) { m_style = style; }
+    void Line(double x1, double y1, double x2, double y2, quint32 color);
+    void Box(double x1, double y1, double x2, double y2, quint32 color);
+    // A text with its top left corner at (x, y); the position then moves to the next line.
+    void Print(double x, double y, const QString &text, quint32 color);
+    // A filled triangle; tip and base corners in the device's units, as the
+    // event marks are placed.
+    void Triangle(float x, float y, bool pointsUp, float size, quint32 color);
+    void Fill(quint32 color);
+
+    // A cosmetic pen of the current width and style.
+    QPen Pen(quint32 color) const;
+
+    float CurrentX() const { return m_currentX; }
+    float CurrentY() const { return m_currentY; }
+
+private:
+    QPainter &m_painter;
+    Kind m_kind;
+    double m_tppX;
+    double m_tppY;
+    float m_penWidth = 1;
+    int m_style = 0;
+    float m_currentX = 0;
+    float m_currentY = 0;
+};
