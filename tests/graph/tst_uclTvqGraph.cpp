@@ -50,6 +50,17 @@ QColor pixelAt(const QImage &img, float xTwips, float yTwips)
     return img.pixelColor(int(xTwips / tx), int(yTwips / ty));
 }
 
+// The drawing area the print form gives the graph on a page.
+QSizeF setPrintArea(uclTvqGraph &g, const QPaintDevice &page)
+{
+    const QSizeF size = GraphSurface::ScaleSizeTwips(page);
+    g.SetDrawLeft(float(size.width() * 0.02));
+    g.SetDrawTop(float(size.height() * 0.4));
+    g.SetDrawWidth(float(size.width() * 0.95));
+    g.SetDrawHeight(float(size.height() * 0.45));
+    return size;
+}
+
 bool allBackground(const QImage &img, int fromRow, int toRow, QColor back)
 {
     for (int y = fromRow; y < toRow; ++y)
@@ -208,11 +219,7 @@ private Q_SLOTS:
         QImage page(800, 1000, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter p(&page);
-        const QSizeF size = GraphSurface::ScaleSizeTwips(page);
-        g->SetDrawLeft(float(size.width() * 0.02));
-        g->SetDrawTop(float(size.height() * 0.4));
-        g->SetDrawWidth(float(size.width() * 0.95));
-        g->SetDrawHeight(float(size.height() * 0.45));
+        const QSizeF size = setPrintArea(*g, page);
         g->PrintGraph(p);
         p.end();
         QCOMPARE(g->DrawObj(), nullptr);
@@ -242,11 +249,7 @@ private Q_SLOTS:
         printer.setOutputFileName(file);
         QPainter painter;
         QVERIFY(painter.begin(&printer));
-        const QSizeF size = GraphSurface::ScaleSizeTwips(printer);
-        g->SetDrawLeft(float(size.width() * 0.02));
-        g->SetDrawTop(float(size.height() * 0.4));
-        g->SetDrawWidth(float(size.width() * 0.95));
-        g->SetDrawHeight(float(size.height() * 0.45));
+        setPrintArea(*g, printer);
         g->PrintGraph(painter);
         QVERIFY(painter.end());
         QVERIFY(g->PlotTop() > g->SetDrawTop());
