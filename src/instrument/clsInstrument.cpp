@@ -1,7 +1,9 @@
 #include "instrument/clsInstrument.h"
 
-#include "instrument/IdentityText.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/modUtilities.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -20,18 +22,15 @@ clsInstrument::clsInstrument()
 
 void clsInstrument::ClearDatas()
 {
-    using km::instrument::IdentityKind;
-    using km::instrument::IdentityText;
-
     m_Key.clear();
     m_MessageString.clear();
     m_CommFlags = false;
 
     // Stored directly: a reset is not an edit.
-    m_UserID = IdentityText(QStringLiteral(" "), IdentityKind::User);
-    m_StationID = IdentityText(QStringLiteral(" "), IdentityKind::Station);
-    m_SerialNo = IdentityText(QStringLiteral(" "), IdentityKind::Serial);
-    m_DummySerial = IdentityText(QStringLiteral(" "), IdentityKind::DummySerial);
+    m_UserID = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindUserId);
+    m_StationID = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindStationId);
+    m_SerialNo = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindSerialNo);
+    m_DummySerial = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindDummySerial);
 
     m_RomNumber = 0;
     m_SysDate = 0;
@@ -67,8 +66,8 @@ void clsInstrument::ClearDatas()
     m_UserPassword2.clear();
 
     for (int i = 0; i < ListEntries; ++i) {
-        m_StationList[i] = IdentityText(QStringLiteral(" "), IdentityKind::Station);
-        m_UserList[i] = IdentityText(QStringLiteral(" "), IdentityKind::User);
+        m_StationList[i] = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindStationId);
+        m_UserList[i] = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindUserId);
     }
     m_StationID = m_StationList[0];
     m_UserID = m_UserList[0];
@@ -142,31 +141,28 @@ QVariant clsInstrument::GasListInfo(int channel, int item) const
 
 // ---- identity ----------------------------------------------------------
 
-using km::instrument::IdentityKind;
-using km::instrument::IdentityText;
-
-QString clsInstrument::UserID() const { return IdentityText(m_UserID, IdentityKind::User); }
+QString clsInstrument::UserID() const { return modMain::EmptyAsDashes(m_UserID, modMain::KindUserId); }
 void clsInstrument::setUserID(const QString &v)
 {
-    m_UserID = IdentityText(v, IdentityKind::User);
+    m_UserID = modMain::EmptyAsDashes(v, modMain::KindUserId);
     raise(F_UserID);
 }
-QString clsInstrument::StationID() const { return IdentityText(m_StationID, IdentityKind::Station); }
+QString clsInstrument::StationID() const { return modMain::EmptyAsDashes(m_StationID, modMain::KindStationId); }
 void clsInstrument::setStationID(const QString &v)
 {
-    m_StationID = IdentityText(v, IdentityKind::Station);
+    m_StationID = modMain::EmptyAsDashes(v, modMain::KindStationId);
     raise(F_StationID);
 }
-QString clsInstrument::SerialNo() const { return IdentityText(m_SerialNo, IdentityKind::Serial); }
+QString clsInstrument::SerialNo() const { return modMain::EmptyAsDashes(m_SerialNo, modMain::KindSerialNo); }
 void clsInstrument::setSerialNo(const QString &v)
 {
-    m_SerialNo = IdentityText(v, IdentityKind::Serial);
+    m_SerialNo = modMain::EmptyAsDashes(v, modMain::KindSerialNo);
     raise(F_SerialNo);
 }
-QString clsInstrument::DummySerial() const { return IdentityText(m_DummySerial, IdentityKind::DummySerial); }
+QString clsInstrument::DummySerial() const { return modMain::EmptyAsDashes(m_DummySerial, modMain::KindDummySerial); }
 void clsInstrument::setDummySerial(const QString &v)
 {
-    m_DummySerial = IdentityText(v, IdentityKind::DummySerial);
+    m_DummySerial = modMain::EmptyAsDashes(v, modMain::KindDummySerial);
     raise(F_DummySerial);
 }
 
@@ -471,4 +467,12 @@ QString clsInstrument::FilterPrintable(const QString &text)
             out.append(c);
     }
     return out;
+}
+
+clsInstrument &DefaultSettings()
+{
+    std::shared_ptr<clsInstrument> &p = Settings().DefaultSettings;
+    if (!p)
+        p = std::make_shared<clsInstrument>();
+    return *p;
 }

@@ -4,12 +4,12 @@
 #include "instrument/clsInstrument.h"
 
 #include "foundation/DbSession.h"
-#include "foundation/ProgramSettings.h"
+#include "foundation/DatabasePreparation.h"
+#include "foundation/DatabaseSchema.h"
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
-#include "instrument/IdentityText.h"
+#include "foundation/modUtilities.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlQuery>
@@ -24,17 +24,6 @@
 Q_LOGGING_CATEGORY(lcInstrumentDb, "km.instrument.db")
 
 namespace {
-
-// Stand-in for the database preparation's DatabasePath until it is shared:
-// the "-D:" folder, else the data location, and the database file name.
-QString databasePathStandIn()
-{
-    const ProgramSettings &s = Settings();
-    const QString base = s.CommandLineDataFolder.isEmpty() ? s.DataLocation : s.CommandLineDataFolder;
-    if (base.isEmpty())
-        return {};
-    return QDir(base).filePath(QStringLiteral("KM7160.mdb"));
-}
 
 // A per-gas column and how its value is taken from the object for one slot.
 struct GasColumn {
@@ -98,18 +87,13 @@ bool replaceLatestRow(DbSession &db, const QString &table, const clsInstrument &
                  key))
         return false;
 
-    qint64 seqNo = 1;
-    {
-        QSqlQuery q = db.select(QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table));
-        if (!q.isActive())
-            return false;
-        if (q.next() && !q.value(0).isNull())
-            seqNo = q.value(0).toLongLong() + 1;
-    }
+    const std::optional<qint64> seqNo = modMain::NextSeqNo(db, table);
+    if (!seqNo)
+        return false;
 
     QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("UserID"), QStringLiteral("SerialNo"),
                         QStringLiteral("StationID"), QStringLiteral("WriteDates"), QString::fromLatin1(limitColumn)};
-    QVariantList values{seqNo, o.UserID(), o.SerialNo(), o.StationID(), writeDates, int(limit)};
+    QVariantList values{*seqNo, o.UserID(), o.SerialNo(), o.StationID(), writeDates, int(limit)};
     for (int slot = 0; slot < clsInstrument::SlotCount; ++slot) {
         for (const GasColumn &c : gasColumns) {
             columns << QStringLiteral("Gas%1%2").arg(slot + 1).arg(QString::fromLatin1(c.suffix));
@@ -162,7 +146,7 @@ std::optional<double> toDate(const QVariant &v, double whenNull)
 
 bool clsInstrument::HistoryUpdate()
 {
-    return HistoryUpdate(databasePathStandIn());
+    return HistoryUpdate(modMain::DatabasePath());
 }
 
 bool clsInstrument::HistoryUpdate(const QString &databasePath)
@@ -194,7 +178,7 @@ bool clsInstrument::HistoryUpdate(const QString &databasePath)
 
 bool clsInstrument::LoadDatabase(qint32 seqNo, const QString &modelName)
 {
-    return LoadDatabase(seqNo, modelName, databasePathStandIn());
+    return LoadDatabase(seqNo, modelName, modMain::DatabasePath());
 }
 
 bool clsInstrument::LoadDatabase(qint32 seqNo, const QString &modelName, const QString &databasePath)
@@ -214,12 +198,12 @@ bool clsInstrument::LoadDatabase(qint32 seqNo, const QString &modelName, const Q
 
     // Everything is converted first, so a row with a value that does not fit
     // leaves the object as it was.
-    const QString userID = km::instrument::IdentityText(text(col(QStringLiteral("UserID")), {}),
-                                                        km::instrument::IdentityKind::User);
-    const QString stationID = km::instrument::IdentityText(text(col(QStringLiteral("StationID")), {}),
-                                                           km::instrument::IdentityKind::Station);
-    const QString serialNo = km::instrument::IdentityText(text(col(QStringLiteral("SerialNo")), {}),
-                                                          km::instrument::IdentityKind::Serial);
+    const QString userID = modMain::EmptyAsDashes(text(col(QStringLiteral("UserID")), {}),
+                                                        modMain::KindUserId);
+    const QString stationID = modMain::EmptyAsDashes(text(col(QStringLiteral("StationID")), {}),
+                                                           modMain::KindStationId);
+    const QString serialNo = modMain::EmptyAsDashes(text(col(QStringLiteral("SerialNo")), {}),
+                                                          modMain::KindSerialNo);
     const std::optional<qint16> interval = toInt16(col(QStringLiteral("Interval")), 0);
     if (!interval)
         return false;
