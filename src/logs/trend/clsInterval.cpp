@@ -5,7 +5,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
-#include "logs/trend/TrendStandIns.h"
+#include "foundation/modGasCommon.h"
 #include "logs/trend/TrendStore.h"
 #include "instrument/clsInstrument.h"
 
@@ -83,7 +83,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                 trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
             }
         } else {
-            const qint32 code = trendlocal::IndexToStatusCode(ByteAt(vData, st + 3));
+            const qint32 code = modGasCommon::IndexToStatusCode(QString::number(ByteAt(vData, st + 3)));
             const QList<int> targets = g == 15 ? QList<int>{0, 1, 2, 3, 4} : QList<int>{g};
             for (int s : targets) {
                 if (s > 5)
@@ -550,7 +550,7 @@ bool clsInterval::ReLoad()
         for (qint32 i = 0; i < m_eventCount; ++i) {
             QString line = trendstore::CsvTime(m_events[size_t(i)].Time);
             for (int s = 0; s < 5; ++s)
-                line += QLatin1Char(',') + trendlocal::ValueToText(m_events[size_t(i)].Status[size_t(s)], 0);
+                line += QLatin1Char(',') + modGasCommon::ValueToText(m_events[size_t(i)].Status[size_t(s)], 0);
             lines << line;
         }
         QString csvError;
