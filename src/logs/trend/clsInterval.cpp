@@ -7,6 +7,7 @@
 #include "link/modBinaryDump.h"
 #include "foundation/modGasCommon.h"
 #include "logs/trend/TrendStore.h"
+#include "logs/trend/TrendText.h"
 #include "instrument/clsInstrument.h"
 
 #include <QSqlQuery>
@@ -25,10 +26,6 @@ constexpr qint32 kMaxTrendRecords = 2'000'000;
 
 double SampleTime(double start, qint64 seconds) { return modDate::AddSeconds(start, seconds); }
 
-QString LogDateName(const QString &prefix, const LogHeader &h)
-{
-    return prefix + modDate::Format(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
-}
 } // namespace
 
 clsInterval::clsInterval() { ClearDatas(); }
@@ -54,8 +51,7 @@ bool clsInterval::SetHeader(const QByteArray &vData, qint32 &st)
     HeaderRules rules;
     rules.SetSampling = true;
     ParseLogHeader(vData, st, m_header, rules);
-    m_header.Names = LogDateName(QStringLiteral("iv"), m_header);
-    m_header.FolderID = modDate::Format(m_header.Dates, QStringLiteral("MM/yy"));
+    trendtext::NameLog(m_header, QStringLiteral("iv"));
     return true;
 }
 
