@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QtEndian>
 
+#include <cmath>
+
 namespace trendstore {
 
 namespace {
@@ -34,6 +36,16 @@ void SetError(QString *error, const QString &text)
 }
 
 } // namespace
+
+qint64 WholeSeconds(double serial) { return std::llround(serial * 86400.0); }
+
+double FromSeconds(qint64 seconds)
+{
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((86399 - seconds) / 86400);
+    return double(days) + double(seconds - days * 86400) / 86400.0;
+}
+
+double PlusSeconds(double serial, qint64 seconds) { return FromSeconds(WholeSeconds(serial) + seconds); }
 
 QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
 
@@ -236,7 +248,7 @@ void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double 
 QString CsvTime(double serial)
 {
     const double day = modDate::DatePart(serial);
-    if (modDate::RoundToSecond(serial) == day)
+    if (FromSeconds(WholeSeconds(serial)) == day)
         return modDate::Format(serial, QStringLiteral("yyyy/MM/dd"));
     return modDate::Format(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }

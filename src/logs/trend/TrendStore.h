@@ -52,6 +52,13 @@ QString CsvTime(double serial);
 // Writes lines (CR LF) to StartFolder/<safe name>.csv through a save file.
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error);
 
+// Whole seconds of a day serial of a detector date (from 2000 on) and back:
+// plain arithmetic, as the detector's clock knows no time zone.
+qint64 WholeSeconds(double serial);
+double FromSeconds(qint64 seconds);
+// The serial plus whole seconds.
+double PlusSeconds(double serial, qint64 seconds);
+
 // A stored single: rounded to 7 significant digits.
 QVariant SingleValue(float v);
 

@@ -24,7 +24,6 @@ namespace {
 // near this many samples (the detector's whole ring holds 64 KB).
 constexpr qint32 kMaxTrendRecords = 2'000'000;
 
-double SampleTime(double start, qint64 seconds) { return modDate::AddSeconds(start, seconds); }
 
 } // namespace
 
@@ -74,7 +73,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                                      .arg(m_header.Names));
                     throw ImageError(ErrorText());
                 }
-                const double time = SampleTime(m_header.Dates, qint64(c) * m_header.Interval);
+                const double time = trendstore::PlusSeconds(m_header.Dates, qint64(c) * m_header.Interval);
                 const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
                 trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
             }
@@ -97,7 +96,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                 if (s > 4)
                     throw ImageError(QStringLiteral("An event record for gas slot 5"));
                 const double time =
-                    SampleTime(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
+                    trendstore::PlusSeconds(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
                 const QString common =
                     code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
                 AddEvents(qint16(s), time, code, m_header.Dates, common);
@@ -312,8 +311,8 @@ qint32 clsInterval::getOrder()
     const bool v = m_valueCursor >= 0 && m_valueCursor < m_dataCount;
     const bool e = m_eventCursor >= 0 && m_eventCursor < m_eventCount;
     if (v && e) {
-        const qint64 vt = modDate::SecondsBetween(0, m_values[size_t(m_valueCursor)].Time);
-        const qint64 et = modDate::SecondsBetween(0, m_events[size_t(m_eventCursor)].Time);
+        const qint64 vt = trendstore::WholeSeconds(m_values[size_t(m_valueCursor)].Time);
+        const qint64 et = trendstore::WholeSeconds(m_events[size_t(m_eventCursor)].Time);
         if (et >= vt)
             return ++m_valueCursor;
         return -(++m_eventCursor);
