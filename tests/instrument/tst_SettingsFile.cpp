@@ -1,0 +1,371 @@
+#include "foundation/ProgramSettings.h"
+#include "foundation/modPassword.h"
+#include "instrument/clsInstrument.h"
+#include "instrument/modSettingsFile.h"
+#include "support/TempDataFolder.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace modMain;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The current value of one setting as text, by a short name.
+QString probe(const QString &what)
+{
+    const ProgramSettings &s = Settings();
+    clsInstrument &d = DefaultSettingsObject();
+    const QString w = what;
+    if (w == "LinkTimeout") return QString::number(s.LinkTimeout);
+    if (w == "LinkDelay") return QString::number(s.LinkDelay);
+    if (w == "LinkRetry") return QString::number(s.LinkRetry);
+    if (w == "UsbCommPort") return QString::number(s.UsbCommPort);
+    if (w == "CommSettings") return s.CommSettings;
+    if (w == "DataLocation") return s.DataLocation;
+    if (w == "CalibRange")
+        return QStringLiteral("%1 %2 %3 %4").arg(s.CalibRange[0]).arg(s.CalibRange[1]).arg(s.CalibRange[2]).arg(s.CalibRange[3]);
+    if (w == "GraphColors")
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(s.ScaleColor).arg(s.BackColor).arg(s.CursorColor)
+            .arg(s.GraphColors[0]).arg(s.GraphColors[1]).arg(s.GraphColors[2]).arg(s.GraphColors[3]);
+    if (w == "DispCalLimit") return QString::number(d.DispCalLimit());
+    if (w == "Gas1") return QStringLiteral("%1|%2|%3|%4").arg(d.GasName(0)).arg(d.Stel(0)).arg(d.Twa(0)).arg(s.FactAutoCal[0]);
+    if (w == "ChgGas") {
+        const GasTypeEntry &e = s.GasTypeTable[0][8];
+        return QStringLiteral("%1|%2|%3").arg(e.Name).arg(e.Stel).arg(e.Twa);
+    }
+    if (w == "Font") return QStringLiteral("%1 %2 %3").arg(s.TableFont.Face).arg(s.TableFont.Size).arg(s.TableFont.Bold);
+    if (w == "SerialLogOn") return QString::number(s.SerialLogOn);
+    if (w == "FactoryRecordSuffix") return s.FactoryRecordSuffix;
+    return QStringLiteral("?");
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Settings() = ProgramSettings{};
+        Settings().StartFolder = m_dir.path();
+        QFile::remove(SettingsFilePath());
+    }
+    void cleanupTestCase() { Settings() = ProgramSettings{}; }
+
+    void firstWriteOfNothing()
+    {
+        ReadSettingsFile(); // no file: nothing changes
+        QCOMPARE(Settings().LinkDelay, qint16(0));
+        QVERIFY(WriteSettingsFile());
+        const QByteArray bytes = readAll(SettingsFilePath());
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.size(), 142); // 141 lines and the end of the last
+        QVERIFY(lines[0].endsWith('\r'));
+        QCOMPARE(lines[8], QByteArray("Execute Count\t1\r"));
+        QCOMPARE(lines[14], QByteArray("Delay\t300\r"));
+        QCOMPARE(lines[138], QByteArray("KM-7160\t\r")); // empty password: key and tab
+        QCOMPARE(lines[140], QByteArray("DataLocation\t\r"));
+        QVERIFY(!bytes.contains("LIMITDAYS") && !bytes.contains("LimitDays"));
+    }
+
+    void roundTripKeepsEveryKey()
+    {
+        ProgramSettings &s = Settings();
+        s.ExecuteCount = 41;
+        s.SerialLogOn = true;
+        s.FactoryRecordSuffix = QStringLiteral("_X1");
+        s.UsbCommPort = 7;
+        s.CommSettings = QStringLiteral("115200,n,8,1");
+        s.LinkTimeout = 5;
+        s.LinkDelay = 250;
+        s.LinkRetry = 4;
+        s.AutoLoadMode = true;
+        s.AutoRemoveData = true;
+        s.TableFont = FontSpec{QStringLiteral("DejaVu Sans"), 10.5, true, true, true};
+        s.ScaleColor = 1;
+        s.BackColor = 2;
+        s.CursorColor = 3;
+        s.GraphColors = {11, 12, 13, 14, 15};
+        s.CalibRange = {40, 10, 20, 60, 0};
+        s.GasLocked = {true, false, true, false, true, false};
+        s.FactAutoCal = {1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+        for (int slot = 0; slot < 5; ++slot)
+            for (int e = 0; e < 8; ++e) {
+                GasTypeEntry &t = s.GasTypeTable[size_t(slot)][size_t(e)];
+                t.Name = QStringLiteral("G%1%2").arg(slot).arg(e);
+                t.Enabled = e % 2;
+                t.Locked = slot % 2;
+                t.Points = qint16(e);
+                t.Unit = QStringLiteral("u%1").arg(e);
+                t.Warning = 1.25f + float(e);
+                t.Alarm = 2.5f;
+                t.Stel = -101;
+                t.Twa = 12.3f;
+                t.Digit = 0.1f;
+                t.FullScale = 100;
+                t.AutoCal = 50;
+            }
+        s.DataLocation = QStringLiteral("/data/km");
+        s.CalUnitOnWait = 46;
+        s.CalSpanOnWait = 91;
+        s.CalSpanOffWait = 47;
+        s.CompletelyView = false;
+        s.CompletelyRead = true;
+        s.TrendSearchFrom = -20;
+        s.TrendSearchTo = 30;
+        s.DataSelect = {1, 0, 1};
+        s.WindowState = 2;
+        s.WindowWidth = 9000;
+        s.WindowHeight = 6000;
+        s.PrintWidths = {2.5f, 3};
+        modPassword::SetProgramPassword(QStringLiteral("Pelma7"));
+        clsInstrument &d = DefaultSettingsObject();
+        d.setCalLimit(60);
+        d.setLcdBackLight(20);
+        d.setAlarmMode(2);
+        d.setIntervals(10);
+        d.setDispCalLimit(1);
+        d.setCalCheck(1);
+        d.setLogOverWrite(0);
+        d.setFlowValue(100);
+        d.setAlarmO2(2);
+        d.setAutoZero(1);
+        d.setDemandZero(0);
+        for (int g = 0; g < 5; ++g) {
+            d.setGasName(g, QStringLiteral("GAS%1 ").arg(g));
+            d.setGasEnabled(g, g != 2);
+            d.setGasPoint(g, qint16(g % 3));
+            d.setGasUnit(g, QStringLiteral("ppm"));
+            d.setWarning(g, 10.5f + float(g));
+            d.setAlarm(g, 20);
+            d.setStel(g, g == 0 ? -1.0f : -1.5f);
+            d.setTwa(g, 5);
+            d.setGasDesit(g, 0.5f);
+            d.setGasFullScale(g, 123.4567f);
+            d.setAutoCalib(g, 25);
+        }
+        const ProgramSettings written = s;
+        QVERIFY(WriteSettingsFile());
+
+        // Read into a state that differs everywhere.
+        Settings() = ProgramSettings{};
+        Settings().StartFolder = written.StartFolder;
+        ReadSettingsFile();
+        const ProgramSettings &r = Settings();
+        QCOMPARE(r.ExecuteCount, 42);
+        QCOMPARE(r.SerialLogOn, true);
+        QCOMPARE(r.FactoryRecordSuffix, written.FactoryRecordSuffix);
+        QCOMPARE(r.UsbCommPort, written.UsbCommPort);
+        QCOMPARE(r.CommSettings, written.CommSettings);
+        QCOMPARE(r.LinkTimeout, written.LinkTimeout);
+        QCOMPARE(r.LinkDelay, written.LinkDelay);
+        QCOMPARE(r.LinkRetry, written.LinkRetry);
+        QCOMPARE(r.AutoLoadMode, true);
+        QCOMPARE(r.AutoRemoveData, true);
+        QCOMPARE(r.TableFont.Face, written.TableFont.Face);
+        QCOMPARE(r.TableFont.Size, 10.5);
+        QVERIFY(r.TableFont.Bold && r.TableFont.Italic && r.TableFont.Underline);
+        QCOMPARE(r.ScaleColor, 1u);
+        QCOMPARE(r.BackColor, 2u);
+        QCOMPARE(r.CursorColor, 3u);
+        QCOMPARE(r.GraphColors, written.GraphColors);
+        QCOMPARE(r.CalibRange[3], 60.0f);
+        QCOMPARE(r.GasLocked, (std::array<bool, 6>{true, false, true, false, true, false}));
+        QCOMPARE(r.FactAutoCal, written.FactAutoCal);
+        for (int slot = 0; slot < 5; ++slot)
+            for (int e = 0; e < 8; ++e) {
+                const GasTypeEntry &a = r.GasTypeTable[size_t(slot)][size_t(e)];
+                const GasTypeEntry &b = written.GasTypeTable[size_t(slot)][size_t(e)];
+                QCOMPARE(a.Name, b.Name);
+                QCOMPARE(a.Enabled, b.Enabled);
+                QCOMPARE(a.Locked, b.Locked);
+                QCOMPARE(a.Points, b.Points);
+                QCOMPARE(a.Unit, b.Unit);
+                QCOMPARE(a.Warning, b.Warning);
+                QCOMPARE(a.Alarm, b.Alarm);
+                QCOMPARE(a.Stel, b.Stel);
+                QCOMPARE(a.Twa, b.Twa);
+                QCOMPARE(a.Digit, b.Digit);
+                QCOMPARE(a.FullScale, b.FullScale);
+                QCOMPARE(a.AutoCal, b.AutoCal);
+            }
+        QCOMPARE(r.DataLocation, written.DataLocation);
+        QCOMPARE(r.CalUnitOnWait, written.CalUnitOnWait);
+        QCOMPARE(r.CalSpanOnWait, written.CalSpanOnWait);
+        QCOMPARE(r.CalSpanOffWait, written.CalSpanOffWait);
+        QCOMPARE(r.CompletelyView, false);
+        QCOMPARE(r.CompletelyRead, true);
+        QCOMPARE(r.TrendSearchFrom, written.TrendSearchFrom);
+        QCOMPARE(r.TrendSearchTo, written.TrendSearchTo);
+        QCOMPARE(r.DataSelect, written.DataSelect);
+        QCOMPARE(r.WindowState, 2);
+        QCOMPARE(r.WindowWidth, 9000);
+        QCOMPARE(r.WindowHeight, 6000);
+        QCOMPARE(r.PrintWidths, written.PrintWidths);
+        QVERIFY(modPassword::CheckProgramPassword(QStringLiteral("PELMA7")));
+
+        clsInstrument &e = DefaultSettingsObject();
+        QCOMPARE(e.CalLimit(), qint16(60));
+        QCOMPARE(e.LcdBackLight(), qint16(20));
+        QCOMPARE(e.AlarmMode(), qint16(2));
+        QCOMPARE(e.Intervals(), qint16(10));
+        QCOMPARE(e.DispCalLimit(), qint16(1));
+        QCOMPARE(e.CalCheck(), qint16(1));
+        QCOMPARE(e.LogOverWrite(), qint16(0));
+        QCOMPARE(e.FlowValue(), qint16(100));
+        QCOMPARE(e.AlarmO2(), qint16(2));
+        QCOMPARE(e.AutoZero(), qint16(1));
+        QCOMPARE(e.DemandZero(), qint16(0));
+        for (int g = 0; g < 5; ++g) {
+            QCOMPARE(e.GasName(g), QStringLiteral("GAS%1 ").arg(g));
+            QCOMPARE(e.GasEnabled(g), g != 2);
+            QCOMPARE(e.GasPoint(g), qint16(g % 3));
+            QCOMPARE(e.GasUnit(g), QStringLiteral("ppm"));
+            QCOMPARE(e.Warning(g), 10.5f + float(g));
+            QCOMPARE(e.Alarm(g), 20.0f);
+            QCOMPARE(e.Stel(g), g == 0 ? -101.0f : -1.5f); // -1 comes back as "not used"
+            QCOMPARE(e.Twa(g), 5.0f);
+            QCOMPARE(e.GasDesit(g), 0.5f);
+            QCOMPARE(e.GasFullScale(g), 123.4567f);
+            QCOMPARE(e.AutoCalib(g), 25.0f);
+        }
+    }
+
+    // One line read into the default state; rows name the setting they probe.
+    void readerLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("not numeric takes the fallback") << QByteArray("TIMEOUT\tabc\r\n") << "LinkTimeout" << "3";
+        QTest::newRow("delay fallback") << QByteArray("Delay\t\t'x'\r\n") << "LinkDelay" << "100";
+        QTest::newRow("key in lower case") << QByteArray("timeout\t5\r\n") << "LinkTimeout" << "5";
+        QTest::newRow("key with a leading blank ignored") << QByteArray(" TIMEOUT\t5\r\n") << "LinkTimeout" << "3";
+        QTest::newRow("decimal comma") << QByteArray("Calib. Range\t12,5\t13.5\t1e1\t0\r\n") << "CalibRange"
+                                       << "12 14 10 0";
+        QTest::newRow("short graph colour line takes fallbacks")
+            << QByteArray("Font\t'a'\t9\tx\ty\tz\tw\tv\r\nGraph Color\t5\t6\t7\r\n") << "GraphColors" << "5 6 7 0 0 0 0";
+        QTest::newRow("disp cal limit True") << QByteArray("DefaultValue1\t1\t2\t3\t4\tTrue\t0\r\n") << "DispCalLimit"
+                                             << "1";
+        QTest::newRow("disp cal limit -1") << QByteArray("DefaultValue1\t1\t2\t3\t4\t-1\t0\r\n") << "DispCalLimit"
+                                           << "1";
+        QTest::newRow("disp cal limit 0") << QByteArray("DefaultValue1\t1\t2\t3\t4\t0\t0\r\n") << "DispCalLimit"
+                                          << "0";
+        QTest::newRow("semicolon ends the line, value lost") << QByteArray("DataLocation\t/a;b\r\n") << "DataLocation" << "";
+        QTest::newRow("key and tab alone skipped") << QByteArray("COMM Settings\t\r\n") << "CommSettings"
+                                                   << "921600,n,8,1";
+        QTest::newRow("gas number not numeric ignored") << QByteArray("Gas Inst\tx\t'N2'\r\n") << "Gas1" << "|-101|-101|-101";
+        QTest::newRow("gas stel -1 stored as -101")
+            << QByteArray("Gas Inst\t1\t'CH4'\tTRUE\tFalse\t0\t'%LEL'\t10\t50\t-1\t-1\t1\t100\t50\t50\t255\r\n") << "Gas1"
+            << "CH4|-101|-101|50";
+        QTest::newRow("ninth gas type entry accepted")
+            << QByteArray("ChgGas\t1\t9\t'X'\tTRUE\tFalse\t0\t'ppm'\t1\t2\t-1\t-1.5\r\n") << "ChgGas" << "X|-101|-1.5";
+        QTest::newRow("bare CR line ends") << QByteArray("Retry\t6\rTimeout\t7\r") << "LinkTimeout" << "7";
+        QTest::newRow("windows-1252 file") << QByteArray("Factory Record Suffix\t\xe9t\xe9\x80\r\n")
+                                           << "FactoryRecordSuffix" << QString::fromUtf8("\xc3\xa9t\xc3\xa9\xe2\x82\xac");
+        QTest::newRow("utf-8 file") << QByteArray("Factory Record Suffix\t\xc3\xa9t\xc3\xa9\r\n")
+                                    << "FactoryRecordSuffix" << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+        QTest::newRow("serial log on") << QByteArray("Serial Log File\ton\r\n") << "SerialLogOn" << "1";
+    }
+    void readerLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        writeFile(SettingsFilePath(), file);
+        ReadSettingsFile();
+        QCOMPARE(probe(what), expected);
+    }
+
+    void badLinesAreSkippedAndReadingGoesOn()
+    {
+        writeFile(SettingsFilePath(), "Retry\t5\r\n"
+                                      "Timeout\t99999\r\n"          // beyond 16 bits
+                                      "Gas Inst\t7\t'X'\r\n"        // no such gas
+                                      "ChgGas\t6\t1\t'X'\r\n"       // no such slot
+                                      "Size Values\t9\t100\t100\r\n" // a state the window refuses
+                                      "Delay\t120\r\n"
+                                      "DataLocation\t/later\r\n");
+        ReadSettingsFile();
+        QCOMPARE(Settings().LinkRetry, qint16(5));
+        QCOMPARE(Settings().LinkTimeout, qint16(3));
+        QCOMPARE(Settings().WindowState, 0);
+        QCOMPARE(Settings().LinkDelay, qint16(120));
+        QCOMPARE(Settings().DataLocation, QStringLiteral("/later"));
+    }
+
+    void scramble_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("word") << "zuo";
+        QTest::newRow("mixed") << "Pelma 9~";
+    }
+    void scramble()
+    {
+        QFETCH(QString, text);
+        const QString twice = ScrambleText(ScrambleText(text));
+        QCOMPARE(twice.size(), text.size() * 4);
+        QCOMPARE(UnscrambleText(UnscrambleText(twice)), text);
+        for (QChar c : twice)
+            QVERIFY(c.unicode() > 32 && c != QLatin1Char('\'') && c != QLatin1Char(';'));
+        QCOMPARE(UnscrambleText(QStringLiteral("A")), QString());
+    }
+
+    void oldScrambledPasswordIsUpgraded()
+    {
+        const QString old = ScrambleText(ScrambleText(QStringLiteral("Secret9")));
+        writeFile(SettingsFilePath(), "Execute Count\t3\r\nKM-7160\t" + old.toLatin1() + "\r\n");
+        ReadSettingsFile();
+        QVERIFY(modPassword::IsHashRecord(Settings().ProgramPassword));
+        QVERIFY(modPassword::CheckProgramPassword(QStringLiteral("secret9")));
+        const QByteArray rewritten = readAll(SettingsFilePath());
+        QVERIFY(!rewritten.contains(old.toLatin1()));
+        QVERIFY(rewritten.contains("\r\nKM-7160\t" + Settings().ProgramPassword.toLatin1() + "\r\n"));
+
+        // The hash record reads back as it stands.
+        const QString record = Settings().ProgramPassword;
+        Settings().ProgramPassword.clear();
+        ReadSettingsFile();
+        QCOMPARE(Settings().ProgramPassword, record);
+    }
+
+    void defaultGases()
+    {
+        FillDefaultGasTypes();
+        ApplyDefaultGasSettings();
+        const ProgramSettings &s = Settings();
+        QCOMPARE(s.GasTypeTable[0][1].Name, QStringLiteral("HC "));
+        QCOMPARE(s.GasTypeTable[3][0].Stel, 200.0f);
+        QVERIFY(!s.GasTypeTable[4][0].Enabled);
+        clsInstrument &d = DefaultSettingsObject();
+        QCOMPARE(d.GasName(3), QStringLiteral("CO "));
+        QCOMPARE(d.AutoCalib(2), 10.0f);
+        QCOMPARE(s.FactAutoCal[3], 100.0f);
+        QCOMPARE(d.GasDesit(4), 1.0f);
+        d.setGasName(0, QStringLiteral("kept"));
+        ApplyDefaultGasSettings(); // full scale set now: nothing changes
+        QCOMPARE(d.GasName(0), QStringLiteral("kept"));
+    }
+
+private:
+    TempDataFolder m_dir;
+};
+
+KM_TEST_MAIN_CLASS(TestSettingsFile)
+#include "tst_SettingsFile.moc"
