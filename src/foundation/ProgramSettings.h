@@ -87,6 +87,8 @@ struct ProgramSettings {
     qint32 DownloadState = 0;
     bool DebugMode = false;  // "-DEBUG"
     bool Show7160 = false;   // "-7160"
+    bool ExportRawData = false; // the Log Browse page's "Export Raw Data" box
+    bool CondensedView = false; // condensed record table, set by the data view before a reload
 };
 
 // The one settings state of the program.

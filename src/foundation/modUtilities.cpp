@@ -4,6 +4,8 @@
 #include "foundation/modNumber.h"
 #include "platform/PlatformInfo.h"
 
+#include <cmath>
+
 namespace modMain {
 
 qint32 OsPlatformId = 0;
@@ -130,7 +132,8 @@ QString FormatEventDate(float code, double date)
 {
     if (code == -118.0f)
         return QStringLiteral("-----");
-    if (date == modDate::EmptyImageDate)
+    // NaN stands for a date that was never stored.
+    if (date == modDate::EmptyImageDate || std::isnan(date))
         return QStringLiteral("*****");
     return modDate::Format(date, QStringLiteral("MM/dd HH:mm:ss"));
 }

@@ -41,7 +41,7 @@ QString LastWord(const QString &text);
 void DetectWindowsVersion();
 
 // The text of an event time: "-----" for code -118, "*****" for the empty
-// date (serial 2.0), else "MM/dd HH:mm:ss".
+// date (serial 2.0) or no date (NaN), else "MM/dd HH:mm:ss".
 QString FormatEventDate(float code, double date);
 QString FormatEventDate2(float code, double date);
 

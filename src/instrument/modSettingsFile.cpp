@@ -158,7 +158,7 @@ bool applyLine(const QString &key, const Fields &f)
         for (int g = 0; g < 4; ++g)
             s.CalibRange[size_t(g)] = float(modNumber::RoundHalfEven(f.single(1 + g, 0)));
     } else if (key == QLatin1String("DEFAULTVALUE1")) {
-        clsInstrument &d = DefaultSettingsObject();
+        clsInstrument &d = ::DefaultSettings();
         d.setCalLimit(f.int16(1, 90));
         d.setLcdBackLight(f.int16(2, 30));
         d.setAlarmMode(f.int16(3, 1));
@@ -169,7 +169,7 @@ bool applyLine(const QString &key, const Fields &f)
         d.setDispCalLimit((f.truth(5) || (f.numeric(5, &v) && v != 0)) ? 1 : 0);
         d.setCalCheck(f.int16(6, 0));
     } else if (key == QLatin1String("DEFAULTVALUE2")) {
-        clsInstrument &d = DefaultSettingsObject();
+        clsInstrument &d = ::DefaultSettings();
         d.setLogOverWrite(f.int16(1, 1));
         d.setFlowValue(f.int16(2, 128));
         d.setAlarmO2(f.int16(3, 1));
@@ -182,7 +182,7 @@ bool applyLine(const QString &key, const Fields &f)
         if (g < 0 || g > 4)
             throw BadLine("gas number out of range");
         const int i = int(g);
-        clsInstrument &d = DefaultSettingsObject();
+        clsInstrument &d = ::DefaultSettings();
         d.setGasName(i, f.text(2));
         d.setGasEnabled(i, f.truth(3));
         s.GasLocked[size_t(i)] = f.truth(4);
@@ -279,7 +279,7 @@ QString entry(const QString &key, const QStringList &fields)
 QStringList buildLines()
 {
     const ProgramSettings &s = Settings();
-    clsInstrument &d = DefaultSettingsObject();
+    clsInstrument &d = ::DefaultSettings();
     QStringList l;
     const QString sc = QStringLiteral(";");
     l << sc << sc + QString(12, QLatin1Char(' ')) + QStringLiteral("KM-7160  - Data Logger Management Program")
@@ -371,14 +371,6 @@ QStringList buildLines()
 }
 
 } // namespace
-
-clsInstrument &DefaultSettingsObject()
-{
-    auto &p = Settings().DefaultSettings;
-    if (!p)
-        p = std::make_shared<clsInstrument>();
-    return *p;
-}
 
 QString SettingsFilePath()
 {
@@ -522,7 +514,7 @@ void ApplyDefaultGasSettings()
         {"CO ", "ppm", 0, 25, 50, 200, 25, 1, 500, 100, 100},
     };
     ProgramSettings &s = Settings();
-    clsInstrument &d = DefaultSettingsObject();
+    clsInstrument &d = ::DefaultSettings();
     // A new instrument object reads its full scale as not set (-101); that
     // counts as empty as well, or the defaults would never reach it.
     auto unset = [&d](int g) { return d.GasFullScale(g) == 0 || d.GasFullScale(g) == -101.0f; };

@@ -1,16 +1,11 @@
 #pragma once
 #include <QString>
 
-class clsInstrument;
-
 // The settings file "KM7160.ini" in the start folder: one key per line with
 // tab-separated fields, "'" quoting a field, ";" starting a comment. It carries
 // the program-wide settings state (foundation/ProgramSettings.h) and the
 // default instrument settings, so it lives beside the instrument object.
 namespace modMain {
-
-// The default instrument object of the settings, created on first use.
-clsInstrument &DefaultSettingsObject();
 
 // StartFolder joined with "KM7160.ini".
 QString SettingsFilePath();

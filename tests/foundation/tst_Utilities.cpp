@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using namespace modMain;
 
 class TestUtilities : public QObject {
@@ -99,6 +101,7 @@ private Q_SLOTS:
         QCOMPARE(FormatEventDate(-118.0f, d), QStringLiteral("-----"));
         QCOMPARE(FormatEventDate(-118.0f, modDate::EmptyImageDate), QStringLiteral("-----"));
         QCOMPARE(FormatEventDate(-104.0f, modDate::EmptyImageDate), QStringLiteral("*****"));
+        QCOMPARE(FormatEventDate(-104.0f, std::nan("")), QStringLiteral("*****"));
         QCOMPARE(FormatEventDate2(-104.0f, d), QStringLiteral("03/04 05:06:07"));
     }
 

@@ -29,7 +29,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QString probe(const QString &what)
 {
     const ProgramSettings &s = Settings();
-    clsInstrument &d = DefaultSettingsObject();
+    clsInstrument &d = ::DefaultSettings();
     const QString w = what;
     if (w == "LinkTimeout") return QString::number(s.LinkTimeout);
     if (w == "LinkDelay") return QString::number(s.LinkDelay);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         s.WindowHeight = 6000;
         s.PrintWidths = {2.5f, 3};
         modPassword::SetProgramPassword(QStringLiteral("Pelma7"));
-        clsInstrument &d = DefaultSettingsObject();
+        clsInstrument &d = ::DefaultSettings();
         d.setCalLimit(60);
         d.setLcdBackLight(20);
         d.setAlarmMode(2);
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(r.PrintWidths, written.PrintWidths);
         QVERIFY(modPassword::CheckProgramPassword(QStringLiteral("PELMA7")));
 
-        clsInstrument &e = DefaultSettingsObject();
+        clsInstrument &e = ::DefaultSettings();
         QCOMPARE(e.CalLimit(), qint16(60));
         QCOMPARE(e.LcdBackLight(), qint16(20));
         QCOMPARE(e.AlarmMode(), qint16(2));
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(s.GasTypeTable[0][1].Name, QStringLiteral("HC "));
         QCOMPARE(s.GasTypeTable[3][0].Stel, 200.0f);
         QVERIFY(!s.GasTypeTable[4][0].Enabled);
-        clsInstrument &d = DefaultSettingsObject();
+        clsInstrument &d = ::DefaultSettings();
         QCOMPARE(d.GasName(3), QStringLiteral("CO "));
         QCOMPARE(d.AutoCalib(2), 10.0f);
         QCOMPARE(s.FactAutoCal[3], 100.0f);

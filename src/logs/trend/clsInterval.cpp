@@ -1,0 +1,561 @@
+#include "logs/trend/clsInterval.h"
+
+#include "foundation/DbSession.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/modDate.h"
+#include "foundation/modNumber.h"
+#include "link/modBinaryDump.h"
+#include "logs/trend/TrendStandIns.h"
+#include "logs/trend/TrendStore.h"
+#include "instrument/clsInstrument.h"
+
+#include <QSqlQuery>
+
+#include <bit>
+
+using modBinaryDump::ByteAt;
+using modBinaryDump::BytesToDate;
+using modBinaryDump::ImageError;
+using modBinaryDump::WordAt;
+
+namespace {
+// A corrupt image must not make one log eat the memory: no real log comes
+// near this many samples (the detector's whole ring holds 64 KB).
+constexpr qint32 kMaxTrendRecords = 2'000'000;
+
+double SampleTime(double start, qint64 seconds) { return modDate::AddSeconds(start, seconds); }
+
+QString LogDateName(const QString &prefix, const LogHeader &h)
+{
+    return prefix + modDate::Format(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
+}
+} // namespace
+
+clsInterval::clsInterval() { ClearDatas(); }
+
+void clsInterval::ClearDatas()
+{
+    clsLogRecord::ClearDatas();
+    m_key.clear();
+    m_error = false;
+    m_duplicate = false;
+    m_statistic = false;
+    m_counters.fill(0);
+    m_dataCount = 0;
+    m_eventCount = 0;
+    m_values.clear();
+    m_events.clear();
+    m_eventsByTime.clear();
+    m_trend.clear();
+}
+
+bool clsInterval::SetHeader(const QByteArray &vData, qint32 &st)
+{
+    HeaderRules rules;
+    rules.SetSampling = true;
+    ParseLogHeader(vData, st, m_header, rules);
+    m_header.Names = LogDateName(QStringLiteral("iv"), m_header);
+    m_header.FolderID = modDate::Format(m_header.Dates, QStringLiteral("MM/yy"));
+    return true;
+}
+
+bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
+{
+    const quint8 gasByte = ByteAt(vData, st + 2);
+    const int g = gasByte & 0x0F;
+    bool ok = true;
+    try {
+        if (gasByte & 0x80) {
+            const int n = ByteAt(vData, st + 3);
+            const quint8 hi = ByteAt(vData, st), lo = ByteAt(vData, st + 1);
+            for (int k = 0; k < n; ++k) {
+                if (g > 4)
+                    throw ImageError(QStringLiteral("A value record for gas slot %1").arg(g));
+                const qint32 c = ++m_counters[size_t(g)];
+                if (c > kMaxTrendRecords) {
+                    m_error = true;
+                    setErrorText(QStringLiteral("The log %1 holds more samples than a detector can record.")
+                                     .arg(m_header.Names));
+                    throw ImageError(ErrorText());
+                }
+                const double time = SampleTime(m_header.Dates, qint64(c) * m_header.Interval);
+                const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
+                trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
+            }
+        } else {
+            const qint32 code = trendlocal::IndexToStatusCode(ByteAt(vData, st + 3));
+            const QList<int> targets = g == 15 ? QList<int>{0, 1, 2, 3, 4} : QList<int>{g};
+            for (int s : targets) {
+                if (s > 5)
+                    throw ImageError(QStringLiteral("An event record for gas slot %1").arg(s));
+                const bool named = !m_header.Gas[size_t(s)].Name.isEmpty();
+                const bool volOnSlot0 = s == 0 && code == -175 && !m_header.Gas[4].Name.isEmpty();
+                if (!named && !volOnSlot0)
+                    continue;
+                qint32 w = WordAt(vData, st);
+                if (w > 900) {
+                    if (m_header.Interval == 0)
+                        throw ImageError(QStringLiteral("An event offset without an interval"));
+                    w %= m_header.Interval;
+                }
+                if (s > 4)
+                    throw ImageError(QStringLiteral("An event record for gas slot 5"));
+                const double time =
+                    SampleTime(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
+                const QString common =
+                    code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
+                AddEvents(qint16(s), time, code, m_header.Dates, common);
+            }
+            if (code == -182)
+                st += 16;
+        }
+    } catch (const ImageError &) {
+        ok = false;
+    }
+    st += 4;
+    return ok;
+}
+
+qint16 clsInterval::SetTrailer(const QByteArray &vData, qint32 &st)
+{
+    auto dateOrNone = [&](qint32 at) {
+        if (ByteAt(vData, at) == 0xDD && ByteAt(vData, at + 1) == 0xDD)
+            return modDate::EmptyImageDate;
+        return BytesToDate(vData, at);
+    };
+    st += 4;
+    int g = 0;
+    for (;;) {
+        const quint8 code = ByteAt(vData, st);
+        if (code == 0x26 || code == 0x66)
+            break;
+        if (code >= 0x20 && code <= 0x25)
+            g = code - 0x20;
+        else if (code >= 0x60 && code <= 0x65)
+            g = code - 0x60;
+        GasChannel &gas = m_header.Gas[size_t(g)];
+        float *fields[] = {&gas.Avr, &gas.Max, &gas.Min};
+        const qint32 at[] = {st + 1, st + 3, st + 11};
+        for (int k = 0; k < 3; ++k) {
+            const quint8 hi = ByteAt(vData, at[k]), lo = ByteAt(vData, at[k] + 1);
+            *fields[k] = DecodeValueWord(hi, lo, gas.Point);
+            if (modBinaryDump::RawMarkerCode(hi, lo) == 0 && m_header.Sampling == 1)
+                m_statistic = true;
+        }
+        gas.MaxDate = dateOrNone(st + 5);
+        gas.MinDate = dateOrNone(st + 13);
+        st += 19;
+    }
+    st += 1;
+    m_header.Last = dateOrNone(st);
+    st += 6;
+    return 0;
+}
+
+void clsInterval::addEventRowIndex(qint32 row)
+{
+    m_eventsByTime[std::bit_cast<quint64>(m_events[size_t(row)].Time)].append(row);
+}
+
+qint16 clsInterval::AddEvents(qint16 gasNo, double dates, qint32 eventNo, double baseDate, const QString &commonDat)
+{
+    if (gasNo < 0 || gasNo > 5)
+        return -1;
+    qint32 row = -1;
+    const auto it = m_eventsByTime.constFind(std::bit_cast<quint64>(dates));
+    if (it != m_eventsByTime.cend())
+        for (qint32 r : *it)
+            if (r < m_eventCount && m_events[size_t(r)].Status[size_t(gasNo)] == -101)
+                row = r; // the last such row
+    if (row < 0) {
+        row = m_eventCount;
+        if (size_t(row) >= m_events.size())
+            m_events.resize(size_t(row) + 1);
+        EventRow &e = m_events[size_t(row)];
+        for (int s = 0; s < 5; ++s)
+            e.Status[size_t(s)] = -101;
+        e.Time = dates;
+        ++m_eventCount;
+        addEventRowIndex(row);
+    }
+    EventRow &e = m_events[size_t(row)];
+    e.Time = dates;
+    e.Status[size_t(gasNo)] = float(eventNo);
+    e.BaseDate = baseDate;
+    e.CommonData = commonDat;
+    return qint16(qMin(row, 32767));
+}
+
+qint32 clsInterval::AddValue(qint16 gasNo, double dates, float values)
+{
+    if (gasNo < 0 || gasNo > 4)
+        return -1;
+    qint32 row = -1;
+    for (qint32 r = 0; r < m_dataCount; ++r)
+        if (m_values[size_t(r)].Time == dates)
+            row = r;
+    if (row < 0) {
+        row = m_dataCount;
+        if (size_t(row) >= m_values.size())
+            m_values.resize(size_t(row) + 1);
+        for (int s = 0; s < 4; ++s)
+            m_values[size_t(row)].Value[size_t(s)] = -101;
+        ++m_dataCount;
+    }
+    m_values[size_t(row)].Time = dates;
+    m_values[size_t(row)].Value[size_t(gasNo)] = values;
+    return row;
+}
+
+bool clsInterval::priorityEvent(qint32 newEvent, float curEvent)
+{
+    if (curEvent == -101 || curEvent == 0 || newEvent < -107 || newEvent > -102)
+        return true;
+    switch (int(curEvent)) {
+    case -103: return newEvent == -102;
+    case -104: return newEvent >= -107 && newEvent <= -104;
+    case -105: return false;
+    case -106: return newEvent == -105;
+    case -107: return newEvent == -106 || newEvent == -105;
+    default: return true;
+    }
+}
+
+QVariant clsInterval::GasValue(qint16 gasNo, qint32 index) const
+{
+    if (index < 0 || index >= m_dataCount || gasNo < 0 || gasNo > 4)
+        return {};
+    return m_values[size_t(index)].Value[size_t(gasNo)];
+}
+
+void clsInterval::setGasValue(qint16 gasNo, qint32 index, float value)
+{
+    if (index >= 0 && index < m_dataCount && gasNo >= 0 && gasNo <= 4)
+        m_values[size_t(index)].Value[size_t(gasNo)] = value;
+}
+
+double clsInterval::DateTimes(qint32 index) const
+{
+    return (index >= 0 && index < m_dataCount) ? m_values[size_t(index)].Time : 0.0;
+}
+
+void clsInterval::setDateTimes(qint32 index, double value)
+{
+    if (index >= 0 && index < m_dataCount)
+        m_values[size_t(index)].Time = value;
+}
+
+double clsInterval::StartTime(qint32 index) const
+{
+    return (index >= 0 && index < m_dataCount) ? m_values[size_t(index)].StartTime : 0.0;
+}
+
+void clsInterval::setStartTime(qint32 index, double value)
+{
+    if (index >= 0 && index < m_dataCount)
+        m_values[size_t(index)].StartTime = value;
+}
+
+QVariant clsInterval::GasEvent(qint16 gasNo, qint32 index) const
+{
+    if (index < 0 || index >= m_eventCount || gasNo < 0 || gasNo > 5)
+        return {};
+    return m_events[size_t(index)].Status[size_t(gasNo)];
+}
+
+void clsInterval::setGasEvent(qint16 gasNo, qint32 index, float value)
+{
+    if (index >= 0 && index < m_eventCount && gasNo >= 0 && gasNo <= 5)
+        m_events[size_t(index)].Status[size_t(gasNo)] = value;
+}
+
+double clsInterval::EventDateTimes(qint32 index) const
+{
+    return (index >= 0 && index < m_eventCount) ? m_events[size_t(index)].Time : 0.0;
+}
+
+void clsInterval::setEventDateTimes(qint32 index, double value)
+{
+    if (index >= 0 && index < m_eventCount)
+        m_events[size_t(index)].Time = value;
+}
+
+QVariant clsInterval::ComEvent(qint32 index) const
+{
+    if (index < 0 || index >= m_eventCount)
+        return {};
+    return m_events[size_t(index)].CommonData;
+}
+
+void clsInterval::setComEvent(qint32 index, const QString &value)
+{
+    if (index >= 0 && index < m_eventCount)
+        m_events[size_t(index)].CommonData = value;
+}
+
+void clsInterval::setDataCount(qint32 n)
+{
+    if (n < 0)
+        return;
+    if (size_t(n) > m_values.size())
+        m_values.resize(size_t(n));
+    m_dataCount = n;
+}
+
+void clsInterval::setEventCount(qint32 n)
+{
+    if (n < 0)
+        return;
+    if (size_t(n) > m_events.size())
+        m_events.resize(size_t(n));
+    m_eventCount = n;
+}
+
+qint32 clsInterval::getOrder()
+{
+    const bool v = m_valueCursor >= 0 && m_valueCursor < m_dataCount;
+    const bool e = m_eventCursor >= 0 && m_eventCursor < m_eventCount;
+    if (v && e) {
+        const qint64 vt = modDate::SecondsBetween(0, m_values[size_t(m_valueCursor)].Time);
+        const qint64 et = modDate::SecondsBetween(0, m_events[size_t(m_eventCursor)].Time);
+        if (et >= vt)
+            return ++m_valueCursor;
+        return -(++m_eventCursor);
+    }
+    if (v)
+        return ++m_valueCursor;
+    if (e)
+        return -(++m_eventCursor);
+    return 0;
+}
+
+namespace {
+template <typename Rows>
+qint32 EarliestAfter(const Rows &rows, qint32 count, double dates, qint32 from)
+{
+    qint32 best = -1;
+    for (qint32 r = qMax(from, 0); r < count; ++r) {
+        const double t = rows[size_t(r)].Time;
+        if (t > dates && (best < 0 || t <= rows[size_t(best)].Time))
+            best = r;
+    }
+    return best;
+}
+} // namespace
+
+qint32 clsInterval::SerchDatas(double dates, qint32 strDim) const
+{
+    return EarliestAfter(m_values, m_dataCount, dates, strDim);
+}
+
+qint32 clsInterval::SerchEvent(double dates, qint32 strDim) const
+{
+    return EarliestAfter(m_events, m_eventCount, dates, strDim);
+}
+
+qint32 clsInterval::SerchValue(double dates) const
+{
+    const double low = modDate::MakeDate(1998, 1, 1), high = modDate::MakeDate(2199, 1, 1);
+    if (dates <= low || dates >= high)
+        return 0;
+    qint32 v = SerchDatas(dates, 0), e = SerchEvent(dates, 0);
+    if (v >= 0 && m_values[size_t(v)].Time <= low)
+        v = -1;
+    if (e >= 0 && m_events[size_t(e)].Time <= low)
+        e = -1;
+    if (v < 0 && e < 0)
+        return 0;
+    if (e < 0)
+        return v + 1;
+    if (v < 0)
+        return -(e + 1);
+    const QString pattern = QStringLiteral("yyyy/MM/dd HH:mm:ss");
+    return modDate::Format(m_values[size_t(v)].Time, pattern) >= modDate::Format(m_events[size_t(e)].Time, pattern)
+               ? -(e + 1)
+               : v + 1;
+}
+
+void clsInterval::Update()
+{
+    LogHeader &h = m_header;
+    if (h.Sampling == 1 && !m_statistic)
+        return; // a bar-hole log without a real statistic is not kept
+    if (m_error)
+        return;
+    const qint32 types = h.Sampling != 0 ? 9 : 1;
+    DbSession db(databasePath());
+    QString why;
+    auto fail = [&](const QString &text) {
+        m_error = true;
+        setErrorText(text.isEmpty() ? db.errorText() : text);
+    };
+    if (!db.isOpen())
+        return fail(db.errorText());
+    DbTransaction tx(db);
+    if (!tx.started())
+        return fail(db.errorText());
+    bool exists = false;
+    if (!trendstore::LogHeadExists(db, h, types, m_modelName, exists, &why))
+        return fail(why);
+    if (exists)
+        return;
+
+    QString trendPath;
+    if (!h.Names.isEmpty() && !m_trend.isEmpty()) {
+        trendPath = trendstore::TrendPath(h, &why);
+        if (trendPath.isEmpty())
+            return fail(why);
+    }
+    // A log without a data block has no samples: it counts its events only.
+    const qint32 records = h.Names.isEmpty() ? 0 : modTrendFile::TrendRecordCount(m_trend.size());
+    h.Dcount = records + m_eventCount;
+
+    const qint64 logKey = trendstore::NextKey(db, QStringLiteral("Log_head"));
+    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, types, (m_instrument ? m_instrument->RomNumber() : 0),
+                                                 m_modelName, true, &why))
+        return fail(why);
+
+    qint64 key = trendstore::NextKey(db, QStringLiteral("Interval_Data"));
+    if (key < 0)
+        return fail(QString());
+    if (m_dataCount > 0) {
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Interval_Data (SeqNo,RelNo,Datetimes,EvtTime,Gas1Value,"
+                                                "Gas2Value,Gas3Value,Gas4Value,Gas5Value) VALUES (?,?,?,?,?,?,?,?,?)"));
+        for (qint32 i = 0; i < m_dataCount; ++i) {
+            const ValueRow &r = m_values[size_t(i)];
+            for (const QVariant &v : QVariantList{key++, logKey, r.Time, r.StartTime})
+                q.addBindValue(v);
+            for (float v : r.Value)
+                q.addBindValue(trendstore::SingleValue(v));
+            if (!q.exec())
+                return fail(QString());
+        }
+    }
+    key = trendstore::NextKey(db, QStringLiteral("Interval_Event"));
+    if (key < 0)
+        return fail(QString());
+    if (m_eventCount > 0) {
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Interval_Event (SeqNo,RelNo,Datetimes,BaseDate,Gas1Event,"
+                                                "Gas2Event,Gas3Event,Gas4Event,Gas5Event,CommonData) "
+                                                "VALUES (?,?,?,?,?,?,?,?,?,?)"));
+        for (qint32 i = 0; i < m_eventCount; ++i) {
+            const EventRow &r = m_events[size_t(i)];
+            for (const QVariant &v : QVariantList{key++, logKey, r.Time, r.BaseDate})
+                q.addBindValue(v);
+            for (int s = 0; s < 5; ++s)
+                q.addBindValue(trendstore::SingleValue(r.Status[size_t(s)]));
+            q.addBindValue(r.CommonData);
+            if (!q.exec())
+                return fail(QStringLiteral("An event of the log %1 cannot be stored.").arg(h.Names));
+        }
+    }
+    if (!trendPath.isEmpty() && !trendstore::WriteTrendFile(trendPath, m_trend, &why))
+        return fail(why);
+    if (!tx.commit())
+        return fail(QString());
+}
+
+bool clsInterval::ReLoad()
+{
+    const qint32 seqNo = m_seqNo;
+    const QString model = m_modelName;
+    ClearDatas(); // never keep another log's data
+    m_seqNo = seqNo;
+    QString why;
+    bool found = false;
+    QList<modTrendFile::TrendRecord> trend;
+    {
+        DbSession db(databasePath());
+        if (!db.isOpen()) {
+            why = db.errorText();
+        } else if (trendstore::ReadLogHead(db, seqNo, model, trendstore::HeadColumns::Interval, m_header, &why)) {
+            found = true;
+            if (m_header.Dcount > 54000)
+                Settings().CondensedView = true;
+            if (!m_header.Names.isEmpty()) {
+                const QString path = trendstore::TrendPath(m_header, &why);
+                // A log without a trend file has no samples; its header and events still show.
+                if (!path.isEmpty())
+                    trendstore::ReadTrendFile(path, trend, &why);
+            }
+            QSqlQuery q = db.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate >= ? AND "
+                                                   "BaseDate < ? ORDER BY SeqNo"),
+                                    {seqNo, m_header.Dates - 0.5 / 86400.0, m_header.Dates + 0.5 / 86400.0});
+            qint32 n = 0;
+            while (q.isActive() && q.next()) {
+                if (size_t(n) >= m_events.size())
+                    m_events.resize(size_t(n) + 1);
+                EventRow &e = m_events[size_t(n++)];
+                e.SeqNo = q.value(QStringLiteral("SeqNo")).toInt();
+                const QVariant t = q.value(QStringLiteral("Datetimes"));
+                e.Time = t.isNull() ? modDate::Now() : t.toDouble();
+                for (int s = 0; s < 5; ++s) {
+                    const QVariant v = q.value(QStringLiteral("Gas%1Event").arg(s + 1));
+                    e.Status[size_t(s)] = v.isNull() ? -101.0f : v.toFloat();
+                }
+                e.CommonData = q.value(QStringLiteral("CommonData")).toString();
+            }
+            if (n > 0)
+                m_eventCount = n;
+        }
+    }
+    if (!found) {
+        ClearDatas();
+        m_seqNo = seqNo;
+        setErrorText(why);
+    }
+
+    // Samples: 0 is no value, -100 a real zero. Condensed, a run of equal
+    // records keeps its first and last record.
+    const bool condensed = Settings().CondensedView;
+    const qint32 n = qint32(trend.size());
+    qint32 kept = 0;
+    ValueRow previous;
+    bool previousKept = false;
+    auto keep = [&](const ValueRow &r) {
+        if (size_t(kept) >= m_values.size())
+            m_values.resize(size_t(kept) + 1);
+        ValueRow &row = m_values[size_t(kept)];
+        row.RowNo = kept;
+        row.Time = r.Time;
+        row.Value = r.Value;
+        ++kept;
+    };
+    for (qint32 j = 0; j < n; ++j) {
+        ValueRow r;
+        r.Time = trend[j].Date;
+        r.Value = trend[j].Values;
+        bool keepThis = true, changed = false;
+        if (j != n - 1 && kept != 0) {
+            changed = r.Value != previous.Value;
+            keepThis = changed;
+        }
+        if (condensed && !previousKept && changed)
+            keep(previous);
+        if (keepThis || !condensed)
+            keep(r);
+        previous = r;
+        previousKept = keepThis;
+    }
+    m_dataCount = m_valueCount = kept;
+
+    if (Settings().ExportRawData) {
+        QStringList lines;
+        for (qint32 i = 0; i < m_dataCount; ++i) {
+            QString line = trendstore::CsvTime(m_values[size_t(i)].Time);
+            for (float v : m_values[size_t(i)].Value)
+                line += QLatin1Char(',') + modNumber::SingleText(v);
+            lines << line;
+        }
+        for (qint32 i = 0; i < m_eventCount; ++i) {
+            QString line = trendstore::CsvTime(m_events[size_t(i)].Time);
+            for (int s = 0; s < 5; ++s)
+                line += QLatin1Char(',') + trendlocal::ValueToText(m_events[size_t(i)].Status[size_t(s)], 0);
+            lines << line;
+        }
+        QString csvError;
+        if (!trendstore::WriteRawCsv(m_header.Names, lines, &csvError) && found)
+            setErrorText(csvError);
+    }
+    return found;
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include "logs/trend/clsLogRecord.h"
+
+#include <QHash>
+
+#include <vector>
+
+// One interval-trend log (kind 1), or a bar-hole trend (kind 9) when its
+// Sampling flag is 1. Downloaded: the header, the events and the statistics
+// are in the record and the samples in its trend-file data until Update
+// stores the log. Browsed: ReLoad fills the value and event rows.
+class clsInterval : public clsLogRecord {
+public:
+    struct ValueRow {
+        qint32 RowNo = 0;
+        double Time = 0;
+        std::array<float, 5> Value{-101, -101, -101, -101, -101};
+        double StartTime = 0;
+    };
+    struct EventRow {
+        qint32 SeqNo = 0;
+        double Time = 0;
+        std::array<float, 6> Status{-101, -101, -101, -101, -101, -101};
+        double BaseDate = 0;
+        QString CommonData;
+    };
+
+    clsInterval();
+
+    void ClearDatas() override;
+
+    // Image parsers: st is the position in the page buffer, left after what was taken.
+    bool SetHeader(const QByteArray &vData, qint32 &st);
+    // One value or event record of a data block; false when the record was
+    // refused (st still moves on by 4). A gas byte outside vData throws.
+    bool SetData(const QByteArray &vData, qint32 &st);
+    // The trailer block at st (its EE EE); reads outside vData throw.
+    qint16 SetTrailer(const QByteArray &vData, qint32 &st);
+
+    // Stores the downloaded log with its events and its trend file, once.
+    void Update();
+    // Reads a stored log back by SeqNo (and ModelName when set). False when
+    // there is no such log: the record is then left cleared, ErrorText says why.
+    bool ReLoad();
+
+    qint16 AddEvents(qint16 gasNo, double dates, qint32 eventNo, double baseDate, const QString &commonDat);
+    qint32 AddValue(qint16 gasNo, double dates, float values);
+    static bool priorityEvent(qint32 newEvent, float curEvent);
+
+    // Row accessors; an index outside the rows in use gives an empty value
+    // (date 0) and a let does nothing.
+    QVariant GasValue(qint16 gasNo, qint32 index) const;
+    void setGasValue(qint16 gasNo, qint32 index, float value);
+    double DateTimes(qint32 index) const;
+    void setDateTimes(qint32 index, double value);
+    double StartTime(qint32 index) const;
+    void setStartTime(qint32 index, double value);
+    QVariant GasEvent(qint16 gasNo, qint32 index) const;
+    void setGasEvent(qint16 gasNo, qint32 index, float value);
+    double EventDateTimes(qint32 index) const;
+    void setEventDateTimes(qint32 index, double value);
+    QVariant ComEvent(qint32 index) const;
+    void setComEvent(qint32 index, const QString &value);
+
+    // Time-ordered walk over value rows (k > 0: row k-1) and event rows
+    // (k < 0: row -k-1); 0 at the end.
+    void setGetOrder(qint32 dat) { m_valueCursor = m_eventCursor = dat; }
+    qint32 getOrder();
+    qint32 SerchDatas(double dates, qint32 strDim) const;
+    qint32 SerchEvent(double dates, qint32 strDim) const;
+    qint32 SerchValue(double dates) const;
+
+    qint32 DataCount() const { return m_dataCount; }
+    void setDataCount(qint32 n);
+    qint32 ValueCount() const { return m_valueCount; }
+    void setValueCount(qint32 n) { m_valueCount = n; }
+    qint32 EventCount() const { return m_eventCount; }
+    void setEventCount(qint32 n);
+    double BaseDate() const { return m_baseDate; }
+    void setBaseDate(double d) { m_baseDate = d; }
+    bool Duplicate() const { return m_duplicate; }
+    void setDuplicate(bool d) { m_duplicate = d; }
+    bool StatisticFlag() const { return m_statistic; }
+    qint32 SampleCounter(int gas) const { return m_counters[size_t(gas)]; }
+    // The samples taken from the image, as trend-file bytes.
+    const QByteArray &TrendData() const { return m_trend; }
+
+protected:
+    bool HasLast() const override { return true; }
+
+private:
+    void addEventRowIndex(qint32 row);
+
+    double m_baseDate = 0;
+    bool m_duplicate = false;
+    bool m_statistic = false;
+    std::array<qint32, 5> m_counters{};
+    std::vector<ValueRow> m_values;
+    std::vector<EventRow> m_events;
+    qint32 m_dataCount = 0;
+    qint32 m_valueCount = 0;
+    qint32 m_eventCount = 0;
+    qint32 m_valueCursor = 0;
+    qint32 m_eventCursor = 0;
+    QByteArray m_trend;
+    QHash<quint64, QList<qint32>> m_eventsByTime; // rows by the bits of their time
+};

@@ -1,0 +1,84 @@
+#include "logs/trend/clsIntervals.h"
+
+#include "link/modBinaryDump.h"
+
+using namespace modBinaryDump;
+
+bool clsIntervals::ReadBinaryLog(const QString &imagePath)
+{
+    Image image;
+    QString why;
+    if (!image.Load(imagePath, &why)) {
+        setMessageString(why);
+        return false;
+    }
+    qint32 start = -1, end = 0;
+    qint16 state = RingEmpty;
+    FindIntervalTrendRing(image, start, end, state);
+    if (start < 0 || state == RingEmpty)
+        return false;
+
+    qint32 page = start;
+    qint32 st = 0;
+    qint16 cursor = 0, blanks = 0;
+    // The first read starts at the first log, which need not begin a page;
+    // nothing past the ring is ever taken.
+    QByteArray buffer = ReadImageBytes(image, page, IntervalPageSize);
+    for (qint32 k = 0; k < buffer.size(); ++k)
+        if (page + k > IntervalRingLast + IntervalPageSize - 1)
+            buffer[k] = char(0xFF);
+    clsInterval *current = nullptr;
+
+    auto step = [&] {
+        const bool more = NextIntervalPage(state, image, end, page, cursor, IntervalPageSize, buffer, blanks);
+        st = cursor;
+        return more;
+    };
+    auto isMarker = [&](qint32 at) { return ByteAt(buffer, at) == 0xEE && ByteAt(buffer, at + 1) == 0xEE; };
+
+    try {
+        for (;;) {
+            if (!isMarker(st)) {
+                if (!step())
+                    return true;
+            } else {
+                const quint8 kind = ByteAt(buffer, st + 4);
+                if (kind == 0x00 || kind == 0x40) {
+                    // Keyed on the header's own address, so two logs in one page stay two.
+                    const QString key = QString::number(page + st) + QStringLiteral(" L");
+                    clsInterval *record = Item(key);
+                    if (!record)
+                        record = Add(key, 0);
+                    record->setInstrument(Instruments());
+                    record->ClearDatas();
+                    record->SetHeader(buffer, st);
+                    current = record;
+                } else if ((kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65)) {
+                    if (current)
+                        current->SetTrailer(buffer, st);
+                    else if (!step())
+                        return true;
+                    current = nullptr;
+                } else if (!current) {
+                    if (!step())
+                        return true;
+                } else {
+                    st += 2;
+                    while (!isMarker(st)) {
+                        current->SetData(buffer, st);
+                        if (st > 255 || ByteAt(buffer, st) == 0xFF)
+                            if (!step())
+                                return true;
+                    }
+                }
+            }
+            page &= ~(IntervalPageSize - 1);
+            if (st > 255 || ByteAt(buffer, st) == 0xFF)
+                if (!step())
+                    return true;
+        }
+    } catch (const ImageError &e) {
+        setMessageString(e.text());
+        return false;
+    }
+}

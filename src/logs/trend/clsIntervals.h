@@ -1,0 +1,14 @@
+#pragma once
+#include "link/ImageLogReader.h"
+#include "logs/trend/LogCollection.h"
+#include "logs/trend/clsInterval.h"
+
+// The interval-trend logs of one memory image (bar-hole trends among them).
+class clsIntervals : public LogCollection<clsInterval>, public ImageLogReader {
+public:
+    // Walks the interval-trend ring and adds one record per log header, keyed
+    // by the header's image address and " L". False when the image cannot be
+    // read, the ring holds no log, or a broken block stopped the walk (the
+    // logs taken before it stay).
+    bool ReadBinaryLog(const QString &imagePath) override;
+};

@@ -1,0 +1,278 @@
+#include "logs/trend/clsLogRecord.h"
+
+#include "foundation/modDate.h"
+#include "foundation/modNumber.h"
+#include "link/modBinaryDump.h"
+#include "foundation/DatabasePreparation.h"
+#include "foundation/modUtilities.h"
+#include "logs/trend/TrendStandIns.h"
+
+#include <cmath>
+#include <limits>
+
+using modBinaryDump::ByteAt;
+using modBinaryDump::BytesToDate;
+using modBinaryDump::BytesToText;
+using modBinaryDump::ImageError;
+using modBinaryDump::WordAt;
+
+namespace {
+
+const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb"};
+
+float Scaled(double word, int point) { return float(word / std::pow(10.0, point)); }
+
+bool Numeric(const QVariant &v, double &out)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    bool ok = false;
+    out = v.typeId() == QMetaType::QString ? modNumber::ParseNumber(v.toString(), &ok) : v.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+// Whole number of a numeric value, half to even; false when it is no number.
+bool WholeNumber(const QVariant &v, qint64 &out)
+{
+    double d = 0;
+    if (!Numeric(v, d))
+        return false;
+    out = modNumber::RoundHalfEven(d);
+    return true;
+}
+
+} // namespace
+
+QVariant LogNull() { return QVariant::fromValue(nullptr); }
+bool IsLogNull(const QVariant &v) { return v.typeId() == QMetaType::Nullptr; }
+
+float DecodeValueWord(quint8 high, quint8 low, int point)
+{
+    const qint32 code = modBinaryDump::RawMarkerCode(high, low);
+    if (code != 0)
+        return float(code);
+    const int word = high * 256 + low;
+    if (point < 0 || point > 15) {
+        if (word == 0)
+            return 0;
+        throw ImageError(QStringLiteral("A value for a gas channel without decimals"));
+    }
+    return Scaled(word, point);
+}
+
+void ParseLogHeader(const QByteArray &block, qint32 &st, LogHeader &h, const HeaderRules &rules)
+{
+    h.LogNo = WordAt(block, st + 2);
+    h.UserID = modMain::EmptyAsDashes(BytesToText(block, st + 5, 16), 0);
+    h.StationID = modMain::EmptyAsDashes(BytesToText(block, st + 21, 16), 1);
+    h.SerialNo = modMain::EmptyAsDashes(BytesToText(block, st + 38, 20), 2);
+    if (h.SerialNo.size() >= 13 && h.SerialNo.at(12) == QChar(3))
+        h.SerialNo = h.SerialNo.left(12) + QString(8, QLatin1Char(' '));
+    h.Interval = WordAt(block, st + 58);
+    st += 60;
+
+    for (;;) {
+        const quint8 c = ByteAt(block, st);
+        int slot = -1;
+        quint8 base = 0;
+        for (quint8 b : rules.GasCodeBases)
+            if (c >= b && c <= b + 5) {
+                slot = c - b;
+                base = b;
+                break;
+            }
+        if (slot < 0)
+            break;
+        if (rules.SetSampling && (base == 0x02 || base == 0x42))
+            h.Sampling = base == 0x42 ? 1 : 0;
+        GasChannel &g = h.Gas[size_t(slot)];
+        g.Name = BytesToText(block, st + 1, 10).trimmed();
+        const quint8 format = ByteAt(block, st + 15);
+        g.Point = qint16(format & 0x0F);
+        const int unit = format >> 4;
+        g.Unit = unit < 4 ? QLatin1String(kUnits[unit]) : QStringLiteral(" ");
+        g.Full = Scaled(WordAt(block, st + 11), g.Point);
+        g.Desit = Scaled(WordAt(block, st + 13), g.Point);
+        float *levels[] = {&g.Warning, &g.Alarm, &g.Stel, &g.Twa};
+        for (int k = 0; k < 4; ++k)
+            *levels[k] = DecodeValueWord(ByteAt(block, st + 16 + 2 * k), ByteAt(block, st + 17 + 2 * k), g.Point);
+        const quint16 ratio = WordAt(block, st + 24);
+        g.Ratio = (g.Unit == QLatin1String("%LEL") && ratio != 0xDDDD)
+                      ? Scaled(trendlocal::DecodeRawValue(ratio), g.Point)
+                      : -121.0f;
+        g.Enable = true;
+        st += 26;
+    }
+
+    if (rules.ScaleCodes.contains(ByteAt(block, st))) {
+        for (int k = 0; k < 6; ++k) {
+            const quint16 w = WordAt(block, st + 1 + 2 * k);
+            h.Scale[size_t(k)] = (rules.ScaleDdMarker && w == 0xDDDD) ? -121 : qint32(w);
+        }
+        st += 13;
+    }
+    st += 1;
+    h.Dates = BytesToDate(block, st);
+    st += 6;
+    h.LunchBreak = ByteAt(block, st);
+    st += 1;
+}
+
+QVariant clsLogRecord::GasBaseInfo(qint32 types) const
+{
+    const LogHeader &h = m_header;
+    switch (types) {
+    case 0: return h.Names;
+    case 1: return h.LogNo;
+    case 2: return h.Dates;
+    case 3: return HasLast() ? QVariant(h.Last) : LogNull();
+    case 6: return modMain::EmptyAsDashes(h.UserID, 0);
+    case 7: return modMain::EmptyAsDashes(h.StationID, 1);
+    case 8: return modMain::EmptyAsDashes(h.SerialNo, 2);
+    case 9: return h.FolderID;
+    case 10: return h.Interval;
+    case 11: return h.Sampling;
+    case 12: return h.Dcount;
+    case 13: return h.LunchBreak;
+    default:
+        if (types >= 14 && types <= 19)
+            return h.Scale[size_t(types - 14)];
+        return LogNull();
+    }
+}
+
+bool clsLogRecord::setGasBaseInfo(qint32 types, const QVariant &value)
+{
+    LogHeader &h = m_header;
+    qint64 whole = 0;
+    double number = 0;
+    auto fits16 = [&](qint64 v) { return v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max(); };
+    switch (types) {
+    case 0: h.Names = value.toString(); return true;
+    case 9: h.FolderID = value.toString(); return true;
+    case 1:
+        if (!WholeNumber(value, whole) || !fits16(whole))
+            return false;
+        h.LogNo = qint32(whole);
+        return true;
+    case 2:
+        if (value.typeId() == QMetaType::Double) {
+            h.Dates = value.toDouble();
+            return true;
+        }
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QString) {
+            const QDateTime dt = value.toDateTime();
+            if (!dt.isValid())
+                return false;
+            h.Dates = modDate::FromDateTime(dt);
+            return true;
+        }
+        return false;
+    case 6: h.UserID = modMain::EmptyAsDashes(value.toString(), 0); return true;
+    case 7: h.StationID = modMain::EmptyAsDashes(value.toString(), 1); return true;
+    case 8: h.SerialNo = modMain::EmptyAsDashes(value.toString(), 2); return true;
+    case 10:
+    case 12:
+        if (!Numeric(value, number))
+            return false;
+        (types == 10 ? h.Interval : h.Dcount) = qint32(modNumber::RoundHalfEven(number));
+        return true;
+    case 11:
+    case 13:
+        if (!Numeric(value, number) || !fits16(modNumber::RoundHalfEven(number)))
+            return false;
+        (types == 11 ? h.Sampling : h.LunchBreak) = qint16(modNumber::RoundHalfEven(number));
+        return true;
+    default:
+        if (types >= 14 && types <= 19 && Numeric(value, number)) {
+            h.Scale[size_t(types - 14)] = qint32(modNumber::RoundHalfEven(float(number)));
+            return true;
+        }
+        return false;
+    }
+}
+
+QVariant clsLogRecord::GasListInfo(qint16 gasNo, qint32 types) const
+{
+    if (gasNo < 0 || gasNo > 4)
+        return {};
+    const GasChannel &g = m_header.Gas[size_t(gasNo)];
+    switch (types) {
+    case 0: return g.Name;
+    case 1: return g.Full;
+    case 2: return g.Desit;
+    case 3: return g.Point;
+    case 4: return g.Unit;
+    case 5: return g.Max;
+    case 6: return g.Min;
+    case 7: return g.Avr;
+    case 8: return g.MaxDate;
+    case 9: return g.MinDate;
+    case 10: return g.Enable;
+    case 11: return g.Warning;
+    case 12: return g.Alarm;
+    case 13: return g.Stel;
+    case 14: return g.Twa;
+    case 15: return g.Ratio;
+    default: return LogNull();
+    }
+}
+
+bool clsLogRecord::setGasListInfo(qint16 gasNo, qint32 types, const QVariant &value)
+{
+    if (gasNo < 0 || gasNo > 4 || types < 0 || types > 15)
+        return false;
+    GasChannel &g = m_header.Gas[size_t(gasNo)];
+    double number = 0;
+    switch (types) {
+    case 0: g.Name = value.toString(); return true;
+    case 4: g.Unit = value.toString(); return true;
+    case 3:
+        if (!Numeric(value, number) || std::abs(modNumber::RoundHalfEven(number)) > 32767)
+            return false;
+        g.Point = qint16(modNumber::RoundHalfEven(number));
+        return true;
+    case 8:
+    case 9:
+        if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::QDateTime)
+            return false;
+        (types == 8 ? g.MaxDate : g.MinDate) =
+            value.typeId() == QMetaType::Double ? value.toDouble() : modDate::FromDateTime(value.toDateTime());
+        return true;
+    case 10:
+        if (!value.canConvert<bool>() || IsLogNull(value))
+            return false;
+        g.Enable = value.toBool();
+        return true;
+    default: {
+        if (!Numeric(value, number))
+            return false;
+        float *fields[16] = {nullptr, &g.Full, &g.Desit, nullptr, nullptr, &g.Max, &g.Min, &g.Avr, nullptr,
+                             nullptr, nullptr, &g.Warning, &g.Alarm, &g.Stel, &g.Twa, &g.Ratio};
+        *fields[types] = float(number);
+        return true;
+    }
+    }
+}
+
+void clsLogRecord::ClearDatas()
+{
+    LogHeader &h = m_header;
+    h.Names.clear();
+    h.FolderID.clear();
+    h.Dates = modDate::EmptyImageDate;
+    h.Last = modDate::EmptyImageDate;
+    h.UserID = modMain::EmptyAsDashes(QString(), 0);
+    h.StationID = modMain::EmptyAsDashes(QString(), 1);
+    h.SerialNo = modMain::EmptyAsDashes(QString(), 2);
+    h.Interval = 0;
+    h.Sampling = 0;
+    h.Dcount = 0;
+    h.LunchBreak = 0;
+    h.Scale.fill(0);
+    for (int k = 0; k < 5; ++k)
+        h.Gas[size_t(k)] = GasChannel{};
+    m_seqNo = 0;
+    m_errorText.clear();
+    m_databasePath = modMain::DatabasePath();
+}

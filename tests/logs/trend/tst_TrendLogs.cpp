@@ -1,0 +1,467 @@
+#include "foundation/DbSession.h"
+#include "foundation/modDate.h"
+#include "foundation/modTrendFile.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+#include "support/ImageBuilder.h"
+#include "support/PreparedDatabase.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace imagebuild;
+
+namespace {
+
+double Start() { return modDate::MakeDate(2024, 3, 5, 14, 7, 9); }
+
+Header OneGasHeader()
+{
+    Header h;
+    h.gases = {GasEntry{}};
+    return h;
+}
+
+qint64 Rows(const QString &sql, const QVariantList &values = {})
+{
+    DbSession db(modMain::DatabasePath());
+    return db.scalar(sql, values).toLongLong();
+}
+
+QList<modTrendFile::TrendRecord> TrendRecords(const QString &folderId, const QString &names)
+{
+    QFile f(modTrendFile::TrendFilePath(folderId, names));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return modTrendFile::ReadTrendRecords(f);
+}
+
+// One interval log whose data runs from page 0x4FE00 over the ring's last
+// page into 0x40000, with a blank page after it (a ring wrapped inside).
+ImageBuilder WrappedIntervalImage()
+{
+    ImageBuilder b;
+    QByteArray first = HeaderBytes(OneGasHeader());
+    first += QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 1) + EventRecord(0, 5, 2);
+    for (int k = 1; k < 10; ++k)
+        first += ValueRecord(0, quint16(209 + k), 1);
+    b.write(0x4FE00, first);
+    QByteArray second;
+    for (int k = 0; k < 64; ++k)
+        second += ValueRecord(0, quint16(300 + k), 1);
+    b.write(0x4FF00, second);
+    QByteArray third;
+    for (int k = 0; k < 5; ++k)
+        third += ValueRecord(0, quint16(400 + k), 1);
+    third += TrailerBytes({Statistic{0x20, 250, 404, 209}}, DateBytes(2024, 3, 5, 15, 26, 9));
+    b.write(0x40000, third);
+    return b;
+}
+
+bool Import(const QString &imagePath, clsIntervals &logs)
+{
+    logs.setModelName(QStringLiteral("KM-7160"));
+    const bool walked = logs.ReadBinaryLog(imagePath);
+    for (int i = 1; i <= logs.Count(); ++i)
+        logs.Item(i)->Update();
+    return walked;
+}
+
+bool Import(const QString &imagePath, clsAlarms &logs)
+{
+    logs.setModelName(QStringLiteral("KM-7160"));
+    const bool walked = logs.ReadBinaryLog(imagePath);
+    for (int i = 1; i <= logs.Count(); ++i)
+        logs.Item(i)->Update();
+    return walked;
+}
+
+// Nine alarm trends in a ring whose sector 4 is blank; the sector-5 log
+// counts its samples on gas 0, the sector-2 log names a sample sector
+// outside the ring.
+ImageBuilder WrappedAlarmImage()
+{
+    ImageBuilder b;
+    for (int s = 0; s < 10; ++s) {
+        if (s == 4)
+            continue;
+        Header h = OneGasHeader();
+        h.logNo = quint16(s == 2 ? 12 : s);
+        h.date = DateBytes(2024, 3, 5, 14, s, 0);
+        const qint32 sector = 0x10000 + s * 0x3000;
+        b.write(sector, HeaderBytes(h));
+        for (int k = 1; k <= 720; ++k)
+            b.write(sector + 384 + (k - 1) * 16, AlarmSample(s == 5 ? 0x01 : 0x00, {quint16(k), 0, 0, 0, 0}));
+    }
+    return b;
+}
+
+} // namespace
+
+class TestTrendLogs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void headerLayout_data()
+    {
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<int>("endCode");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("sampling");
+        QTest::newRow("no gas, scale words") << QList<int>{} << 0x08 << 81 << 0;
+        QTest::newRow("no gas, no scale words") << QList<int>{} << 0x09 << 68 << 0;
+        QTest::newRow("five gases") << QList<int>{0x02, 0x03, 0x04, 0x05, 0x06} << 0x08 << 211 << 0;
+        QTest::newRow("last bar-hole code decides") << QList<int>{0x02, 0x43} << 0x28 << 133 << 1;
+        QTest::newRow("last normal code decides") << QList<int>{0x42, 0x03} << 0x48 << 133 << 0;
+        QTest::newRow("0x2n codes leave sampling") << QList<int>{0x22} << 0x08 << 107 << 0;
+        QTest::newRow("slot 5 is taken") << QList<int>{0x47} << 0x08 << 107 << 1;
+        QTest::newRow("0x32 ends the list") << QList<int>{0x32} << 0x08 << 68 << 0;
+    }
+    void headerLayout()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(int, endCode);
+        Header h;
+        for (int c : codes)
+            h.gases << GasEntry{quint8(c)};
+        h.endCode = quint8(endCode);
+        const QByteArray block = QByteArray(7, '\0') + HeaderBytes(h) + QByteArray(3, '\0');
+        clsInterval rec;
+        qint32 st = 7;
+        QVERIFY(rec.SetHeader(block, st));
+        QTEST(st - 7, "end");
+        QTEST(int(rec.header().Sampling), "sampling");
+        QCOMPARE(rec.header().Dates, codes == QList<int>{0x32} ? 2.0 : Start());
+    }
+
+    void headerFields()
+    {
+        Header h;
+        GasEntry lel{0x03, "LEL", 5000, 0, 0x12, 0xDDDD, 0xFEFE, 0xFFFF, 0xDDFF, 53249};
+        GasEntry ppm{0x04, "CO", 500, 0, 0x20, 25, 50, 200, 25, 10};
+        h.gases = {lel, ppm};
+        h.user = QByteArray(16, '\0');
+        h.serial = QByteArray("  ABCDEFGHIJKL\x03", 15);
+        h.scale = {0xDDDD, 0xFEFE, 1, 2, 3, 4};
+        const QByteArray block = HeaderBytes(h);
+
+        clsInterval trend;
+        qint32 st = 0;
+        trend.SetHeader(block, st);
+        QCOMPARE(trend.GasListInfo(1, 3).toInt(), 2);
+        QCOMPARE(trend.GasListInfo(1, 4).toString(), QStringLiteral("%LEL"));
+        QCOMPARE(trend.GasListInfo(1, 1).toFloat(), 50.0f);
+        QCOMPARE(trend.GasListInfo(1, 11).toFloat(), -121.0f);
+        QCOMPARE(trend.GasListInfo(1, 12).toFloat(), -118.0f);
+        QCOMPARE(trend.GasListInfo(1, 13).toFloat(), -101.0f);
+        QCOMPARE(trend.GasListInfo(1, 14).toFloat(), float(0xDDFF / 100.0));
+        QCOMPARE(trend.GasListInfo(1, 15).toFloat(), 501.0f);
+        QCOMPARE(trend.GasListInfo(2, 15).toFloat(), -121.0f); // not a %LEL channel
+        QCOMPARE(trend.GasListInfo(0, 3).toInt(), -101);
+        QCOMPARE(trend.GasListInfo(0, 10).toBool(), false);
+        QVERIFY(!trend.GasListInfo(5, 0).isValid());
+        QVERIFY(IsLogNull(trend.GasListInfo(0, 16)));
+        QCOMPARE(trend.GasBaseInfo(6).toString(), QString(16, QLatin1Char('-')));
+        QCOMPARE(trend.GasBaseInfo(8).toString(), QStringLiteral("ABCDEFGHIJKL"));
+        QCOMPARE(trend.GasBaseInfo(0).toString(), QStringLiteral("iv05140709_ABCDEFGHIJKL        "));
+        QCOMPARE(trend.GasBaseInfo(9).toString(), QStringLiteral("03/24"));
+        QCOMPARE(trend.GasBaseInfo(14).toInt(), -121);
+        QCOMPARE(trend.GasBaseInfo(15).toInt(), 0xFEFE);
+
+        // The event logs read the same block with DD DD as a plain scale word.
+        LogHeader events;
+        HeaderRules rules;
+        rules.ScaleDdMarker = false;
+        st = 0;
+        ParseLogHeader(block, st, events, rules);
+        QCOMPARE(events.Scale[0], 0xDDDD);
+
+        clsAlarm alarm;
+        h.date = QByteArray(6, char(0xFF));
+        st = 0;
+        alarm.SetHeader(HeaderBytes(h), st);
+        QCOMPARE(alarm.GasBaseInfo(0).toString(), QStringLiteral("al01000000_ABCDEFGHIJKL        "));
+        QCOMPARE(alarm.GasBaseInfo(9).toString(), QStringLiteral("01/00"));
+        QVERIFY(IsLogNull(alarm.GasBaseInfo(3)));
+        QVERIFY(!alarm.setGasBaseInfo(1, 40000));
+        QVERIFY(alarm.setGasBaseInfo(14, 3.5));
+        QCOMPARE(alarm.GasBaseInfo(14).toInt(), 4);
+    }
+
+    void setData_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("advance");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("events");
+        QTest::newRow("repeat 0 writes nothing") << ValueRecord(0, 100, 0) << true << 4 << 0 << 0;
+        QTest::newRow("repeat 3") << ValueRecord(0, 100, 3) << true << 4 << 3 << 0;
+        QTest::newRow("value for slot 15 refused") << ValueRecord(15, 100, 1) << false << 4 << 0 << 0;
+        QTest::newRow("event for every named gas shares a row") << EventRecord(15, 10, 2) << true << 4 << 0 << 1;
+        QTest::newRow("event of an unnamed gas dropped") << EventRecord(1, 10, 2) << true << 4 << 0 << 0;
+        QTest::newRow("station change carries 16 characters")
+            << EventRecord(0, 0, 60, "ST99") << true << 20 << 0 << 1;
+        QTest::newRow("event slot 9 refused") << EventRecord(9, 0, 2) << false << 4 << 0 << 0;
+    }
+    void setData()
+    {
+        QFETCH(QByteArray, record);
+        Header h;
+        h.gases = {GasEntry{0x02}, GasEntry{0x04, "CO", 500, 0, 0x20}};
+        clsInterval rec;
+        qint32 st = 0;
+        rec.SetHeader(HeaderBytes(h), st);
+        const QByteArray page = QByteArray(3, '\0') + record + QByteArray(4, char(0xFF));
+        st = 3;
+        QTEST(rec.SetData(page, st), "ok");
+        QTEST(st - 3, "advance");
+        QTEST(rec.SampleCounter(0), "samples");
+        QTEST(rec.EventCount(), "events");
+        if (rec.EventCount() == 1 && record.size() == 4 && (quint8(record.at(2)) & 0x0F) == 15) {
+            QCOMPARE(rec.GasEvent(0, 0).toFloat(), -104.0f);
+            QCOMPARE(rec.GasEvent(2, 0).toFloat(), -104.0f);
+            QCOMPARE(rec.EventDateTimes(0), modDate::AddSeconds(Start(), 10));
+        }
+        if (record.size() == 20)
+            QCOMPARE(rec.ComEvent(0).toString(), QStringLiteral("ST99") + QString(12, QLatin1Char(' ')));
+    }
+
+    void intervalTrendAcrossTheWrap()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        QVERIFY(WrappedIntervalImage().save(db.imagePath()));
+
+        clsIntervals logs;
+        QVERIFY(Import(db.imagePath(), logs));
+        QCOMPARE(logs.Count(), 1);
+        clsInterval *log = logs.Item(QStringLiteral("327168 L"));
+        QVERIFY(log);
+        QVERIFY2(!log->Error(), qPrintable(log->ErrorText()));
+        QCOMPARE(log->SampleCounter(0), 79);
+        QCOMPARE(log->EventDateTimes(0), modDate::AddSeconds(Start(), 65));
+        QCOMPARE(log->GasListInfo(0, 5).toFloat(), 40.4f);
+        QCOMPARE(log->GasBaseInfo(3).toDouble(), modDate::MakeDate(2024, 3, 5, 15, 26, 9));
+
+        const QString names = QStringLiteral("iv05140709_SN0001");
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1 AND Dcount = 80 AND Names = ?"),
+                      {names}),
+                 1);
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Interval_Event WHERE RelNo = 1 AND Gas1Event = -104 "
+                                     "AND Gas2Event = -101")),
+                 1);
+        const auto records = TrendRecords(QStringLiteral("03/24"), names);
+        QCOMPARE(records.size(), 79);
+        QCOMPARE(records[10].Values[0], 30.0f); // first sample of the ring's last page
+        QCOMPARE(records[78].Values[0], 40.4f); // last sample, after the wrap
+        QCOMPARE(records[78].Date, modDate::AddSeconds(Start(), 79 * 60));
+        QCOMPARE(records[0].Values[1], -101.0f);
+
+        // A second import of the same image adds nothing.
+        clsIntervals again;
+        QVERIFY(Import(db.imagePath(), again));
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 1);
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Interval_Event")), 1);
+
+        // Read back.
+        clsInterval rec;
+        rec.setSeqNo(1);
+        rec.setModelName(QStringLiteral("KM-7160"));
+        QVERIFY(rec.ReLoad());
+        QCOMPARE(rec.DataCount(), 79);
+        QCOMPARE(rec.GasValue(0, 78).toFloat(), 40.4f);
+        QCOMPARE(rec.EventCount(), 1);
+        QCOMPARE(rec.GasListInfo(0, 0).toString(), QStringLiteral("O2"));
+        QCOMPARE(rec.GasListInfo(1, 0).toString(), QStringLiteral(" "));
+        QCOMPARE(rec.getOrder(), 1);
+        QCOMPARE(rec.getOrder(), -1); // the event lies 5 s after the first sample
+        QCOMPARE(rec.getOrder(), 2);
+
+        // A log that is not there leaves nothing of the last one.
+        rec.setSeqNo(42);
+        QVERIFY(!rec.ReLoad());
+        QVERIFY(!rec.ErrorText().isEmpty());
+        QCOMPARE(rec.DataCount(), 0);
+        QCOMPARE(rec.EventCount(), 0);
+        QCOMPARE(rec.GasBaseInfo(0).toString(), QString());
+        rec.setSeqNo(1);
+        rec.setModelName(QStringLiteral("OTHER"));
+        QVERIFY(!rec.ReLoad());
+    }
+
+    void twoLogsInOnePageStayTwo()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        Header a;
+        a.endCode = 0x09;
+        Header b2 = a;
+        b2.date = DateBytes(2024, 3, 5, 16, 0, 0);
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 0xFFFF, 0xFFFF, 0xFFFF}}, DateBytes(2024, 3, 5, 15, 0, 0));
+        ImageBuilder b;
+        b.write(0x40000, HeaderBytes(a) + trailer + HeaderBytes(b2) + trailer);
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY(Import(db.imagePath(), logs));
+        QCOMPARE(logs.Count(), 2);
+        QVERIFY(logs.Item(QStringLiteral("262144 L")));
+        QVERIFY(logs.Item(QStringLiteral("262242 L")));
+        // Logs without a data block are stored with no samples.
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dcount = 0")), 2);
+    }
+
+    void barHoleTrendNeedsAStatistic_data()
+    {
+        QTest::addColumn<quint16>("average");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("real statistic") << quint16(100) << 1;
+        QTest::newRow("no statistic") << quint16(0xFFFF) << 0;
+    }
+    void barHoleTrendNeedsAStatistic()
+    {
+        QFETCH(quint16, average);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        Header h;
+        h.gases = {GasEntry{0x42}};
+        ImageBuilder b;
+        b.write(0x40000, HeaderBytes(h) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 5) +
+                             TrailerBytes({Statistic{0x20, average, 0xFFFF, 0xFFFF}}, DateBytes(2024, 3, 5, 15, 0, 0)));
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY(Import(db.imagePath(), logs));
+        QCOMPARE(logs.Count(), 1);
+        QCOMPARE(logs.Item(1)->header().Sampling, qint16(1));
+        QTEST(int(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 9 AND Sampling = 1 AND Dcount = 5"))),
+              "stored");
+        QTEST(int(TrendRecords(QStringLiteral("03/24"), QStringLiteral("iv05140709_SN0001")).size()) / 5, "stored");
+    }
+
+    void failingInsertRollsTheLogBack()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        {
+            DbSession s(modMain::DatabasePath());
+            QVERIFY(s.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Interval_Event "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QVERIFY(WrappedIntervalImage().save(db.imagePath()));
+        clsIntervals logs;
+        Import(db.imagePath(), logs);
+        QVERIFY(logs.Item(1)->Error());
+        QVERIFY(!logs.Item(1)->ErrorText().isEmpty());
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 0);
+        QVERIFY(TrendRecords(QStringLiteral("03/24"), QStringLiteral("iv05140709_SN0001")).isEmpty());
+    }
+
+    void alarmTrendsInAWrappedRing()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        QVERIFY(WrappedAlarmImage().save(db.imagePath()));
+        clsAlarms logs;
+        QVERIFY(Import(db.imagePath(), logs));
+        QStringList keys;
+        for (const auto &e : logs)
+            keys << e.key;
+        QStringList expected;
+        for (int s : {5, 6, 7, 8, 9, 0, 1, 2, 3})
+            expected << QStringLiteral("%1 L").arg(0x10000 + s * 0x3000);
+        QCOMPARE(keys, expected);
+        QVERIFY(logs.Item(QStringLiteral("%1 L").arg(0x16000))->Error()); // sample sector 12
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 2 AND Dcount = 720 AND Last IS NULL "
+                                     "AND Gas1Max = -101")),
+                 8);
+
+        const QString names = QStringLiteral("al05140500_SN0001");
+        const auto records = TrendRecords(QStringLiteral("03/24"), names);
+        QCOMPARE(records.size(), 720);
+        const double alarmMoment = modDate::MakeDate(2024, 3, 5, 14, 5, 0);
+        QCOMPARE(records[360].Date, alarmMoment);
+        QCOMPARE(records[0].Date, modDate::AddSeconds(alarmMoment, -360 * 60));
+        QCOMPARE(records[360].Values[0], 36.1f);
+        QCOMPARE(records[360].Values[1], -101.0f);
+
+        clsAlarm rec;
+        rec.setSeqNo(1);
+        QVERIFY(rec.ReLoad());
+        QCOMPARE(rec.GasBaseInfo(0).toString(), names);
+        QCOMPARE(rec.DataCount(), qint16(720));
+        QCOMPARE(rec.DateTimes(360), alarmMoment);
+        QCOMPARE(rec.Value(0, 0), 0.1f);
+        QCOMPARE(rec.Value(4, 359), -101.0f);
+        QCOMPARE(rec.Value(0, 720), 0.0f);
+
+        clsAlarms again;
+        Import(db.imagePath(), again);
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 8);
+
+        rec.setSeqNo(99);
+        QVERIFY(!rec.ReLoad());
+        QCOMPARE(rec.DataCount(), qint16(0));
+        QCOMPARE(rec.GasBaseInfo(0).toString(), QString());
+    }
+
+    void condensedReload_data()
+    {
+        QTest::addColumn<bool>("condensed");
+        QTest::addColumn<QList<float>>("values");
+        QTest::addColumn<QList<float>>("rows");
+        QTest::addColumn<qint32>("dcount");
+        const QList<float> runs{1, 1, 1, 2, 2, 3};
+        QTest::newRow("condensed runs") << true << runs << QList<float>{1, 1, 2, 3} << 6;
+        QTest::newRow("all equal") << true << QList<float>{5, 5, 5, 5} << QList<float>{5, 5} << 4;
+        QTest::newRow("one record") << true << QList<float>{5} << QList<float>{5} << 1;
+        QTest::newRow("full view") << false << runs << runs << 6;
+        QTest::newRow("long log condenses") << false << runs << QList<float>{1, 1, 2, 3} << 54001;
+        QTest::newRow("zero and no value") << false << QList<float>{0, -101} << QList<float>{0, -101} << 2;
+    }
+    void condensedReload()
+    {
+        QFETCH(bool, condensed);
+        QFETCH(QList<float>, values);
+        QFETCH(qint32, dcount);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        {
+            DbSession s(modMain::DatabasePath());
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, Dates, FolderID, Types, Dcount) "
+                                          "VALUES (1, 'c', ?, '03/24', 1, ?)"),
+                           {Start(), dcount}));
+        }
+        QFile f(modTrendFile::TrendFilePath(QStringLiteral("03/24"), QStringLiteral("c"), true));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        for (qsizetype k = 0; k < values.size(); ++k)
+            for (qint16 ch = 1; ch <= 5; ++ch)
+                modTrendFile::PutTrendValue(qint32(k + 1), f, ch, values[k], modDate::AddSeconds(Start(), k * 60));
+        f.close();
+
+        Settings().CondensedView = condensed;
+        clsInterval rec;
+        rec.setSeqNo(1);
+        QVERIFY(rec.ReLoad());
+        QList<float> rows;
+        for (qint32 i = 0; i < rec.DataCount(); ++i)
+            rows << rec.GasValue(4, i).toFloat();
+        QTEST(rows, "rows");
+        QCOMPARE(Settings().CondensedView, condensed || dcount > 54000);
+        Settings().CondensedView = false;
+    }
+
+    void missingImageIsAnError()
+    {
+        PreparedDatabase db;
+        clsIntervals intervals;
+        clsAlarms alarms;
+        QVERIFY(!intervals.ReadBinaryLog(db.imagePath()));
+        QVERIFY(!alarms.ReadBinaryLog(db.imagePath()));
+        QVERIFY(!intervals.MessageString().isEmpty());
+        QVERIFY(!QFile::exists(db.imagePath()));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestTrendLogs)
+#include "tst_TrendLogs.moc"
