@@ -1,7 +1,9 @@
 #include "instrument/clsInstrument.h"
 
+#include "foundation/ProgramSettings.h"
 #include "foundation/modUtilities.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -398,4 +400,12 @@ QString clsInstrument::FilterPrintable(const QString &text)
             out.append(c);
     }
     return out;
+}
+
+clsInstrument &DefaultSettings()
+{
+    std::shared_ptr<clsInstrument> &p = Settings().DefaultSettings;
+    if (!p)
+        p = std::make_shared<clsInstrument>();
+    return *p;
 }

@@ -607,3 +607,7 @@ private:
     std::array<SensorTableEntry, LsEntries> m_LS{};
     std::array<bool, F_Count> m_flag{};
 };
+
+// The program-wide default instrument (Settings().DefaultSettings), made on
+// first use: the settings file fills it, the pages read gas defaults from it.
+clsInstrument &DefaultSettings();
