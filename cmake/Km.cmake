@@ -1,3 +1,13 @@
+# moc's step in an existing build tree does not notice a file that the glob
+# newly found; forget its timestamp whenever a target's file list changes.
+function(km_refresh_autogen name files)
+  string(SHA1 _h "${files}")
+  if(DEFINED KM_SRC_HASH_${name} AND NOT "${KM_SRC_HASH_${name}}" STREQUAL "${_h}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp")
+  endif()
+  set(KM_SRC_HASH_${name} "${_h}" CACHE INTERNAL "")
+endfunction()
+
 # One static library per source folder. Sources are the folder's own .cpp/.h
 # files (not its subfolders). A folder without sources yet is an interface
 # target, so its dependants link it all the same.
@@ -10,6 +20,7 @@ function(km_library name)
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(_cpp)
     add_library(${name} STATIC ${_src})
+    km_refresh_autogen(${name} "${_src}")
     target_link_libraries(${name} PUBLIC ${KM_LIBS})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   else()
@@ -30,6 +41,7 @@ function(km_test name)
     return()
   endif()
   add_executable(${name} ${_src})
+  km_refresh_autogen(${name} "${_src}")
   if(KM_GUI)
     target_link_libraries(${name} PRIVATE km_testmain_gui ${KM_LIBS})
   else()

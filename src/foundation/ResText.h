@@ -37,6 +37,8 @@ QString ArgumentText(const QVariant &arg);
 namespace detail {
 inline QVariant ArgVariant(const char *s) { return QString::fromUtf8(s); }
 inline QVariant ArgVariant(const QString &s) { return s; }
+inline QVariant ArgVariant(QLatin1String s) { return QString(s); }
+inline QVariant ArgVariant(QStringView s) { return s.toString(); }
 inline QVariant ArgVariant(const QVariant &v) { return v; }
 template <typename T>
 QVariant ArgVariant(const T &v)

@@ -2,8 +2,8 @@
 
 #include "foundation/GasListSource.h"
 #include "foundation/modNumber.h"
+#include "platform/PlatformInfo.h"
 
-#include <QLocale>
 
 #include <array>
 #include <cmath>
@@ -89,11 +89,6 @@ bool IsCodeRange(float value)
     return value >= -197.0f && value <= -101.0f && value == std::trunc(value);
 }
 
-QString DecimalSeparator()
-{
-    return QLocale().decimalPoint();
-}
-
 // Fixed-point text with "." as the separator. printf rounds the exact binary
 // value; a true half (2.5, 0.125) goes to the even neighbour, as every
 // rounding of the program does.
@@ -120,8 +115,8 @@ QString FormatWithDecimals(float value, int decimals)
 
 QString Localised(QString text)
 {
-    const QString sep = DecimalSeparator();
-    if (sep != QLatin1String("."))
+    const QChar sep = km::DecimalSeparator();
+    if (sep != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), sep);
     return text;
 }

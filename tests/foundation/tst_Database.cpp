@@ -266,13 +266,41 @@ private Q_SLOTS:
                  kUs.arg(km::LockFile::ComputerName(), km::LockFile::UserName()).toUtf8());
     }
 
-    void folderThatCannotBeMadeDisablesTheDatabase()
+    void baseFolderIsChosenAndMade_data()
     {
-        Settings().CommandLineDataFolder = m_tmp->file(QStringLiteral("missing/deeper"));
-        QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::DatabaseUnavailable);
-        QCOMPARE(m_msgs->shown.size(), 1);
-        QVERIFY(!modMain::DatabaseAvailable());
-        QVERIFY(modMain::DatabasePath().isEmpty());
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("dataLocation");
+        QTest::addColumn<QString>("startFolder");
+        QTest::addColumn<QString>("base"); // empty: the database cannot be used
+        QTest::newRow("-D: folder first") << "cmd" << "loc" << "start" << "cmd";
+        QTest::newRow("then DATALOCATION") << "" << "loc" << "start" << "loc";
+        QTest::newRow("then the start folder") << "" << "" << "start" << "start";
+        QTest::newRow("only one level is made") << "a/b" << "" << "" << "";
+    }
+    void baseFolderIsChosenAndMade()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, dataLocation);
+        QFETCH(QString, startFolder);
+        QFETCH(QString, base);
+        auto under = [&](const QString &rel) { return rel.isEmpty() ? QString() : m_tmp->file(rel); };
+        Settings().CommandLineDataFolder = under(commandLine);
+        Settings().DataLocation = under(dataLocation);
+        Settings().StartFolder = under(startFolder);
+        const modMain::PrepareResult r = modMain::PrepareDatabase();
+        Settings().DataLocation.clear();
+        Settings().StartFolder.clear();
+        if (base.isEmpty()) {
+            QCOMPARE(r, modMain::PrepareResult::DatabaseUnavailable);
+            QCOMPARE(m_msgs->shown.size(), 1);
+            QVERIFY(!modMain::DatabaseAvailable());
+            QVERIFY(modMain::DatabasePath().isEmpty());
+        } else {
+            QCOMPARE(r, modMain::PrepareResult::Ready);
+            QVERIFY(modMain::DatabaseAvailable());
+            QCOMPARE(modMain::DatabasePath(), m_tmp->file(base + QStringLiteral("/KM7160.mdb")));
+            QVERIFY(QFileInfo(m_tmp->file(base + QStringLiteral("/Data"))).isDir());
+        }
     }
 
     void newKeysFollowTheLargest()
