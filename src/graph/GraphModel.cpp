@@ -549,20 +549,25 @@ void GraphModel::SeriesSegments(int si, std::vector<GraphSegment> &out) const
         return;
     // The line runs to the last value written; never past the table.
     const int last = std::min<int>(s.valueCount, kMaxSamples);
+    out.reserve(size_t(std::max(0, last)));
+    // xPos and yPos written out: this loop runs once per sample and series.
+    const float bottom = PlotBottom();
+    auto px = [&](qint32 secs) { return (float(secs) - m_minX) * m_scaleX + m_plotLeft; };
+    auto py = [&](float v) { return bottom - (v - s.minY) * s.scaleY; };
     for (int j = 0; j < last; ++j) {
         const float secs = float(m_x[size_t(j)].seconds);
         if (!(m_minX <= secs && secs < m_maxX))
             continue;
-        const float x0 = xPos(secs);
+        const float x0 = px(m_x[size_t(j)].seconds);
         const float v0 = s.values[size_t(j)];
         const float v1 = s.values[size_t(j) + 1];
-        const float y0 = yPos(v0, si);
+        const float y0 = py(v0);
         if (IsNoData(v1)) {
             out.push_back({QPointF(x0, y0), QPointF(x0, y0), true});
             continue;
         }
-        const float x1 = xPos(float(m_x[size_t(j) + 1].seconds));
-        const float y1 = yPos(v1, si);
+        const float x1 = px(m_x[size_t(j) + 1].seconds);
+        const float y1 = py(v1);
         if (IsNoData(v0))
             out.push_back({QPointF(x0, y1), QPointF(x1, y1), false});
         else

@@ -4,7 +4,6 @@
 #include "graph/GraphModel.h"
 #include "graph/GraphSurface.h"
 
-#include <QLineF>
 
 #include <vector>
 
@@ -65,26 +64,37 @@ void DrawSeries(const GraphModel &model, GraphSurface &surface)
     surface.DrawWidth(model.DrawLineWidth());
     surface.DrawStyle(0);
     std::vector<GraphSegment> segments;
-    QList<QLineF> lines;
+    QList<QPointF> run;
     QList<QPointF> dots;
     for (int s = 0; s < model.SampleDataCount(); ++s) {
         if (!model.SampleVisible(s))
             continue;
         model.SeriesSegments(s, segments);
-        lines.clear();
-        dots.clear();
-        for (const GraphSegment &seg : segments) {
-            // A zero-length line may draw nothing; a point always shows.
-            if (seg.dot)
-                dots.push_back(surface.Dev(seg.from));
-            else
-                lines.push_back(QLineF(surface.Dev(seg.from), surface.Dev(seg.to)));
-        }
         p.setPen(surface.Pen(model.ValueColor(s)));
-        if (!lines.isEmpty())
-            p.drawLines(lines);
+        // Neighbouring pieces that join go out as one polyline; a zero-length
+        // line may draw nothing, so dots go out as points.
+        run.clear();
+        dots.clear();
+        auto flush = [&] {
+            if (run.size() > 1)
+                p.drawPolyline(run.constData(), int(run.size()));
+            run.clear();
+        };
+        for (const GraphSegment &seg : segments) {
+            if (seg.dot) {
+                dots.push_back(surface.Dev(seg.from));
+                continue;
+            }
+            const QPointF from = surface.Dev(seg.from);
+            if (run.isEmpty() || run.constLast() != from) {
+                flush();
+                run.push_back(from);
+            }
+            run.push_back(surface.Dev(seg.to));
+        }
+        flush();
         if (!dots.isEmpty())
-            p.drawPoints(dots.data(), int(dots.size()));
+            p.drawPoints(dots.constData(), int(dots.size()));
     }
 }
 

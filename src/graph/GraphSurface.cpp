@@ -69,9 +69,18 @@ QSizeF GraphSurface::ScaleSize() const
     return d ? QSizeF(d->width() * m_tppX, d->height() * m_tppY) : QSizeF();
 }
 
+const QFontMetricsF &GraphSurface::fontMetrics() const
+{
+    if (!m_metrics || !(m_cachedFont == m_painter.font())) {
+        m_cachedFont = m_painter.font();
+        m_metrics.emplace(m_cachedFont, m_painter.device());
+    }
+    return *m_metrics;
+}
+
 float GraphSurface::TextWidth(const QString &s) const
 {
-    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    const QFontMetricsF &fm = fontMetrics();
     qreal w = 0;
     for (const QString &line : s.split(QLatin1Char('\n')))
         w = std::max(w, fm.horizontalAdvance(line));
@@ -80,7 +89,7 @@ float GraphSurface::TextWidth(const QString &s) const
 
 float GraphSurface::TextHeight(const QString &s) const
 {
-    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    const QFontMetricsF &fm = fontMetrics();
     const qsizetype lines = std::max<qsizetype>(1, s.count(QLatin1Char('\n')) + 1);
     return float(fm.height() * double(lines) * m_tppY);
 }
@@ -125,10 +134,19 @@ void GraphSurface::Box(double x1, double y1, double x2, double y2, quint32 color
 
 void GraphSurface::Print(double x, double y, const QString &text, quint32 color)
 {
-    QFontMetricsF fm(m_painter.font(), m_painter.device());
+    if (!(m_textsFont == m_painter.font())) {
+        m_texts.clear();
+        m_textsFont = m_painter.font();
+    }
+    auto it = m_texts.find(text);
+    if (it == m_texts.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(m_painter.transform(), m_painter.font());
+        it = m_texts.insert(text, laid);
+    }
     m_painter.setPen(GraphFormat::ToQColor(color));
-    const QPointF at = Dev(x, y);
-    m_painter.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
+    m_painter.drawStaticText(Dev(x, y), *it);
     m_currentX = 0;
     m_currentY = float(y) + TextHeight(text);
 }

@@ -1,8 +1,13 @@
 #pragma once
 #include "graph/GraphModel.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QSizeF>
+
+#include <optional>
 
 class QPaintDevice;
 
@@ -58,6 +63,8 @@ public:
     float CurrentY() const { return m_currentY; }
 
 private:
+    const QFontMetricsF &fontMetrics() const;
+
     QPainter &m_painter;
     Kind m_kind;
     double m_tppX;
@@ -66,4 +73,9 @@ private:
     int m_style = 0;
     float m_currentX = 0;
     float m_currentY = 0;
+    // Metrics and laid-out texts of the current font: marks repeat a few texts many times.
+    mutable QFont m_cachedFont;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    QFont m_textsFont;
+    QHash<QString, QStaticText> m_texts;
 };

@@ -394,7 +394,7 @@ void uclTvqGraph::picKeyDown(QKeyEvent *e)
     if (CursorKey(code, shift, limit))
         MoveCursor();
     const QString text = e->text();
-    if (!text.isEmpty() && text.at(0).unicode() < 0x8000 && text.at(0).isPrint()) {
+    if (!text.isEmpty() && text.at(0).unicode() < 0x8000) {
         qint16 ascii = qint16(text.at(0).unicode());
         Q_EMIT KeyPress(ascii);
     }

@@ -1,8 +1,587 @@
 #include "ui/main/frmMain.h"
 
+#include "foundation/DatabasePreparation.h"
+#include "foundation/DbSession.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "foundation/modPassword.h"
+#include "graph/uclTvqGraph.h"
+#include "instrument/clsInstrument.h"
+#include "instrument/modSettingsFile.h"
+#include "platform/Clock.h"
+#include "platform/MessageSeam.h"
+#include "platform/widgets/GridControl.h"
+#include "platform/widgets/Twips.h"
+#include "ui/main/MainLink.h"
+#include "ui/main/MainStandIns.h"
+#include "ui/main/SerialLogFiles.h"
+#include "ui/main/StatusLamp.h"
+#include "ui/main/WidgetFonts.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcMain, "km.main")
+
+using modMain::ResText;
+
+namespace {
+QString N(const char *base, int i = -1)
+{
+    return i < 0 ? QString::fromLatin1(base) : QString::fromLatin1(base) + QString::number(i);
+}
+
+const QString kPartNumber = QStringLiteral("73918");
+const QString kConverterId = QStringLiteral("VID_10C4&PID_EA60");
+
+// The design size of the window, in twips, when the settings file holds none.
+constexpr int kDesignWidth = 12315;
+constexpr int kDesignHeight = 7710;
+
+QString LanguageCode()
+{
+    return ResText(101);
+}
+} // namespace
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    // Initialize: the link's serial settings until the settings file replaces them.
+    Settings().CommSettings = QStringLiteral("921600,n,8,1");
+    m_link = std::make_unique<StandInLink>(QDir::currentPath());
+    m_tmrInter = new QTimer(this);
+    m_tmrInter->setObjectName(QStringLiteral("tmrInter"));
+    connect(m_tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
+    BuildControls();
+    MainLayout::SetDesignSizes(m_model);
     setWindowTitle(QStringLiteral("KM-7160  - Data Logger Management Program"));
-    resize(512, 384);
+    setMinimumSize(Twips::ToPixels(MainLayout::kMinWidth), Twips::ToPixels(MainLayout::kMinHeight));
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::setLink(std::unique_ptr<MainLink> link)
+{
+    if (link)
+        m_link = std::move(link);
+}
+
+clsInstrument &frmMain::Instrument()
+{
+    if (!m_instrument)
+        m_instrument = std::make_shared<clsInstrument>();
+    return *m_instrument;
+}
+
+GridControl *frmMain::grid(const QString &name) const
+{
+    return controlAs<GridControl>(name);
+}
+
+bool frmMain::Load()
+{
+    ProgramSettings &s = Settings();
+    s.StartFolder = QDir::currentPath();
+    if (auto *standIn = dynamic_cast<StandInLink *>(m_link.get()))
+        standIn->setStartFolder(s.StartFolder);
+    FirstActivation = true;
+
+    // Gas defaults that come before the program defaults.
+    for (int g = 0; g < 4; ++g)
+        s.FactAutoCal[g] = -101;
+    modMain::FillDefaultGasTypes();
+
+    InitDefaults();
+    s.TrendSearchFrom = -30;
+    s.TrendSearchTo = 45;
+    s.LinkRetry = 3;
+    s.LinkTimeout = 3;
+
+    // The window's own size, as the settings file may replace it.
+    s.WindowState = 0;
+    s.WindowWidth = kDesignWidth;
+    s.WindowHeight = kDesignHeight;
+    s.DataSelect = {};
+    modMain::ReadSettingsFile();
+
+    if (modMain::PrepareDatabase() == modMain::PrepareResult::LockConflict)
+        return false;
+    DatabasePath = modMain::DatabasePath();
+
+    AutoLoadClickEnabled = false;
+    controlAs<QCheckBox>(N("chkAutoLoad", 0))->setChecked(s.AutoLoadMode);
+    controlAs<QCheckBox>(N("chkAutoLoad", 1))->setChecked(s.AutoRemoveData);
+    controlAs<QCheckBox>(N("chkAutoLoad", 1))->setEnabled(s.AutoLoadMode);
+    AutoLoadClickEnabled = true;
+
+    ApplySettingsToControls();
+    ApplyTableFont();
+    SetLanguageCaptions();
+
+    link().setEnabled(true);
+    OpenInstrumentPort();
+    link().setRetry(s.LinkRetry);
+    link().setTimeout(s.LinkTimeout);
+
+    SetWindowSize();
+
+    control(N("lblOption", 5))->setProperty("Tag", km::Clock::instance().now().toString(Qt::ISODate));
+    control(N("fraOption", 1))->show();
+    control(N("fraOption", 2))->hide();
+
+    if (s.SerialLogOn)
+        RotateSerialLogs();
+    modStartup::DeleteCurrentSerialLog(s.StartFolder);
+    controlAs<QLineEdit>(N("txtSuffix"))->setText(s.FactoryRecordSuffix);
+    ImageFilePath = modStartup::FolderFile(s.StartFolder, QStringLiteral("KM7160.DAT"));
+    m_loaded = true;
+    return true;
+}
+
+void frmMain::InitDefaults()
+{
+    ProgramSettings &s = Settings();
+    s.DataLocation = s.StartFolder;
+    s.GraphColors = {65280u, 16711680u, 33023u, 255u, 16711935u};
+    s.TableFont.Size = 9;
+    controlAs<QPushButton>(N("cmdOptionDisp", 0))->setText(FontCaption(s.TableFont));
+    for (int k = 1; k <= 4; ++k)
+        control(N("cmdOptionDisp", k))->setProperty("BackColor", s.GraphColors[k - 1]);
+    ApplySettingsToControls();
+    m_tmrInter->start(100);
+
+    LampOnColors = {QColor(0, 255, 0), QColor(0, 192, 0)};
+    LampOffColors = {QColor(160, 160, 160), QColor(128, 128, 128)};
+    LampErrorColors = {QColor(254, 0, 0), QColor(192, 0, 0)};
+    setLamp(0, LampOnColors);
+    for (int k = 1; k <= 3; ++k)
+        setLamp(k, LampOffColors);
+    controlAs<QTextEdit>(N("rtbLog"))->clear();
+    control(N("cmdOption", 0))->setEnabled(false);
+    for (const char *n : {"shpStatus2", "shpStatus3", "lblStatus8", "lblStatus9"})
+        control(N(n))->hide();
+    TreeDirty = true;
+    LastExportFile.clear();
+    controlAs<QRadioButton>(N("optHistory", 0))->setChecked(true);
+    controlAs<QRadioButton>(N("optBumpHistory", 0))->setChecked(true);
+
+    const float calibRange[4] = {50, 12, 25, 50};
+    for (int g = 0; g < 4; ++g) {
+        if (s.CalibRange[g] == 0)
+            s.CalibRange[g] = calibRange[g];
+    }
+    for (float &w : s.PrintWidths) {
+        if (w < 1 || w > 100)
+            w = 1;
+    }
+    if (s.CalSpanOffWait == 0)
+        s.CalSpanOffWait = 45;
+    if (s.CalSpanOnWait == 0)
+        s.CalSpanOnWait = 90;
+    if (s.CalUnitOnWait == 0)
+        s.CalUnitOnWait = 45;
+    modMain::ApplyDefaultGasSettings();
+    modPassword::EnsureProgramPassword();
+    s.CompletelyView = true;
+    s.CompletelyRead = false;
+    for (const char *n : {"cmdInportDat", "chkRawData", "cmdInst6"})
+        control(N(n))->setVisible(s.DebugMode);
+}
+
+void frmMain::setLamp(int index, const LampColors &c)
+{
+    controlAs<StatusLamp>(N("shpStatus", index))->setColors(c.fill, c.border);
+}
+
+void frmMain::ApplySettingsToControls()
+{
+    const ProgramSettings &s = Settings();
+    for (int k = 0; k < 3; ++k)
+        controlAs<QCheckBox>(N("chkLog", k))->setChecked(s.DataSelect[k] == 1);
+    for (int k = 1; k <= 4; ++k) {
+        auto *b = control(N("cmdOptionDisp", k));
+        b->setProperty("BackColor", s.GraphColors[k - 1]);
+        b->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(s.GraphColors[k - 1]).name()));
+    }
+    auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
+    graph->ScaleColor(s.ScaleColor);
+    graph->BackColor(s.BackColor);
+    graph->CursorColor(s.CursorColor);
+}
+
+void frmMain::ApplyTableFont()
+{
+    const ProgramSettings &s = Settings();
+    const QFont table = ToQFont(s.TableFont);
+    setFont(table);
+    for (int i = 0; i < MainLayout::kPageCount; ++i) {
+        QFont bold = table;
+        bold.setBold(true);
+        control(N("fraMenu", i))->setFont(bold);
+        for (QWidget *child : control(N("fraMenu", i))->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->setFont(table);
+    }
+    auto *fontButton = controlAs<QPushButton>(N("cmdOptionDisp", 0));
+    fontButton->setFont(table);
+    fontButton->setText(FontCaption(s.TableFont));
+}
+
+void frmMain::setCaption(const QString &name, int textId)
+{
+    const QString text = ResText(textId);
+    QWidget *w = control(name);
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        b->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        g->setTitle(text);
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        l->setText(text);
+}
+
+void frmMain::SetLanguageCaptions()
+{
+    setWindowTitle(ResText(5001) + QStringLiteral(" [P.No.") + kPartNumber + QLatin1Char(']'));
+    static const struct {
+        const char *name;
+        int id;
+    } kCaptions[] = {
+        {"cmdInst0", 5002}, {"cmdInst1", 5003}, {"cmdInst2", 5004}, {"cmdInst3", 5009}, {"cmdInst4", 5006},
+        {"cmdInst5", 5007},
+        // Download page.
+        {"fraMenu0", 5002}, {"fraDown0", 5021}, {"lblStatus0", 5022}, {"lblStatus1", 5023}, {"lblTitle0", 5012},
+        {"fraDown3", 5025}, {"lblStatus2", 5026}, {"lblStatus3", 5027}, {"lblStatus4", 5028}, {"fraDown1", 5032},
+        {"chkAutoLoad0", 5033}, {"chkAutoLoad1", 5034}, {"fraDown2", 5035}, {"cmdDown0", 5036},
+        {"cmdDown1", 5037}, {"cmdDown2", 5038}, {"cmdDown3", 5040}, {"cmdDown4", 5041},
+        // Instruments page.
+        {"fraMenu1", 5051}, {"fraInst", 5052}, {"lblInst0", 5053}, {"lblInst1", 5054}, {"lblInst2", 5055},
+        {"lblInst6", 5056}, {"lblInst8", 5060},
+        // Data page.
+        {"fraMenu2", 5101}, {"chkLog0", 5102}, {"chkLog1", 5104}, {"chkLog2", 5103}, {"cmdDetail", 5005},
+        // Log Browse page.
+        {"fraMenu3", 5151}, {"optBrowse0", 5152}, {"optBrowse1", 5153}, {"chkBrowse5", 5154},
+        {"chkBrowse6", 5155}, {"lblTitle1", 5156}, {"cmdBrowse0", 5161}, {"cmdBrowse2", 5158},
+        {"cmdBrowse3", 5159}, {"cmdBrowse4", 9101}, {"chkEvent", 5160}, {"chkOutline", 5164},
+        // History page.
+        {"fraMenu4", 5254}, {"fraMenu41", 5254}, {"optHistory0", 5251}, {"optHistory1", 5252},
+        {"optHistory2", 5253}, {"cmdLastCal", 5161}, {"fraMenu42", 5258}, {"optBumpHistory0", 5255},
+        {"optBumpHistory1", 5256}, {"optBumpHistory2", 5257}, {"cmdLastBump", 5161},
+        // Option page.
+        {"fraMenu5", 5201}, {"fraOption0", 5202}, {"cmdOptionDisp1", 5204}, {"cmdOptionDisp2", 5204},
+        {"cmdOptionDisp3", 5204}, {"cmdOptionDisp4", 5204}, {"cmdOptionDisp5", 5226}, {"fraOption1", 5208},
+        {"lblOption0", 5209}, {"lblOption1", 5210}, {"lblOption2", 5211}, {"lblOption3", 5212},
+        {"lblOption4", 5213}, {"lblOption7", 5223}, {"cmdOption0", 5214}, {"cmdOption1", 5215},
+        // Controls never shown in normal use.
+        {"cmdDown5", 5047}, {"lblStatus11", 5048}, {"cmdLogInst", 5025}, {"cmdBrowse1", 5157},
+        {"lblOption8", 5224}, {"cmdOption2", 5216}, {"cmdOption3", 5221}, {"fraOption2", 5216},
+        {"cmdCal0", 5218}, {"cmdCal1", 5219}, {"cmdCal2", 5220},
+    };
+    for (const auto &c : kCaptions)
+        setCaption(QString::fromLatin1(c.name), c.id);
+    auto *cal = grid(N("vfgCal"));
+    const QStringList head = ResText(5217).split(QLatin1Char('|'));
+    if (cal->Cols() < head.size())
+        cal->setCols(int(head.size()));
+    if (cal->Rows() < 1)
+        cal->setRows(1);
+    cal->setRowTexts(0, ResText(5217));
+    for (int k = 0; k <= 4; ++k)
+        controlAs<QCheckBox>(N("chkBrowse", k))->setText(DefaultSettings().GasName(k));
+}
+
+bool frmMain::OpenInstrumentPort()
+{
+    mainStandIn::FindUsbCommPort(kConverterId);
+    const ProgramSettings &s = Settings();
+    if (s.UsbCommPort != 0 || !s.UsbPortName.isEmpty()) {
+        link().OpenSerialPort(s.UsbPortName, s.CommSettings);
+        return true;
+    }
+    link().OpenDefaultPort();
+    return false;
+}
+
+void frmMain::RotateSerialLogs()
+{
+    modStartup::RotateSerialLogs(Settings().StartFolder);
+}
+
+void frmMain::SetWindowSize()
+{
+    ProgramSettings &s = Settings();
+    double w = s.WindowWidth;
+    double h = s.WindowHeight;
+    const QSize screen = Twips::ScreenSize();
+    if (s.ExecuteCount == 1) {
+        w = qMax(0.8 * screen.width(), 11640.0);
+        h = qMax(0.6 * screen.height(), 8250.0);
+    }
+    resize(Twips::ToPixels(w), Twips::ToPixels(h));
+    const QSize px(Twips::ToPixels(screen.width()), Twips::ToPixels(screen.height()));
+    move((px.width() - width()) / 2, (px.height() - height()) / 2);
+    if (s.WindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::SaveDisplaySettings()
+{
+    ProgramSettings &s = Settings();
+    s.TableFont = ToFontSpec(control(N("cmdOptionDisp", 0))->font());
+    for (int i = 0; i < 4; ++i)
+        s.GraphColors[i] = control(N("cmdOptionDisp", i + 1))->property("BackColor").toUInt();
+    for (int k = 0; k < 3; ++k)
+        s.DataSelect[k] = controlAs<QCheckBox>(N("chkLog", k))->isChecked() ? 1 : 0;
+    const auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
+    s.ScaleColor = graph->ScaleColor();
+    s.BackColor = graph->BackColor();
+    s.CursorColor = graph->CursorColor();
+    s.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    s.WindowWidth = static_cast<int>(Twips::FromPixels(width()));
+    s.WindowHeight = static_cast<int>(Twips::FromPixels(height()));
+    QString error;
+    if (!modMain::WriteSettingsFile(&error))
+        qCWarning(lcMain) << "the settings file was not written:" << error;
+}
+
+void frmMain::ResetAfterPowerOff()
+{
+    SaveDisplaySettings();
+    InitDefaults();
+    modMain::ReadSettingsFile();
+    FirstActivation = true;
+    Activate();
+    OpenInstrumentPort();
+}
+
+void frmMain::Activate()
+{
+    if (FirstActivation) {
+        for (int i = 0; i < MainLayout::kPageCount; ++i)
+            control(N("fraMenu", i))->hide();
+        control(N("fraMenu", 0))->show();
+        link().AddLog(ResText(5541, km::Clock::instance().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
+        FirstActivation = false;
+    }
+    LayoutWindow();
+}
+
+int frmMain::visiblePage() const
+{
+    for (int i = 0; i < MainLayout::kPageCount; ++i) {
+        if (!control(N("fraMenu", i))->isHidden())
+            return i;
+    }
+    return -1;
+}
+
+void frmMain::cmdInst_Click(int index)
+{
+    auto run = [](const std::function<void()> &f) {
+        if (f)
+            f();
+    };
+    int frame = -1;
+    switch (index) {
+    case 0:
+        run(m_services.ShowConnectedIds);
+        link().setEnabled(true);
+        frame = 0;
+        break;
+    case 1:
+        run(m_services.ShowInstrument);
+        frame = 1;
+        break;
+    case 2: {
+        BusyGuard busy(*this);
+        control(N("cmdInst", 2))->setEnabled(false);
+        run(m_services.BuildLogTree);
+        run(m_services.RefreshLogViews);
+        control(N("cmdInst", 2))->setEnabled(true);
+        frame = 2;
+        break;
+    }
+    case 3:
+        run(m_services.ShowCalHistory);
+        run(m_services.ShowBumpHistory);
+        frame = 4;
+        break;
+    case 4:
+        run(m_services.ShowOptionSettings);
+        link().setEnabled(true);
+        frame = 5;
+        break;
+    case 5:
+        close();
+        return;
+    case 6:
+        FillSerialCombo();
+        frame = 6;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < MainLayout::kPageCount; ++i)
+        control(N("fraMenu", i))->hide();
+    QWidget *page = control(N("fraMenu", frame));
+    page->show();
+    page->repaint();
+    if (frame == 2)
+        control(N("lvwLog"))->setFocus();
+    LayoutWindow();
+}
+
+void frmMain::FillSerialCombo()
+{
+    QWidget *page = control(N("fraMenu", 6));
+    const bool wasVisible = !page->isHidden();
+    page->hide();
+    auto *combo = controlAs<QComboBox>(N("cmbSerial"));
+    QSignalBlocker block(combo);
+    combo->clear();
+    if (QFile::exists(DatabasePath)) {
+        DbSession db(DatabasePath);
+        if (db.isOpen()) {
+            QSqlQuery q = db.select(QStringLiteral("SELECT DISTINCT SerialNo FROM Log_head"));
+            while (q.isActive() && q.next())
+                combo->addItem(q.value(0).toString());
+        }
+    }
+    block.unblock();
+    if (combo->count() > 0) {
+        combo->setCurrentIndex(-1);
+        combo->setCurrentIndex(0); // raises the list's Click: the Time page fill
+    }
+    page->setVisible(wasVisible);
+}
+
+void frmMain::tmrInter_Timer()
+{
+    ++InterTickCount;
+    if (m_services.InterTick)
+        m_services.InterTick();
+}
+
+bool frmMain::IsBusy() const
+{
+    return m_busyCount > 0 || m_link->Busy() || !control(N("cmdInst", 5))->isEnabled();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    // A close under a running command would pull the window from under it: refuse.
+    if (IsBusy()) {
+        event->ignore();
+        km::Messages().show(QStringLiteral("The program cannot end while the detector is being worked with. "
+                                           "Wait until the operation has ended."),
+                            QStringLiteral("KM-7160"), km::MsgButtons::Ok, km::MsgIcon::Information);
+        return;
+    }
+    if (km::Messages().show(ResText(5373), QStringLiteral("KM-7160"), km::MsgButtons::YesNo, km::MsgIcon::Question) !=
+        km::MsgAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    m_tmrInter->stop();
+    Unload();
+    event->accept();
+}
+
+void frmMain::Unload()
+{
+    m_unloaded = true;
+    link().setTimerEnabled(false);
+    if (m_loaded)
+        SaveDisplaySettings();
+    modMain::ReleaseDatabaseLock();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    LayoutWindow();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    Activate();
+}
+
+void frmMain::LayoutWindow()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    for (int i = 0; i < MainLayout::kPageCount; ++i)
+        m_model.at(N("fraMenu", i)).visible = !control(N("fraMenu", i))->isHidden();
+    m_model.at(N("vfgSummary")).visible = !control(N("vfgSummary"))->isHidden();
+    for (const char *g : {"vfgInst", "vfgBump", "vfgInstSensor", "vfgLog", "vfgBrowse", "vfgSummary", "vfgHistory",
+                          "vfgBumpHistory", "vfgOption"})
+        m_model.at(N(g)).cols = grid(N(g))->Cols();
+    for (const char *l : {"lblTitle0", "lblTitle1"}) {
+        const QSize hint = control(N(l))->sizeHint();
+        m_model.at(N(l)).width = Twips::FromPixels(hint.width());
+        m_model.at(N(l)).height = Twips::FromPixels(hint.height());
+    }
+
+    LayoutInputs in;
+    const Qt::WindowStates st = windowState();
+    in.windowState = (st & Qt::WindowMinimized) ? 1 : (st & Qt::WindowMaximized) ? 2 : 0;
+    in.outerWidth = Twips::FromPixels(frameGeometry().width());
+    in.outerHeight = Twips::FromPixels(frameGeometry().height());
+    in.scaleWidth = Twips::FromPixels(width());
+    in.scaleHeight = Twips::FromPixels(height());
+    in.language = LanguageCode();
+    in.bumpFunction = Instrument().BumpFunction();
+    in.noBumpHistory = NoBumpHistory;
+    in.browseTable = controlAs<QRadioButton>(N("optBrowse", 0))->isChecked();
+    in.browseGraph = controlAs<QRadioButton>(N("optBrowse", 1))->isChecked();
+    const LayoutResult r = MainLayout::Run(m_model, in);
+    if (r.laidOut) {
+        ApplyLayoutModel();
+        const int dw = Twips::ToPixels(r.outerWidth) - frameGeometry().width();
+        const int dh = Twips::ToPixels(r.outerHeight) - frameGeometry().height();
+        if (dw > 0 || dh > 0)
+            resize(width() + qMax(0, dw), height() + qMax(0, dh));
+    }
+    m_inLayout = false;
+}
+
+void frmMain::ApplyLayoutModel()
+{
+    for (const QString &name : std::as_const(m_model.moved)) {
+        QWidget *w = control(name);
+        if (!w)
+            continue;
+        LayoutItem &it = m_model.at(name);
+        w->setGeometry(Twips::ToPixels(it.left, it.top, it.width, it.height));
+        if (auto *g = qobject_cast<GridControl *>(w)) {
+            for (auto c = it.colWidths.cbegin(); c != it.colWidths.cend(); ++c)
+                g->setColWidth(c.key(), c.value());
+            it.colWidths.clear();
+        }
+    }
+    for (const QString &name : std::as_const(m_model.visibilityWritten)) {
+        if (QWidget *w = control(name))
+            w->setVisible(m_model.visible(name));
+    }
+    m_model.moved.clear();
+    m_model.visibilityWritten.clear();
 }

@@ -1,9 +1,148 @@
 #pragma once
+#include "ui/main/MainLayout.h"
+
+#include <QColor>
+#include <QHash>
 #include <QMainWindow>
 
-// The program's main window.
+#include <functional>
+#include <memory>
+
+class GridControl;
+class clsInstrument;
+class MainLink;
+class QTimer;
+
+// The program's main window: the pages (Download, Instruments, Data, Log
+// Browse, Calibration History, Option, Time) in frames of which one shows at a
+// time, the column of page buttons at the right, its start-up load, the
+// defaults, the captions, the computed layout and the shutdown.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
+    struct LampColors {
+        QColor fill;
+        QColor border;
+    };
+
+    // The services that fill the pages and answer the download buttons; the
+    // subsystems that own them plug in here. An empty one does nothing.
+    struct Services {
+        std::function<void()> ShowConnectedIds;
+        std::function<void()> ShowInstrument;
+        std::function<void()> BuildLogTree;
+        std::function<void()> RefreshLogViews;
+        std::function<void()> ShowCalHistory;
+        std::function<void()> ShowBumpHistory;
+        std::function<void()> ShowOptionSettings;
+        std::function<void(int)> optHistory_Click;     // index; not while FirstActivation
+        std::function<void(int)> optBumpHistory_Click; // index; not while FirstActivation
+        std::function<void()> cmbSerial_Click;         // the Time page fill
+        std::function<void(int)> cmdDown_Click;        // the download commands
+        std::function<void()> cmdInportDat_Click;
+        std::function<void(int)> chkAutoLoad_Click;
+        std::function<void()> InterTick;               // each tick of tmrInter
+    };
+
+    // Initialize: the serial settings of the link before anything else.
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load. False when the program must end (the database is held by another user).
+    bool Load();
+    void InitDefaults();
+    void SetLanguageCaptions();
+    bool OpenInstrumentPort();
+    void RotateSerialLogs();
+    void SaveDisplaySettings();
+    void ResetAfterPowerOff();
+    // The first-activation step (when due), then the layout.
+    void Activate();
+    // The layout run over every control.
+    void LayoutWindow();
+    void cmdInst_Click(int index);
+    void FillSerialCombo();
+    // One tick of the main window's 100 ms timer.
+    void tmrInter_Timer();
+
+    // Busy: a command of the link runs, a wait of the window is pending, or
+    // the Exit button is disabled. The window refuses to close meanwhile.
+    bool IsBusy() const;
+    // Held while a command of the window waits (download, automatic run, rebuild).
+    class BusyGuard {
+    public:
+        explicit BusyGuard(frmMain &w) : m_w(w) { ++m_w.m_busyCount; }
+        ~BusyGuard() { --m_w.m_busyCount; }
+        BusyGuard(const BusyGuard &) = delete;
+        BusyGuard &operator=(const BusyGuard &) = delete;
+
+    private:
+        frmMain &m_w;
+    };
+
+    MainLink &link() { return *m_link; }
+    // Replaces the link (tests, and the real link control when it is placed).
+    void setLink(std::unique_ptr<MainLink> link);
+    Services &services() { return m_services; }
+    // The main window's one instrument object, created empty on first use.
+    clsInstrument &Instrument();
+
+    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    template <typename T>
+    T *controlAs(const QString &name) const
+    {
+        return qobject_cast<T *>(control(name));
+    }
+    GridControl *grid(const QString &name) const;
+    LayoutModel &layoutModel() { return m_model; }
+    int visiblePage() const;
+    bool unloaded() const { return m_unloaded; }
+
+    // Members shared with the other parts of the main window.
+    QString ImageFilePath;
+    QString DatabasePath;
+    bool FirstActivation = false;
+    bool AutoLoadClickEnabled = true;
+    bool TreeDirty = true;
+    bool NoBumpHistory = false;
+    QString LastExportFile;
+    qint64 InterTickCount = 0;
+    LampColors LampOnColors;
+    LampColors LampOffColors;
+    LampColors LampErrorColors;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void BuildControls();
+    void BuildDownloadPage(QWidget *page);
+    void BuildInstrumentsPage(QWidget *page);
+    void BuildDataPage(QWidget *page);
+    void BuildBrowsePage(QWidget *page);
+    void BuildHistoryPage(QWidget *page);
+    void BuildOptionPage(QWidget *page);
+    void BuildTimePage(QWidget *page);
+    template <typename T>
+    T *make(QWidget *parent, const QString &name);
+    void Unload();
+    void ApplySettingsToControls();
+    void SetWindowSize();
+    void ApplyTableFont();
+    void setLamp(int index, const LampColors &c);
+    void setCaption(const QString &name, int textId);
+    void ApplyLayoutModel();
+
+    QHash<QString, QWidget *> m_controls;
+    LayoutModel m_model;
+    std::unique_ptr<MainLink> m_link;
+    std::shared_ptr<clsInstrument> m_instrument;
+    Services m_services;
+    QTimer *m_tmrInter = nullptr;
+    int m_busyCount = 0;
+    bool m_unloaded = false;
+    bool m_loaded = false;
+    bool m_inLayout = false;
 };

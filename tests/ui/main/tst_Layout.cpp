@@ -1,0 +1,190 @@
+#include "support/TestRegistry.h"
+#include "ui/main/MainLayout.h"
+
+#include <QTest>
+
+namespace {
+using Widths = QList<double>;
+
+LayoutModel GridModel(const QString &grid, double width, int cols)
+{
+    LayoutModel m;
+    m.at(grid).width = width;
+    m.at(grid).cols = cols;
+    return m;
+}
+
+Widths ColWidths(const LayoutModel &m, const QString &grid, int cols)
+{
+    Widths w;
+    const LayoutItem it = m.value(grid);
+    for (int c = 0; c < cols; ++c)
+        w << it.colWidths.value(c, -1); // -1: left as it was
+    return w;
+}
+
+LayoutModel FullModel(int visiblePage)
+{
+    LayoutModel m;
+    MainLayout::SetDesignSizes(m);
+    for (int i = 0; i < MainLayout::kPageCount; ++i)
+        m.at(MainLayout::Indexed("fraMenu", i)).visible = i == visiblePage;
+    return m;
+}
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void minimumSizeAndMinimised()
+    {
+        LayoutModel m = FullModel(0);
+        LayoutInputs in;
+        in.outerWidth = in.scaleWidth = 10000;
+        in.outerHeight = in.scaleHeight = 8000;
+        LayoutResult r = MainLayout::Run(m, in);
+        QCOMPARE(r.outerWidth, 11640.0);
+        QCOMPARE(r.outerHeight, 9000.0);
+        QCOMPARE(m.W("fraMenu3"), 11640 - 0.12 * 11640 - 240); // every frame placed, shown or not
+
+        // Only too low: keeps its width.
+        in.outerWidth = in.scaleWidth = 15000;
+        r = MainLayout::Run(m, in);
+        QCOMPARE(r.outerWidth, 15000.0);
+        QCOMPARE(r.outerHeight, 9000.0);
+
+        LayoutModel untouched = FullModel(0);
+        untouched.moved.clear();
+        in.windowState = 1;
+        QVERIFY(!MainLayout::Run(untouched, in).laidOut);
+        QVERIFY(untouched.moved.isEmpty());
+    }
+
+    void pageButtonsAndDownloadPage()
+    {
+        LayoutModel m = FullModel(0);
+        LayoutInputs in;
+        in.outerWidth = in.scaleWidth = 12000;
+        in.outerHeight = in.scaleHeight = 9840;
+        QCOMPARE(MainLayout::Run(m, in).page, 0);
+        const double BW = 1440, h = (9840 - 840) / 7.0;
+        QCOMPARE(m.L("cmdInst0"), 12000 - BW - 120);
+        QCOMPARE(m.T("cmdInst5"), 180 + 5 * (h + 120));
+        QCOMPARE(m.T("cmdInst6"), 180 + 6 * (h + 120));
+        const double FW = 12000 - BW - 240, FH = 9840 - 180;
+        QCOMPARE(m.W("rtbLog"), 0.6 * FW);
+        QCOMPARE(m.H("rtbLog"), 0.55 * FH);
+        QCOMPARE(m.L("shpStatus2"), 0.6 * FW / 2);
+        QCOMPARE(m.L("lblStatus8"), 0.6 * FW / 2 + 200 + 60);
+        QCOMPARE(m.L("fraDown1"), 120 + 0.6 * FW + 60);
+        QCOMPARE(m.W("fraDown1"), FW - 0.6 * FW - 240);
+        const double slot = (m.H("fraDown2") - 900) / 9;
+        QCOMPARE(m.T("cmdDown4"), 240 + 4 * (slot + 120));
+        QCOMPARE(m.T("cmdInportDat"), 240 + 7 * (slot + 120)); // slots 5 and 6 stay blank
+        QVERIFY(!m.visible("cmdDown5"));
+        QVERIFY(!m.visible("picOptionToTovan"));
+        QCOMPARE(m.H("fraDown3") + m.T("fraDown3"), FH - 120);
+    }
+
+    void firstVisiblePageOnly()
+    {
+        LayoutModel m = FullModel(-1);
+        m.at("fraMenu4").visible = true;
+        m.at("fraMenu5").visible = true;
+        LayoutInputs in;
+        in.outerWidth = in.scaleWidth = 12000;
+        in.outerHeight = in.scaleHeight = 9000;
+        QCOMPARE(MainLayout::Run(m, in).page, 4);
+        QVERIFY(!m.moved.contains("vfgOption"));
+        m.at("fraMenu4").visible = m.at("fraMenu5").visible = false;
+        QCOMPARE(MainLayout::Run(m, in).page, -1);
+    }
+
+    void historyFrames()
+    {
+        LayoutModel m = FullModel(4);
+        MainLayout::HistoryPage(m, 0, 120, 10000, 8000, true);
+        QCOMPARE(m.H("fraMenu41"), 7880.0);
+        QVERIFY(!m.visible("fraMenu42"));
+        MainLayout::HistoryPage(m, 0, 120, 10000, 8000, false);
+        QCOMPARE(m.H("fraMenu41"), 4000.0);
+        QCOMPARE(m.T("fraMenu42"), 4120.0);
+        QVERIFY(m.visible("fraMenu42"));
+        // The print button's right edge stays on the grid's.
+        QCOMPARE(m.L("cmdLastBump") + m.W("cmdLastBump"), m.L("vfgBumpHistory") + m.W("vfgBumpHistory"));
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<Widths>("expected");
+        QTest::newRow("log 5 EN") << "vfgLog" << 600.0 << 5 << "EN" << Widths{150, 105, 105, 105, -1};
+        QTest::newRow("log 5 JP") << "vfgLog" << 600.0 << 5 << "JP" << Widths{120, 120, 120, 120, -1};
+        QTest::newRow("log half to even") << "vfgLog" << 614.0 << 5 << "EN" << Widths{154, 107, 107, 107, -1};
+        QTest::newRow("log 6 untouched") << "vfgLog" << 600.0 << 6 << "EN" << Widths{-1, -1, -1, -1, -1, -1};
+        QTest::newRow("browse 8") << "vfgBrowse" << 1000.0 << 8 << ""
+                                  << Widths{50, 125, 125, 190, 125, 125, 125, 125};
+        QTest::newRow("browse 9") << "vfgBrowse" << 1000.0 << 9 << ""
+                                  << Widths{50, 160, 70, 120, 120, 120, 120, 120, -1};
+        QTest::newRow("browse 1") << "vfgBrowse" << 1000.0 << 1 << "" << Widths{-1};
+        QTest::newRow("browse 10") << "vfgBrowse" << 1000.0 << 10 << "" << Widths(10, -1);
+        QTest::newRow("summary 5") << "vfgSummary" << 1000.0 << 5 << "" << Widths{260, 185, 185, 185, -1};
+        QTest::newRow("summary 2") << "vfgSummary" << 1000.0 << 2 << "" << Widths{260, -1};
+        QTest::newRow("history 10") << "vfgHistory" << 9000.0 << 10 << ""
+                                    << Widths{540, 940, 940, 940, 940, 940, 940, 940, 940, -1};
+        QTest::newRow("history 1") << "vfgHistory" << 9000.0 << 1 << "" << Widths{540};
+        QTest::newRow("option 6 EN") << "vfgOption" << 1000.0 << 6 << "EN" << Widths{150, 170, 170, 170, 170, 100};
+        QTest::newRow("option other language") << "vfgOption" << 1000.0 << 6 << "FR" << Widths(6, -1);
+        QTest::newRow("sensor 5") << "vfgInstSensor" << 1000.0 << 5 << "" << Widths{250, 188, 188, 188, 100};
+        QTest::newRow("sensor 1") << "vfgInstSensor" << 1000.0 << 1 << "" << Widths{100};
+        QTest::newRow("inst 6") << "vfgInst" << 1000.0 << 6 << "JP" << Widths{190, 250, 120, 120, 120, -1};
+        QTest::newRow("inst 5 untouched") << "vfgInst" << 1000.0 << 5 << "EN" << Widths(5, -1);
+    }
+    void columnWidths()
+    {
+        QFETCH(QString, grid);
+        QFETCH(double, width);
+        QFETCH(int, cols);
+        QFETCH(QString, lang);
+        QFETCH(Widths, expected);
+        LayoutModel m = GridModel(grid, width, cols);
+        if (grid == "vfgLog")
+            MainLayout::LogGridColumns(m, lang);
+        else if (grid == "vfgBrowse" || grid == "vfgSummary") {
+            m.at("vfgSummary").visible = grid == "vfgSummary";
+            MainLayout::BrowseColumns(m);
+        } else if (grid == "vfgHistory")
+            MainLayout::HistoryColumns(m, grid);
+        else if (grid == "vfgOption")
+            MainLayout::OptionColumns(m, lang);
+        else if (grid == "vfgInstSensor")
+            MainLayout::SensorColumns(m);
+        else
+            MainLayout::InstColumns(m, lang);
+        QCOMPARE(ColWidths(m, grid, cols), expected);
+    }
+
+    void browseModes()
+    {
+        LayoutModel m = FullModel(3);
+        m.at("chkBrowse2").visible = true;
+        m.at("vfgSummary").visible = false;
+        MainLayout::BrowsePage(m, 10000, 8000, true, false);
+        QVERIFY(m.visible("vfgBrowse") && !m.visible("tvqGraph") && !m.visible("chkBrowse2"));
+        QCOMPARE(m.L("chkOutline"), 3405.0);
+        QCOMPARE(m.T("vfgBrowse") + m.H("vfgBrowse"), 8000 - 120.0);
+        QCOMPARE(m.T("tvqGraph") + m.H("tvqGraph"), 8000 - 800.0);
+        QCOMPARE(m.L("cmdBrowse4") + m.W("cmdBrowse4"), m.L("vfgBrowse") + m.W("vfgBrowse"));
+        m.at("vfgSummary").visible = true;
+        MainLayout::BrowsePage(m, 10000, 8000, false, true);
+        QVERIFY(!m.visible("vfgBrowse") && m.visible("tvqGraph") && m.visible("cmbBrowse"));
+        QCOMPARE(m.T("vfgBrowse") + m.H("vfgBrowse"), 8000 - 120.0);
+        QCOMPARE(m.T("chkBrowse0"), 8000 - 680.0);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestLayout)
+#include "tst_Layout.moc"

@@ -1,0 +1,385 @@
+#include "foundation/DatabasePreparation.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "instrument/clsInstrument.h"
+#include "platform/MessageSeam.h"
+#include "platform/widgets/GridControl.h"
+#include "support/TempDataFolder.h"
+#include "support/TestRegistry.h"
+#include "ui/main/MainLink.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmUpload.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs the window in a prepared start folder, as the program does in its current directory.
+class StartFolder {
+public:
+    StartFolder() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~StartFolder() { QDir::setCurrent(m_old); }
+    QString file(const QString &name) const { return m_dir.file(name); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    TempDataFolder m_dir;
+    QString m_old;
+};
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+StandInLink *InstallLink(frmMain &w)
+{
+    auto link = std::make_unique<StandInLink>(Settings().StartFolder);
+    StandInLink *raw = link.get();
+    w.setLink(std::move(link));
+    return raw;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Settings() = ProgramSettings();
+        modMain::SetLanguage(modMain::Language::English);
+    }
+
+    void startShowsDownloadPageAndStandbyLine()
+    {
+        StartFolder folder;
+        WriteFile(folder.file("SerialLog.log"), "old run\r\n");
+        WriteFile(folder.file("SerialLog3.log"), "gen3");
+        frmMain w;
+        QVERIFY(w.Load());
+        QCOMPARE(Settings().StartFolder, folder.path());
+        QCOMPARE(w.ImageFilePath, folder.file("KM7160.DAT"));
+        QCOMPARE(w.DatabasePath, folder.file("KM7160.mdb"));
+        // Rotation is off: the current log is deleted, the generations stay.
+        QVERIFY(!QFile::exists(folder.file("SerialLog.log")));
+        QVERIFY(QFile::exists(folder.file("SerialLog3.log")));
+        w.show();
+        QCOMPARE(w.visiblePage(), 0);
+        for (int i = 1; i < 7; ++i)
+            QVERIFY(w.control(QStringLiteral("fraMenu%1").arg(i))->isHidden());
+        QFile log(folder.file("SerialLog.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d ").match(QString::fromUtf8(log.readLine())).hasMatch());
+        QVERIFY(!w.FirstActivation);
+        QVERIFY(w.control("cmdInst6")->isHidden());   // no -DEBUG
+        QVERIFY(w.control("cmdInportDat")->isHidden());
+        QVERIFY(w.control("shpStatus2")->isHidden());
+        QVERIFY(!w.control("cmdOption0")->isEnabled());
+    }
+
+    void debugSwitchShowsItsControls()
+    {
+        StartFolder folder;
+        Settings().DebugMode = true;
+        frmMain w;
+        QVERIFY(w.Load());
+        for (const char *n : {"cmdInst6", "cmdInportDat", "chkRawData"})
+            QVERIFY2(!w.control(n)->isHidden(), n);
+    }
+
+    void rotationOnAtStart()
+    {
+        StartFolder folder;
+        WriteFile(folder.file("SerialLog.log"), "current");
+        WriteFile(folder.file("SerialLog1.log"), "gen1");
+        Settings().SerialLogOn = true; // as the settings file would set it
+        frmMain w;
+        QVERIFY(w.Load());
+        QVERIFY(!QFile::exists(folder.file("SerialLog.log")));
+        QFile g2(folder.file("SerialLog2.log"));
+        QVERIFY(g2.open(QIODevice::ReadOnly));
+        QCOMPARE(g2.readAll(), QByteArray("gen1"));
+    }
+
+    void pageSwitching_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("download") << 0 << 0 << "ShowConnectedIds";
+        QTest::newRow("instruments") << 1 << 1 << "ShowInstrument";
+        QTest::newRow("data") << 2 << 2 << "BuildLogTree,RefreshLogViews";
+        QTest::newRow("history") << 3 << 4 << "ShowCalHistory,ShowBumpHistory";
+        QTest::newRow("option") << 4 << 5 << "ShowOptionSettings";
+        QTest::newRow("time") << 6 << 6 << "";
+    }
+    void pageSwitching()
+    {
+        QFETCH(int, button);
+        QFETCH(int, frame);
+        QFETCH(QString, service);
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        w.show();
+        QStringList called;
+        bool dataButtonEnabledDuringRebuild = true;
+        auto &s = w.services();
+        s.ShowConnectedIds = [&] { called << "ShowConnectedIds"; };
+        s.ShowInstrument = [&] { called << "ShowInstrument"; };
+        s.BuildLogTree = [&] {
+            called << "BuildLogTree";
+            dataButtonEnabledDuringRebuild = w.control("cmdInst2")->isEnabled();
+        };
+        s.RefreshLogViews = [&] { called << "RefreshLogViews"; };
+        s.ShowCalHistory = [&] { called << "ShowCalHistory"; };
+        s.ShowBumpHistory = [&] { called << "ShowBumpHistory"; };
+        s.ShowOptionSettings = [&] { called << "ShowOptionSettings"; };
+        // The Log Browse page is hidden by any page button.
+        w.control("fraMenu0")->hide();
+        w.control("fraMenu3")->show();
+        w.cmdInst_Click(button);
+        QCOMPARE(w.visiblePage(), frame);
+        int shown = 0;
+        for (int i = 0; i < 7; ++i)
+            shown += w.control(QStringLiteral("fraMenu%1").arg(i))->isHidden() ? 0 : 1;
+        QCOMPARE(shown, 1);
+        QCOMPARE(called.join(','), service);
+        QCOMPARE(dataButtonEnabledDuringRebuild, button != 2);
+        QVERIFY(w.control("cmdInst2")->isEnabled());
+        // The page is laid out after the switch: its first control sits inside the page frame.
+        if (frame == 5)
+            QVERIFY(w.control("vfgOption")->geometry().bottom() < w.control("fraMenu5")->height());
+    }
+
+    void closeAsksAndRefusesWhileBusy()
+    {
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        StandInLink *link = InstallLink(w);
+        w.show();
+        km::ScriptedMessages messages;
+
+        // Busy: refused, no question, the tick runs on.
+        {
+            frmMain::BusyGuard busy(w);
+            QVERIFY(!w.close());
+            QCOMPARE(messages.shown.size(), 1);
+            QCOMPARE(messages.shown[0].buttons, km::MsgButtons::Ok);
+        }
+        link->setBusy(true);
+        QVERIFY(!w.close());
+        link->setBusy(false);
+        w.control("cmdInst5")->setEnabled(false);
+        QVERIFY(!w.close());
+        w.control("cmdInst5")->setEnabled(true);
+        QVERIFY(!w.unloaded());
+
+        // No: stays, tick included.
+        messages.shown.clear();
+        messages.answers = {km::MsgAnswer::No};
+        QVERIFY(!w.close());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].title, QStringLiteral("KM-7160"));
+        QCOMPARE(messages.shown[0].icon, km::MsgIcon::Question);
+        QVERIFY(w.findChild<QTimer *>("tmrInter")->isActive());
+
+        // Yes: the tick and the link timer stop, the display settings are saved.
+        auto *fontButton = w.control("cmdOptionDisp0");
+        QFont chosen = fontButton->font();
+        chosen.setPointSizeF(12);
+        chosen.setItalic(true);
+        fontButton->setFont(chosen);
+        w.control("cmdOptionDisp2")->setProperty("BackColor", 0x123456u);
+        qobject_cast<QCheckBox *>(w.control("chkLog1"))->setChecked(true);
+        messages.answers = {km::MsgAnswer::Yes};
+        QVERIFY(w.close());
+        QVERIFY(w.unloaded());
+        QVERIFY(!w.findChild<QTimer *>("tmrInter")->isActive());
+        QVERIFY(!link->timerEnabled());
+        QCOMPARE(Settings().TableFont.Size, 12.0);
+        QVERIFY(Settings().TableFont.Italic);
+        QCOMPARE(Settings().GraphColors[1], 0x123456u);
+        QCOMPARE(Settings().DataSelect[1], 1);
+        QVERIFY(Settings().WindowWidth >= 11640);
+    }
+
+    // A run from start to confirmed exit, then a second start in the same folder.
+    void settingsRoundTripAndLockFile()
+    {
+        StartFolder folder;
+        km::ScriptedMessages messages;
+        QString lockPath;
+        {
+            frmMain w;
+            QVERIFY(w.Load());
+            lockPath = modMain::LockFilePathFor(w.DatabasePath);
+            QVERIFY(QFile::exists(w.DatabasePath));
+            QVERIFY(QFile::exists(lockPath));
+            w.show();
+            QFont chosen = w.control("cmdOptionDisp0")->font();
+            chosen.setPointSizeF(10.5);
+            chosen.setBold(true);
+            w.control("cmdOptionDisp0")->setFont(chosen);
+            w.control("cmdOptionDisp4")->setProperty("BackColor", 0x00ABCDEFu);
+            qobject_cast<QCheckBox *>(w.control("chkLog0"))->setChecked(true);
+            w.resize(w.width() + 40, w.height());
+            messages.answers = {km::MsgAnswer::Yes};
+            QVERIFY(w.close());
+        }
+        QVERIFY(!QFile::exists(lockPath));
+        QVERIFY(QFile::exists(folder.file("KM7160.ini")));
+        const int savedWidth = Settings().WindowWidth;
+
+        Settings() = ProgramSettings();
+        frmMain again;
+        QVERIFY(again.Load());
+        QCOMPARE(Settings().ExecuteCount, 1);
+        QCOMPARE(Settings().TableFont.Size, 10.5);
+        QVERIFY(Settings().TableFont.Bold);
+        QCOMPARE(Settings().GraphColors[3], 0x00ABCDEFu);
+        QCOMPARE(again.control("cmdOptionDisp4")->property("BackColor").toUInt(), 0x00ABCDEFu);
+        QVERIFY(qobject_cast<QCheckBox *>(again.control("chkLog0"))->isChecked());
+        QVERIFY(qobject_cast<QPushButton *>(again.control("cmdOptionDisp0"))->text().endsWith("(10.5)"));
+        QCOMPARE(Settings().WindowWidth, savedWidth);
+        QVERIFY(!Settings().ProgramPassword.isEmpty()); // the default password's record
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void captions()
+    {
+        QFETCH(bool, japanese);
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        QCOMPARE(w.windowTitle(), modMain::ResText(5001) + " [P.No.73918]");
+        if (!japanese) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("KM-7160  - Data Logger Management Program [P.No.73918]"));
+            QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdInst3"))->text(), QStringLiteral("Last Calibration"));
+        }
+        QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdDown3"))->text(), modMain::ResText(5040));
+        QCOMPARE(qobject_cast<QCheckBox *>(w.control("chkLog1"))->text(), modMain::ResText(5104));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(qobject_cast<QPushButton *>(w.control(QStringLiteral("cmdOptionDisp%1").arg(k)))->text(),
+                     modMain::ResText(5204));
+        QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdInst6"))->text(), QStringLiteral("Time"));
+        QCOMPARE(qobject_cast<QCheckBox *>(w.control("chkBrowse0"))->text(), DefaultSettings().GasName(0));
+        QCOMPARE(w.grid("vfgCal")->TextMatrix(0, 2), modMain::ResText(5217).section('|', 2, 2));
+    }
+
+    void settingsReachTheControls()
+    {
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        QCOMPARE(w.control("cmdOptionDisp1")->property("BackColor").toUInt(), 65280u);
+        QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdOptionDisp0"))->text(),
+                 w.control("cmdOptionDisp0")->font().family() + "(9)");
+        QVERIFY(!w.control("chkAutoLoad1")->isEnabled());
+        // The grouping boxes carry their setting as they change.
+        qobject_cast<QCheckBox *>(w.control("chkLog2"))->setChecked(true);
+        QCOMPARE(Settings().DataSelect[2], 1);
+    }
+
+    void uploadTexts_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("textId");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("none") << 0 << 6004 << false;
+        QTest::newRow("log download") << 1 << 6001 << true;
+        QTest::newRow("unused 2") << 2 << 6001 << false;
+        QTest::newRow("zero") << 3 << 6002 << false;
+        QTest::newRow("span") << 4 << 6003 << false;
+        QTest::newRow("all download") << 5 << 6004 << true;
+        QTest::newRow("automatic") << 6 << 6004 << true;
+        QTest::newRow("unused 7") << 7 << 6004 << true;
+        QTest::newRow("export") << 8 << 6058 << false;
+        QTest::newRow("other") << 9 << 0 << true;
+    }
+    void uploadTexts()
+    {
+        QFETCH(int, state);
+        QFETCH(int, textId);
+        QFETCH(bool, cancel);
+        Settings().DownloadState = state;
+        StandInLink link(QDir::tempPath());
+        frmUpload dlg(&link);
+        const QString text = textId ? modMain::ResText(textId) : QStringLiteral("Now Uploading.");
+        QCOMPARE(dlg.label(), text);
+        QCOMPARE(dlg.windowTitle(), textId ? text : QStringLiteral("Now Upload"));
+        QCOMPARE(dlg.cancelShown(), cancel);
+        QVERIFY(!dlg.Canceled());
+    }
+
+    void uploadCancelStopsTheLinkOnce()
+    {
+        TempDataFolder dir;
+        Settings().DownloadState = 1;
+        StandInLink link(dir.path());
+        frmUpload dlg(&link);
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(dlg.Canceled());
+        QVERIFY(link.cancel());
+        QVERIFY(!dlg.findChild<QPushButton *>("cmdUpload")->isEnabled());
+        QVERIFY(dlg.isVisible()); // Esc does not close it
+        QFile log(dir.file("SerialLog.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().count("= User Cancel ="), 1);
+        dlg.cmdUpload_Click();
+        log.seek(0);
+        QCOMPARE(log.readAll().count("= User Cancel ="), 1);
+    }
+
+    void gridAdapter()
+    {
+        GridControl g;
+        g.setRows(3);
+        g.setCols(3);
+        g.setFixedRows(1);
+        g.setEditable(true);
+        g.setRowTexts(0, "Gas|Enable|Current Reading");
+        QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Current Reading"));
+        g.setColWidth(1, 1500);
+        QCOMPARE(g.ColWidth(1), 1500.0);
+        g.MergeCells(1, 0, 1, 2);
+        QCOMPARE(g.columnSpan(1, 0), 2);
+        g.setCellBackColor(2, 2, Qt::red);
+        QCOMPARE(g.CellBackColor(2, 2), QColor(Qt::red));
+        // The heading row never edits; a page can veto an edit of a body cell.
+        QVERIFY(!(g.item(0, 1)->flags() & Qt::ItemIsEditable));
+        int vetoed = 0;
+        connect(&g, &GridControl::BeforeEdit, this, [&vetoed](int, int, bool *cancel) {
+            ++vetoed;
+            *cancel = true;
+        });
+        g.setTextMatrix(2, 1, "x");
+        QVERIFY(g.item(2, 1)->flags() & Qt::ItemIsEditable);
+        g.show();
+        g.setCurrentCell(2, 1);
+        QTest::keyClick(g.viewport(), Qt::Key_F2);
+        QTest::keyClick(&g, Qt::Key_F2);
+        QVERIFY(vetoed >= 1);
+        QVERIFY(!g.isPersistentEditorOpen(g.item(2, 1)));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestMainWindow)
+#include "tst_MainWindow.moc"
