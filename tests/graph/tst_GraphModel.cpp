@@ -144,10 +144,7 @@ private Q_SLOTS:
         QFETCH(float, presetMin);
         QFETCH(float, presetMax);
         GraphModel g;
-        g.AddSample(QStringLiteral("CO"), 0, QStringLiteral("#0.0"), fullScale);
-        fillX(g, int(values.size()));
-        for (int i = 0; i < values.size(); ++i)
-            g.valueY(0, i, values[i]);
+        oneSeries(g, values, QStringLiteral("#0.0"), fullScale);
         g.MinY(0, presetMin);
         g.MaxY(0, presetMax);
         g.CalcLayout(fakeMetrics());
@@ -177,10 +174,7 @@ private Q_SLOTS:
         QFETCH(float, fullScale);
         QFETCH(QStringList, texts);
         GraphModel g;
-        g.AddSample(QStringLiteral("CO"), 0, QStringLiteral("#0.0"), fullScale);
-        fillX(g, int(values.size()));
-        for (int i = 0; i < values.size(); ++i)
-            g.valueY(0, i, values[i]);
+        oneSeries(g, values, QStringLiteral("#0.0"), fullScale);
         const GraphMetrics m = fakeMetrics();
         g.CalcLayout(m);
         const std::vector<GraphYColumn> cols = g.YColumns(m);
@@ -305,10 +299,7 @@ private Q_SLOTS:
         QFETCH(QList<float>, fromValue);
         QFETCH(QList<float>, toValue);
         GraphModel g;
-        g.AddSample(QStringLiteral("CO"));
-        fillX(g, int(values.size()));
-        for (int i = 0; i < values.size(); ++i)
-            g.valueY(0, i, values[i]);
+        oneSeries(g, values);
         g.MaxY(0, 10);
         g.CalcLayout(fakeMetrics());
         std::vector<GraphSegment> seg;
