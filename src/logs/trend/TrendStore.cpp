@@ -61,6 +61,13 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
     return true;
 }
 
+bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName)
+{
+    DbSession db(path);
+    bool exists = false;
+    return db.isOpen() && LogHeadExists(db, h, types, modelName, exists, nullptr) && exists;
+}
+
 qint64 NextKey(DbSession &db, const QString &table)
 {
     // The table name is one of the fixed names of the schema, never a value.

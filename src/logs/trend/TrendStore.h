@@ -17,6 +17,10 @@ namespace trendstore {
 bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
                    QString *error);
 
+// The same on the database file at path; false when the file is missing or
+// cannot be read.
+bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName);
+
 // The largest SeqNo of a table plus 1 (1 for an empty table); -1 on an error.
 qint64 NextKey(DbSession &db, const QString &table);
 

@@ -6,6 +6,7 @@
 #include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
 #include "logs/trend/TrendStore.h"
+#include "logs/trend/TrendText.h"
 #include "instrument/clsInstrument.h"
 
 #include <QSqlQuery>
@@ -37,9 +38,7 @@ void clsAlarm::resizeSamples()
 bool clsAlarm::SetHeader(const QByteArray &vData, qint32 &st)
 {
     ParseLogHeader(vData, st, m_header, HeaderRules{});
-    m_header.Names = QStringLiteral("al") + modDate::Format(m_header.Dates, QStringLiteral("ddHHmmss")) +
-                     QLatin1Char('_') + m_header.SerialNo;
-    m_header.FolderID = modDate::Format(m_header.Dates, QStringLiteral("MM/yy"));
+    trendtext::NameLog(m_header, QStringLiteral("al"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "logs/trend/clsAlarms.h"
 
 #include "link/modBinaryDump.h"
+#include "logs/trend/TrendText.h"
 
 using namespace modBinaryDump;
 
@@ -70,4 +71,41 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
         setMessageString(e.text());
         return false;
     }
+}
+
+bool clsAlarms::SetDatas(const QString &vData, bool testFlag)
+{
+    QString line = trendtext::FilterPrintable(vData);
+    bool compress = true;
+    if (line.startsWith(QLatin1Char('/'))) {
+        line.remove(0, 1);
+        compress = false;
+        m_lastId = line.left(2);
+        m_lastCode = line.mid(2, 2);
+    }
+    clsAlarm *record = Item(m_lastId + QStringLiteral(" L"));
+    if (!record) {
+        record = Add(m_lastId + QStringLiteral(" L"), 0);
+        record->setInstrument(Instruments());
+    }
+    const QString &code = m_lastCode;
+    auto needs = [&](int length) { return line.size() >= length; };
+    bool result = true;
+    if (code == QLatin1String("BA")) {
+        result = needs(24);
+        if (result && !testFlag)
+            record->setGasBaseInfo(6, trendtext::At(line, 5, 10));
+    } else if (code == QLatin1String("BB")) {
+        result = needs(16) && record->SetDataBB(line, testFlag);
+    } else if (code == QLatin1String("BC")) {
+        result = needs(69) && record->SetDataBC(line, testFlag);
+    } else if (code == QLatin1String("BD")) {
+        result = needs(23) && record->SetDataBD(line, testFlag);
+    } else if (code.size() == 2 && code.at(0) == QLatin1Char('B') && code.at(1) >= QLatin1Char('1') &&
+               code.at(1) <= QLatin1Char('6')) {
+        result = record->SetDataB0(line, testFlag, compress);
+    }
+    if (testFlag && !result)
+        setFailLine(FailLine() + QStringLiteral("\r\n") + line);
+    return result;
 }

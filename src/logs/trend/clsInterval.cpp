@@ -5,8 +5,9 @@
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
-#include "logs/trend/TrendStandIns.h"
+#include "foundation/modGasCommon.h"
 #include "logs/trend/TrendStore.h"
+#include "logs/trend/TrendText.h"
 #include "instrument/clsInstrument.h"
 
 #include <QSqlQuery>
@@ -25,10 +26,6 @@ constexpr qint32 kMaxTrendRecords = 2'000'000;
 
 double SampleTime(double start, qint64 seconds) { return modDate::AddSeconds(start, seconds); }
 
-QString LogDateName(const QString &prefix, const LogHeader &h)
-{
-    return prefix + modDate::Format(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
-}
 } // namespace
 
 clsInterval::clsInterval() { ClearDatas(); }
@@ -54,8 +51,7 @@ bool clsInterval::SetHeader(const QByteArray &vData, qint32 &st)
     HeaderRules rules;
     rules.SetSampling = true;
     ParseLogHeader(vData, st, m_header, rules);
-    m_header.Names = LogDateName(QStringLiteral("iv"), m_header);
-    m_header.FolderID = modDate::Format(m_header.Dates, QStringLiteral("MM/yy"));
+    trendtext::NameLog(m_header, QStringLiteral("iv"));
     return true;
 }
 
@@ -83,7 +79,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                 trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
             }
         } else {
-            const qint32 code = trendlocal::IndexToStatusCode(ByteAt(vData, st + 3));
+            const qint32 code = modGasCommon::IndexToStatusCode(QString::number(ByteAt(vData, st + 3)));
             const QList<int> targets = g == 15 ? QList<int>{0, 1, 2, 3, 4} : QList<int>{g};
             for (int s : targets) {
                 if (s > 5)
@@ -550,7 +546,7 @@ bool clsInterval::ReLoad()
         for (qint32 i = 0; i < m_eventCount; ++i) {
             QString line = trendstore::CsvTime(m_events[size_t(i)].Time);
             for (int s = 0; s < 5; ++s)
-                line += QLatin1Char(',') + trendlocal::ValueToText(m_events[size_t(i)].Status[size_t(s)], 0);
+                line += QLatin1Char(',') + modGasCommon::ValueToText(m_events[size_t(i)].Status[size_t(s)], 0);
             lines << line;
         }
         QString csvError;

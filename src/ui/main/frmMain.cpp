@@ -1,8 +1,13 @@
 #include "ui/main/frmMain.h"
 
+#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "foundation/modPassword.h"
+#include "graph/uclTvqGraph.h"
+#include "instrument/clsInstrument.h"
+#include "instrument/modSettingsFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
@@ -75,6 +80,13 @@ void frmMain::setLink(std::unique_ptr<MainLink> link)
         m_link = std::move(link);
 }
 
+clsInstrument &frmMain::Instrument()
+{
+    if (!m_instrument)
+        m_instrument = std::make_shared<clsInstrument>();
+    return *m_instrument;
+}
+
 GridControl *frmMain::grid(const QString &name) const
 {
     return controlAs<GridControl>(name);
@@ -91,33 +103,7 @@ bool frmMain::Load()
     // Gas defaults that come before the program defaults.
     for (int g = 0; g < 4; ++g)
         s.FactAutoCal[g] = -101;
-    for (auto &slot : s.GasTypeTable) {
-        for (int v = 0; v < 8; ++v) {
-            slot[v].Enabled = false;
-            slot[v].Name.clear();
-        }
-    }
-    auto gas = [&s](int slot, int variant, const char *name, const char *unit, qint16 points, float warning,
-                    float alarm, float stel, float twa, float digit, float fullScale, float autoCal) {
-        GasTypeEntry &e = s.GasTypeTable[slot][variant];
-        e.Enabled = true;
-        e.Locked = false;
-        e.Name = QString::fromLatin1(name);
-        e.Unit = QString::fromLatin1(unit);
-        e.Points = points;
-        e.Warning = warning;
-        e.Alarm = alarm;
-        e.Stel = stel;
-        e.Twa = twa;
-        e.Digit = digit;
-        e.FullScale = fullScale;
-        e.AutoCal = autoCal;
-    };
-    gas(0, 0, "CH4", "%LEL", 0, 10, 50, -1, -1, 1, 100, 50);
-    gas(0, 1, "HC ", "%LEL", 0, 10, 50, -1, -1, 1, 100, 50);
-    gas(1, 0, "O2", "%", 1, 19.5f, 23.5f, -1, -1, 0.1f, 40, 12);
-    gas(2, 0, "H2S", "ppm", 1, 10, 30, 15, 10, 0.5f, 100, 25);
-    gas(3, 0, "CO ", "ppm", 0, 25, 50, 200, 25, 1, 500, 50);
+    modMain::FillDefaultGasTypes();
 
     InitDefaults();
     s.TrendSearchFrom = -30;
@@ -130,12 +116,11 @@ bool frmMain::Load()
     s.WindowWidth = kDesignWidth;
     s.WindowHeight = kDesignHeight;
     s.DataSelect = {};
-    mainStandIn::ReadSettingsFile(s.StartFolder);
+    modMain::ReadSettingsFile();
 
-    const auto db = mainStandIn::PrepareDatabase();
-    if (!db.ok)
+    if (modMain::PrepareDatabase() == modMain::PrepareResult::LockConflict)
         return false;
-    DatabasePath = db.databasePath;
+    DatabasePath = modMain::DatabasePath();
 
     AutoLoadClickEnabled = false;
     controlAs<QCheckBox>(N("chkAutoLoad", 0))->setChecked(s.AutoLoadMode);
@@ -209,6 +194,8 @@ void frmMain::InitDefaults()
         s.CalSpanOnWait = 90;
     if (s.CalUnitOnWait == 0)
         s.CalUnitOnWait = 45;
+    modMain::ApplyDefaultGasSettings();
+    modPassword::EnsureProgramPassword();
     s.CompletelyView = true;
     s.CompletelyRead = false;
     for (const char *n : {"cmdInportDat", "chkRawData", "cmdInst6"})
@@ -230,6 +217,10 @@ void frmMain::ApplySettingsToControls()
         b->setProperty("BackColor", s.GraphColors[k - 1]);
         b->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(s.GraphColors[k - 1]).name()));
     }
+    auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
+    graph->ScaleColor(s.ScaleColor);
+    graph->BackColor(s.BackColor);
+    graph->CursorColor(s.CursorColor);
 }
 
 void frmMain::ApplyTableFont()
@@ -308,7 +299,7 @@ void frmMain::SetLanguageCaptions()
         cal->setRows(1);
     cal->setRowTexts(0, ResText(5217));
     for (int k = 0; k <= 4; ++k)
-        controlAs<QCheckBox>(N("chkBrowse", k))->setText(mainStandIn::DefaultGasName(k));
+        controlAs<QCheckBox>(N("chkBrowse", k))->setText(DefaultSettings().GasName(k));
 }
 
 bool frmMain::OpenInstrumentPort()
@@ -353,18 +344,23 @@ void frmMain::SaveDisplaySettings()
         s.GraphColors[i] = control(N("cmdOptionDisp", i + 1))->property("BackColor").toUInt();
     for (int k = 0; k < 3; ++k)
         s.DataSelect[k] = controlAs<QCheckBox>(N("chkLog", k))->isChecked() ? 1 : 0;
+    const auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
+    s.ScaleColor = graph->ScaleColor();
+    s.BackColor = graph->BackColor();
+    s.CursorColor = graph->CursorColor();
     s.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     s.WindowWidth = static_cast<int>(Twips::FromPixels(width()));
     s.WindowHeight = static_cast<int>(Twips::FromPixels(height()));
-    if (!mainStandIn::WriteSettingsFile(s.StartFolder))
-        qCWarning(lcMain) << "the settings file was not written in" << s.StartFolder;
+    QString error;
+    if (!modMain::WriteSettingsFile(&error))
+        qCWarning(lcMain) << "the settings file was not written:" << error;
 }
 
 void frmMain::ResetAfterPowerOff()
 {
     SaveDisplaySettings();
     InitDefaults();
-    mainStandIn::ReadSettingsFile(Settings().StartFolder);
+    modMain::ReadSettingsFile();
     FirstActivation = true;
     Activate();
     OpenInstrumentPort();
@@ -513,7 +509,7 @@ void frmMain::Unload()
     link().setTimerEnabled(false);
     if (m_loaded)
         SaveDisplaySettings();
-    mainStandIn::ReleaseDatabaseLock();
+    modMain::ReleaseDatabaseLock();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -553,7 +549,7 @@ void frmMain::LayoutWindow()
     in.scaleWidth = Twips::FromPixels(width());
     in.scaleHeight = Twips::FromPixels(height());
     in.language = LanguageCode();
-    in.bumpFunction = mainStandIn::InstrumentBumpFunction();
+    in.bumpFunction = Instrument().BumpFunction();
     in.noBumpHistory = NoBumpHistory;
     in.browseTable = controlAs<QRadioButton>(N("optBrowse", 0))->isChecked();
     in.browseGraph = controlAs<QRadioButton>(N("optBrowse", 1))->isChecked();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class GridControl;
+class clsInstrument;
 class MainLink;
 class QTimer;
 
@@ -83,6 +84,8 @@ public:
     // Replaces the link (tests, and the real link control when it is placed).
     void setLink(std::unique_ptr<MainLink> link);
     Services &services() { return m_services; }
+    // The main window's one instrument object, created empty on first use.
+    clsInstrument &Instrument();
 
     QWidget *control(const QString &name) const { return m_controls.value(name); }
     template <typename T>
@@ -135,6 +138,7 @@ private:
     QHash<QString, QWidget *> m_controls;
     LayoutModel m_model;
     std::unique_ptr<MainLink> m_link;
+    std::shared_ptr<clsInstrument> m_instrument;
     Services m_services;
     QTimer *m_tmrInter = nullptr;
     int m_busyCount = 0;

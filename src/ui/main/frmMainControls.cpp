@@ -1,6 +1,7 @@
 // The controls of the main window, page by page, each named as the pages'
 // code and the layout refer to it.
 #include "foundation/ProgramSettings.h"
+#include "graph/uclTvqGraph.h"
 #include "platform/widgets/GridControl.h"
 #include "ui/main/StatusLamp.h"
 #include "ui/main/frmMain.h"
@@ -165,9 +166,7 @@ void frmMain::BuildBrowsePage(QWidget *page)
     make<QCheckBox>(page, N("chkOutline"));
     make<GridControl>(page, N("vfgSummary"))->hide();
     make<GridControl>(page, N("vfgBrowse"));
-    // STAND-IN for the trend graph control until it lands.
-    auto *graph = make<QFrame>(page, N("tvqGraph"));
-    graph->setFrameShape(QFrame::Box);
+    make<uclTvqGraph>(page, N("tvqGraph"));
     for (int k = 0; k <= 6; ++k) {
         auto *c = make<QCheckBox>(page, N("chkBrowse", k));
         if (k <= 4)

@@ -1,5 +1,7 @@
+#include "foundation/DatabasePreparation.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "instrument/clsInstrument.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 #include "support/TempDataFolder.h"
@@ -210,6 +212,75 @@ private Q_SLOTS:
         QCOMPARE(Settings().GraphColors[1], 0x123456u);
         QCOMPARE(Settings().DataSelect[1], 1);
         QVERIFY(Settings().WindowWidth >= 11640);
+    }
+
+    // A run from start to confirmed exit, then a second start in the same folder.
+    void settingsRoundTripAndLockFile()
+    {
+        StartFolder folder;
+        km::ScriptedMessages messages;
+        QString lockPath;
+        {
+            frmMain w;
+            QVERIFY(w.Load());
+            lockPath = modMain::LockFilePathFor(w.DatabasePath);
+            QVERIFY(QFile::exists(w.DatabasePath));
+            QVERIFY(QFile::exists(lockPath));
+            w.show();
+            QFont chosen = w.control("cmdOptionDisp0")->font();
+            chosen.setPointSizeF(10.5);
+            chosen.setBold(true);
+            w.control("cmdOptionDisp0")->setFont(chosen);
+            w.control("cmdOptionDisp4")->setProperty("BackColor", 0x00ABCDEFu);
+            qobject_cast<QCheckBox *>(w.control("chkLog0"))->setChecked(true);
+            w.resize(w.width() + 40, w.height());
+            messages.answers = {km::MsgAnswer::Yes};
+            QVERIFY(w.close());
+        }
+        QVERIFY(!QFile::exists(lockPath));
+        QVERIFY(QFile::exists(folder.file("KM7160.ini")));
+        const int savedWidth = Settings().WindowWidth;
+
+        Settings() = ProgramSettings();
+        frmMain again;
+        QVERIFY(again.Load());
+        QCOMPARE(Settings().ExecuteCount, 1);
+        QCOMPARE(Settings().TableFont.Size, 10.5);
+        QVERIFY(Settings().TableFont.Bold);
+        QCOMPARE(Settings().GraphColors[3], 0x00ABCDEFu);
+        QCOMPARE(again.control("cmdOptionDisp4")->property("BackColor").toUInt(), 0x00ABCDEFu);
+        QVERIFY(qobject_cast<QCheckBox *>(again.control("chkLog0"))->isChecked());
+        QVERIFY(qobject_cast<QPushButton *>(again.control("cmdOptionDisp0"))->text().endsWith("(10.5)"));
+        QCOMPARE(Settings().WindowWidth, savedWidth);
+        QVERIFY(!Settings().ProgramPassword.isEmpty()); // the default password's record
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void captions()
+    {
+        QFETCH(bool, japanese);
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        QCOMPARE(w.windowTitle(), modMain::ResText(5001) + " [P.No.73918]");
+        if (!japanese) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("KM-7160  - Data Logger Management Program [P.No.73918]"));
+            QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdInst3"))->text(), QStringLiteral("Last Calibration"));
+        }
+        QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdDown3"))->text(), modMain::ResText(5040));
+        QCOMPARE(qobject_cast<QCheckBox *>(w.control("chkLog1"))->text(), modMain::ResText(5104));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(qobject_cast<QPushButton *>(w.control(QStringLiteral("cmdOptionDisp%1").arg(k)))->text(),
+                     modMain::ResText(5204));
+        QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdInst6"))->text(), QStringLiteral("Time"));
+        QCOMPARE(qobject_cast<QCheckBox *>(w.control("chkBrowse0"))->text(), DefaultSettings().GasName(0));
+        QCOMPARE(w.grid("vfgCal")->TextMatrix(0, 2), modMain::ResText(5217).section('|', 2, 2));
     }
 
     void settingsReachTheControls()

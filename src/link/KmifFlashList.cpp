@@ -1,0 +1,38 @@
+#include "link/KmifFrames.h"
+#include "link/uclKmif.h"
+
+// One data line of the flash list without its address: 16 bytes as hex pairs
+// (an extra blank after the eighth), two blanks, and the bytes as characters.
+QString DumpAsciiText(const QByteArray &hex32)
+{
+    QString hex;
+    QString ascii;
+    for (int i = 0; i < 16; ++i) {
+        bool ok = false;
+        const uint b = QString::fromLatin1(hex32.mid(2 * i, 2)).toUInt(&ok, 16);
+        hex += QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ');
+        if (i == 7)
+            hex += QLatin1Char(' ');
+        ascii += (b >= 32 && b <= 126) ? QChar(char16_t(b)) : QLatin1Char('.');
+    }
+    return hex + QStringLiteral("  ") + ascii;
+}
+
+static QString Addr6(qint32 a)
+{
+    return QString::number(a, 16).toUpper().rightJustified(6, QLatin1Char('0'));
+}
+
+void uclKmif::WriteDumpPage()
+{
+    if (m_dumpFile && m_dumpFile->isOpen()) {
+        QString page = QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   \r\n");
+        page += QString(74, QLatin1Char('-')) + QStringLiteral("\r\n");
+        for (const DumpLine &l : m_dumpPage)
+            page += Addr6(l.address) + QLatin1Char(' ') + DumpAsciiText(l.text) + QStringLiteral("\r\n");
+        page += QStringLiteral("\r\n");
+        m_dumpFile->write(page.toUtf8());
+    }
+    Q_EMIT DumpMessage(QStringLiteral("Get Dump ") + Addr6(m_dumpPage[0].address) + QLatin1Char('-')
+                       + Addr6(m_dumpPage[15].address + 15));
+}

@@ -1,0 +1,184 @@
+#include "link/KmifFrames.h"
+
+#include "foundation/ProgramSettings.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace KmifFrame {
+
+int SumCheck(const QByteArray &bytes)
+{
+    unsigned sum = 0;
+    for (char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    return int((256 - sum % 256) % 256);
+}
+
+static QByteArray Hex2(int v)
+{
+    return QByteArray::number(v, 16).toUpper().rightJustified(2, '0');
+}
+
+QByteArray BuildFrame(const QByteArray &text, char endChar)
+{
+    QByteArray f;
+    f.reserve(text.size() + 9);
+    f += STX;
+    f += "0001";
+    f += text;
+    f += ETX;
+    f += Hex2(SumCheck(f));
+    f += endChar;
+    return f;
+}
+
+bool ChecksumMatches(const QByteArray &frame)
+{
+    const qsizetype etx = frame.lastIndexOf(ETX);
+    if (etx < 0 || etx + 3 > frame.size())
+        return false;
+    const int stx = int(frame.indexOf(STX));
+    if (stx < 0 || stx > etx)
+        return false;
+    return frame.mid(etx + 1, 2) == Hex2(SumCheck(frame.mid(stx, etx - stx + 1)));
+}
+
+int FindFrameEnd(int a, int b, int c)
+{
+    int best = 0;
+    for (int v : {a, b, c}) {
+        if (v != 0 && (best == 0 || v < best))
+            best = v;
+    }
+    return best;
+}
+
+QByteArray ContinuationText(const QByteArray &lastFrame, char ackOrNak)
+{
+    const int n = lastFrame.contains("IH") ? 7 : 5;
+    return lastFrame.mid(5, n) + ackOrNak;
+}
+
+QByteArray StripControlChars(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u <= 127)
+            out += c;
+    }
+    return out;
+}
+
+bool IsDecimalNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    if (t.at(0) == QLatin1Char('+') || t.at(0) == QLatin1Char('-'))
+        ++i;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+bool IsValueOrStars(const QString &text)
+{
+    return text == QLatin1String("*****") || IsDecimalNumber(text);
+}
+
+QString FrameToLogText(const QByteArray &frame)
+{
+    QString out;
+    out.reserve(frame.size() + 16);
+    for (char ch : frame) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 || c == 0x0A || c == 0x0D) {
+            out += QChar(c);
+            continue;
+        }
+        switch (c) {
+        case 0x02: out += QStringLiteral("[STX]"); break;
+        case 0x03: out += QStringLiteral("[ETX]"); break;
+        case 0x04: out += QStringLiteral("[EOT]"); break;
+        case 0x05: out += QStringLiteral("[ENQ]"); break;
+        case 0x06: out += QStringLiteral("[ACK]"); break;
+        case 0x15: out += QStringLiteral("[NAK]"); break;
+        case 0x17: out += QStringLiteral("[ETB]"); break;
+        case 0x1A: out += QStringLiteral("[SUB]"); break;
+        case 0x1B: out += QStringLiteral("[ESC]"); break;
+        default:
+            out += QLatin1Char('[') + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'))
+                   + QLatin1Char(']');
+        }
+    }
+    return out;
+}
+
+bool FrameHasHead(const QByteArray &frame, const char *head)
+{
+    return frame.contains(head);
+}
+
+QByteArray MaskSecrets(const QByteArray &frame)
+{
+    const QByteArray head = frame.mid(5, 4);
+    if (head != "MP,R" && head != "MP,W")
+        return frame;
+    QByteArray out = frame;
+    const qsizetype etx = out.lastIndexOf(ETX);
+    const qsizetype end = etx < 0 ? out.size() : etx;
+    // Fields follow the head's comma; empty pieces do not count as fields.
+    int field = 0;
+    qsizetype i = 10;
+    while (i < end) {
+        while (i < end && (out.at(i) == ',' || out.at(i) == CR))
+            ++i;
+        const qsizetype start = i;
+        while (i < end && out.at(i) != ',' && out.at(i) != CR)
+            ++i;
+        if (i > start && ++field == 2) {
+            out.replace(start, i - start, "****");
+            break;
+        }
+    }
+    const qsizetype etx2 = out.lastIndexOf(ETX);
+    if (etx2 >= 0 && etx2 + 2 < out.size())
+        out.replace(etx2 + 1, 2, "**");
+    return out;
+}
+
+} // namespace KmifFrame
+
+namespace SerialLog {
+
+QString Path()
+{
+    return QDir(Settings().StartFolder).filePath(QStringLiteral("SerialLog.log"));
+}
+
+void Write(const QString &text)
+{
+    QFile f(Path());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return; // nothing in the link depends on the log
+    QString line = km::Clock::instance().now().toString(QStringLiteral("HH:mm:ss"));
+    line += QLatin1Char(' ');
+    line += text;
+    line += QStringLiteral("\r\n");
+    f.write(line.toUtf8());
+}
+
+} // namespace SerialLog

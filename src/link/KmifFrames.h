@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The shape of everything that travels to and from the detector, and the
+// serial log that records it. A frame is STX "0001" text ETX, two hex check
+// characters and an end character; every character is one byte.
+namespace KmifFrame {
+
+inline constexpr char STX = 0x02;
+inline constexpr char ETX = 0x03;
+inline constexpr char EOT = 0x04;
+inline constexpr char ACK = 0x06;
+inline constexpr char CR = 0x0D;
+inline constexpr char NAK = 0x15;
+inline constexpr char ETB = 0x17;
+inline constexpr char SUB = 0x1A;
+
+// (256 - sum of the bytes mod 256) mod 256.
+int SumCheck(const QByteArray &bytes);
+QByteArray BuildFrame(const QByteArray &text, char endChar);
+// True when the frame's check characters match the bytes from STX to ETX.
+bool ChecksumMatches(const QByteArray &frame);
+// The smallest of the positions that are not 0 (0 when all are).
+int FindFrameEnd(int a, int b, int c);
+// Text of an ACK or NAK frame continuing the exchange of lastFrame.
+QByteArray ContinuationText(const QByteArray &lastFrame, char ackOrNak);
+QByteArray StripControlChars(const QByteArray &text);
+bool IsDecimalNumber(const QString &text);
+bool IsValueOrStars(const QString &text);
+// A frame as a log line: control characters by name, CR and LF kept.
+QString FrameToLogText(const QByteArray &frame);
+// The frame with the detector's user password (field 2 of MP,R and MP,W)
+// and the check characters that would give it away replaced by stars.
+QByteArray MaskSecrets(const QByteArray &frame);
+// True when the frame's text contains the request head (for example "UX,W").
+bool FrameHasHead(const QByteArray &frame, const char *head);
+
+} // namespace KmifFrame
+
+// The serial log: "SerialLog.log" in the start folder, one "hh:nn:ss text"
+// line per entry, opened and closed for every entry.
+namespace SerialLog {
+
+QString Path();
+void Write(const QString &text);
+
+} // namespace SerialLog

@@ -1,0 +1,20 @@
+#pragma once
+#include "foundation/ResText.h"
+
+#include <QString>
+#include <QVariantList>
+
+// Texts of the link by number. The string table supplies them; until it has
+// an id, the English text given here is expanded the same way, so the serial
+// log never gets an empty line where a frame or event belongs.
+namespace LinkTexts {
+
+QString Expand(int id, const char *english, const QVariantList &args);
+
+template <typename... Args>
+QString Text(int id, const char *english, const Args &...args)
+{
+    return Expand(id, english, QVariantList{QVariant::fromValue(args)...});
+}
+
+} // namespace LinkTexts

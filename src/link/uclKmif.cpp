@@ -1,0 +1,519 @@
+#include "link/uclKmif.h"
+
+#include "link/KmifFrames.h"
+#include "link/LinkTexts.h"
+#include "platform/Clock.h"
+#include "platform/IrdaPort.h"
+#include "platform/SerialLinkPort.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include <utility>
+#include <QLocale>
+
+using namespace KmifFrame;
+
+namespace {
+
+QString NowText()
+{
+    return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+uclKmif::uclKmif(QObject *parent, km::LinkPort *port, km::IrdaPort *irda)
+    : QObject(parent),
+      m_port(port ? port : new km::SerialLinkPort),
+      m_irda(irda ? irda : new km::UnavailableIrdaPort)
+{
+    m_port->setParent(nullptr);
+    m_irda->setParent(nullptr);
+    connect(m_port.get(), &km::LinkPort::bytesArrived, this, &uclKmif::onBytesArrived);
+    connect(m_port.get(), &km::LinkPort::portError, this, &uclKmif::onPortError);
+    connect(m_irda.get(), &km::IrdaPort::connected, this, &uclKmif::onIrdaConnected);
+    connect(m_irda.get(), &km::IrdaPort::bytesArrived, this, &uclKmif::onIrdaData);
+    connect(m_irda.get(), &km::IrdaPort::socketFailed, this, &uclKmif::onIrdaError);
+
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &uclKmif::TimerTick);
+    m_denstTimer.setInterval(1000);
+    connect(&m_denstTimer, &QTimer::timeout, this, &uclKmif::DenstTick);
+    m_port->setLineSettings(m_settings);
+    buildReadTable();
+    m_timer.start();
+}
+
+uclKmif::~uclKmif()
+{
+    m_timer.stop();
+    m_denstTimer.stop();
+    for (QEventLoop *loop : m_waits)
+        loop->quit();
+    m_port->disconnect(this);
+    m_irda->disconnect(this);
+    if (m_imageFile) {
+        m_imageFile->close();
+        delete m_imageFile;
+    }
+}
+
+// ---------------------------------------------------------------- properties
+
+void uclKmif::AddLog(const QString &text) { SerialLog::Write(text); }
+
+void uclKmif::setTimeout(qint16 seconds) { m_timeoutTicks = qint32(qint16(seconds * 10)); }
+
+void uclKmif::setCancel(bool on)
+{
+    m_cancel = on;
+    wake();
+}
+
+bool uclKmif::usesIrda() const { return !m_serialComm && m_irda->available(); }
+
+bool uclKmif::PortOpen() const { return usesIrda() ? m_irda->isOpen() : m_port->isOpen(); }
+
+void uclKmif::setPortOpen(bool open)
+{
+    if (usesIrda()) {
+        if (open)
+            m_irda->open();
+        else
+            m_irda->close();
+        return;
+    }
+    if (!open) {
+        m_port->close();
+        m_linesUp = false;
+        return;
+    }
+    if (m_port->isOpen())
+        return;
+    m_port->setLineSettings(m_settings);
+    m_port->setHardwareHandshake(m_handshaking == 2 || m_handshaking == 3);
+    m_port->setDtr(m_dtr);
+    m_port->setRts(m_rts);
+    m_linesUp = false;
+    if (!m_port->open(m_commPort))
+        AddLog(QStringLiteral("Port open failed: %1").arg(km::SerialLinkPort::EffectiveDevice(m_commPort)));
+}
+
+void uclKmif::setDTREnable(bool on)
+{
+    m_dtr = on;
+    if (!usesIrda())
+        m_port->setDtr(on);
+}
+
+void uclKmif::setRTSEnable(bool on)
+{
+    m_rts = on;
+    if (!usesIrda())
+        m_port->setRts(on);
+}
+
+void uclKmif::setHandshaking(qint16 mode)
+{
+    m_handshaking = mode;
+    if (!usesIrda())
+        m_port->setHardwareHandshake(mode == 2 || mode == 3);
+}
+
+void uclKmif::setSettings(const QString &settings)
+{
+    if (!km::LineSettings::parse(settings, nullptr))
+        return;
+    m_settings = settings;
+    if (!usesIrda())
+        m_port->setLineSettings(settings);
+}
+
+qint32 uclKmif::FactCal(int index) const { return m_factCal.at(size_t(index)); }
+
+void uclKmif::setFactCal(int index, qint32 value) { m_factCal.at(size_t(index)) = value; }
+
+void uclKmif::setTimerEnabled(bool on)
+{
+    if (on)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void uclKmif::setStatus(qint32 status)
+{
+    m_status = status;
+    wake();
+}
+
+void uclKmif::setRunDensty(bool on)
+{
+    if (on == m_densityOn)
+        return;
+    if (!on) {
+        waitWhile([this] { return m_status == StatusWaitReply; });
+        m_denstTimer.stop();
+        m_densityOn = false;
+        return;
+    }
+    m_densityOn = true;
+    m_tickCounter = 0;
+    m_denstTimer.start();
+}
+
+// ------------------------------------------------------------ request cycle
+
+void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
+{
+    m_rxBuffer.clear();
+    if (usesIrda())
+        m_irda->write(frame);
+    else
+        m_port->write(frame);
+    Q_EMIT StsTransmit();
+    m_replyReceived = false;
+    m_lastFrame = frame;
+    m_replyCountdown = m_timeoutTicks;
+    if (initFlag)
+        m_retryCount = 0;
+    SerialLog::Write(LinkTexts::Text(5552, "W : ~1", FrameToLogText(MaskSecrets(frame))));
+}
+
+uclKmif::Operation::Operation(uclKmif &link) : m_link(link), m_ok(!link.m_busy)
+{
+    if (m_ok)
+        m_link.m_busy = true;
+    else
+        SerialLog::Write(QStringLiteral("<<< Busy: operation refused >>>"));
+}
+
+uclKmif::Operation::~Operation()
+{
+    if (m_ok)
+        m_link.m_busy = false;
+}
+
+void uclKmif::wake()
+{
+    for (QEventLoop *loop : m_waits)
+        loop->quit();
+}
+
+void uclKmif::waitWhile(const std::function<bool()> &condition, MessageKind kind)
+{
+    while (condition()) {
+        forwardMessage(kind);
+        if (!condition())
+            break;
+        QEventLoop loop;
+        m_waits.push_back(&loop);
+        loop.exec();
+        m_waits.erase(std::find(m_waits.begin(), m_waits.end(), &loop));
+    }
+    forwardMessage(kind);
+}
+
+bool uclKmif::Request(const QByteArray &text, qint32 waitStatus, MessageKind kind)
+{
+    if (!Connected()) {
+        // Without an identified detector no time-out runs; fail now rather
+        // than wait for bytes that cannot come.
+        setStatus(StatusFailed);
+        return false;
+    }
+    setStatus(waitStatus);
+    DataSend(BuildFrame(text, EOT), true);
+    waitWhile([this, waitStatus] { return m_status == waitStatus; }, kind);
+    return m_status == StatusDone;
+}
+
+void uclKmif::waitTicks(int ticks)
+{
+    m_tickCounter = 0;
+    waitWhile([this, ticks] { return m_tickCounter < ticks; });
+}
+
+// ------------------------------------------------------------------ ticks
+
+void uclKmif::TimerTick()
+{
+    ++m_tickCounter;
+    if (!usesIrda())
+        pollModemLines();
+
+    if (m_linkState == LinkConnecting) {
+        if (m_status != StatusWaitReply) {
+            SerialLog::Write(LinkTexts::Text(5512, "---StartUp Connect Sequence Started---"));
+            if (m_retryCount < m_retry) {
+                ++m_retryCount;
+                if (m_retryCount % 5 == 0 && m_retryCount > 1)
+                    Q_EMIT ConnectRetry(qint16(m_retryCount / 5));
+                setStatus(StatusWaitReply);
+                DataSend(BuildFrame("RC,R,", EOT), false);
+            } else {
+                setStatus(StatusNone);
+                m_linkState = LinkNone;
+                Q_EMIT AlarmMessage(LinkTexts::Text(5405, "KM-7160 No Response. Check Port,Cable And Power.~c"));
+            }
+            m_tickCounter = 0;
+        } else if (m_tickCounter > 10) {
+            setStatus(StatusNone);
+            m_tickCounter = 0;
+        }
+    } else if (m_linkState == LinkIdentified) {
+        if (m_replyCountdown > 0) {
+            --m_replyCountdown;
+        } else if (m_retryCount < m_retry) {
+            ++m_retryCount;
+            switch (m_status) {
+            case StatusListing:
+                if (m_lastFrame.endsWith(EOT))
+                    DataSend(m_lastFrame, false);
+                else
+                    sendAckFrame(NAK);
+                break;
+            case StatusWaitReply:
+            case StatusWaitAck:
+                if (!neverResent())
+                    DataSend(m_lastFrame, false);
+                break;
+            case StatusWaitBlock:
+                SerialLog::Write(QStringLiteral("= timeout ="));
+                m_binaryRetry = true;
+                setCancel(true);
+                break;
+            default:
+                break;
+            }
+        } else {
+            if (m_status == StatusCancelled)
+                setStatus(StatusIdle);
+            else if (m_status != StatusIdle && m_status != StatusDone) {
+                setStatus(StatusFailed);
+                m_replyReceived = false;
+            }
+        }
+    }
+
+    if (m_serviceCountdown <= 0)
+        m_serviceCountdown = m_servicePeriod;
+    else
+        --m_serviceCountdown;
+    wake(); // waits counting ticks look again
+}
+
+bool uclKmif::neverResent() const
+{
+    return m_lastFrame.contains("UX,W") || m_lastFrame.contains("XC,W") || m_lastFrame.contains("SZ,W")
+           || m_lastFrame.contains("S1,W");
+}
+
+void uclKmif::pollModemLines()
+{
+    if (!m_port->isOpen())
+        return;
+    const auto lines = m_port->modemLines();
+    const bool up = lines.cts || lines.dsr;
+    if (up != m_linesUp) {
+        m_linesUp = up;
+        lineChange(up);
+    }
+}
+
+void uclKmif::lineChange(bool up)
+{
+    if (!up) {
+        lineLost();
+        return;
+    }
+    m_linkState = LinkConnecting;
+    m_retryCount = 0;
+}
+
+void uclKmif::lineLost()
+{
+    // The request that waited cannot be answered any more: it failed.
+    m_linkState = LinkNone;
+    m_retryCount = 0;
+    m_linesUp = false;
+    SerialLog::Write(QStringLiteral("--- Line lost ---"));
+    setStatus(StatusFailed);
+    Q_EMIT OnDisconnect();
+}
+
+void uclKmif::sendAckFrame(char ackOrNak)
+{
+    DataSend(BuildFrame(ContinuationText(m_lastFrame, ackOrNak), ETB), ackOrNak == ACK);
+}
+
+// ------------------------------------------------------------- port events
+
+void uclKmif::onBytesArrived()
+{
+    m_pending += m_port->readAll();
+    if (!m_processQueued) {
+        m_processQueued = true;
+        QMetaObject::invokeMethod(this, &uclKmif::processPending, Qt::QueuedConnection);
+    }
+}
+
+void uclKmif::processPending()
+{
+    m_processQueued = false;
+    if (m_processing || m_pending.isEmpty())
+        return;
+    m_processing = true;
+    const QByteArray bytes = std::exchange(m_pending, QByteArray());
+    handleData(bytes);
+    m_processing = false;
+    if (!m_pending.isEmpty() && !m_processQueued) {
+        m_processQueued = true;
+        QMetaObject::invokeMethod(this, &uclKmif::processPending, Qt::QueuedConnection);
+    }
+}
+
+void uclKmif::handleData(const QByteArray &bytes)
+{
+    Q_EMIT StsTransmit();
+    m_replyReceived = true;
+    if (m_status != StatusWaitBlock)
+        m_rxBuffer += bytes;
+    if (m_cancel) {
+        m_rxBuffer.clear();
+        setStatus(StatusCancelled);
+        return;
+    }
+    if (m_status == StatusWaitBlock) {
+        handleRawBlock(bytes);
+        return;
+    }
+    receiveLoop();
+}
+
+void uclKmif::handleRawBlock(const QByteArray &bytes)
+{
+    // Take at most what the block still misses; more is a fault of the line.
+    const qint32 missing = m_blockLength - m_blockReceived;
+    const QByteArray take = bytes.left(missing);
+    if (bytes.size() > missing)
+        SerialLog::Write(QStringLiteral("<<< %1 bytes beyond the block dropped >>>").arg(bytes.size() - missing));
+    if (m_imageFile && m_imageFile->isOpen()) {
+        m_imageFile->seek(m_blockPosition);
+        m_imageFile->write(take);
+    }
+    m_blockPosition += qint32(take.size());
+    m_blockReceived += qint32(take.size());
+    if (m_blockReceived >= m_blockLength)
+        setStatus(StatusDone);
+}
+
+void uclKmif::receiveLoop()
+{
+    while (m_rxBuffer.contains(CR) || m_rxBuffer.contains(EOT) || m_rxBuffer.contains(ETB)) {
+        const int etb = int(m_rxBuffer.indexOf(ETB)) + 1;
+        const int eot = int(m_rxBuffer.indexOf(EOT)) + 1;
+        const int e = FindFrameEnd(etb, eot, 0);
+        if (e > 0) {
+            QByteArray frame = m_rxBuffer.left(e);
+            m_rxBuffer.remove(0, e);
+            if (usesIrda())
+                m_lastReplyFrame = frame;
+            SerialLog::Write(LinkTexts::Text(5549, "R : ~1", FrameToLogText(MaskSecrets(frame))));
+            const bool endsEtb = frame.endsWith(ETB);
+            bool accepted = false;
+            if (!ChecksumMatches(frame))
+                SerialLog::Write(QStringLiteral("<<< Checksum error >>>"));
+            else
+                accepted = ParseReply(frame);
+            if (accepted) {
+                if (endsEtb)
+                    sendAckFrame(ACK);
+                else
+                    setStatus(StatusDone);
+            } else if (m_retryCount >= m_retry) {
+                setStatus(StatusFailed);
+            } else {
+                ++m_retryCount;
+                resendOrNak();
+            }
+        } else {
+            // A CR without an end character: the reply broke off.
+            if (m_retryCount >= m_retry) {
+                setStatus(StatusFailed);
+                return;
+            }
+            ++m_retryCount;
+            if (m_retryCount > 1)
+                Q_EMIT ConnectRetry(m_retryCount);
+            DataSend(m_lastFrame, false);
+        }
+    }
+}
+
+void uclKmif::resendOrNak()
+{
+    if (m_status == StatusWaitReply || m_status == StatusWaitAck) {
+        if (!neverResent())
+            DataSend(m_lastFrame, false);
+    } else {
+        sendAckFrame(NAK);
+    }
+}
+
+void uclKmif::onPortError(km::LinkPort::PortError error, const QString &text)
+{
+    SerialLog::Write(QStringLiteral("Port error: %1. Date = %2").arg(text, NowText()));
+    switch (error) {
+    case km::LinkPort::PortError::LineLost:
+        m_port->close();
+        lineLost();
+        break;
+    case km::LinkPort::PortError::ReadFailed:
+    case km::LinkPort::PortError::WriteFailed:
+        setStatus(StatusFailed);
+        break;
+    }
+}
+
+void uclKmif::onIrdaConnected()
+{
+    if (m_linkState != LinkNone)
+        return;
+    SerialLog::Write(LinkTexts::Text(5550, "KM-7160 ...Conneted. Date = ~1", NowText()));
+    m_retryCount = 0;
+    m_rxBuffer.clear();
+    m_tickCounter = 0;
+    m_linkState = LinkConnecting;
+}
+
+void uclKmif::onIrdaData()
+{
+    const QByteArray bytes = m_irda->readAll();
+    handleData(bytes);
+    Q_EMIT StsIdle();
+}
+
+void uclKmif::onIrdaError(int socketError)
+{
+    setStatus(StatusFailed);
+    SerialLog::Write(QStringLiteral("Soket Error[%1](%2)").arg(NowText()).arg(socketError));
+    Q_EMIT IrDAError(qint16(socketError));
+}
+
+// ------------------------------------------------------------ connect reply
+
+void uclKmif::connectReply(const QByteArray &)
+{
+    if (m_linkState == LinkIdentified)
+        return;
+    m_linkState = LinkIdentified;
+    m_servicePeriod = 5;
+    SerialLog::Write(LinkTexts::Text(5514, "---StartUp Connect Sequence Finished---~c"));
+    // Queued: the host may start a whole download from its handler, and that
+    // must not run inside the receive handling of this reply.
+    QMetaObject::invokeMethod(this, &uclKmif::OnConnect, Qt::QueuedConnection);
+}
+
+void uclKmif::logParser(const QString &text) { SerialLog::Write(text); }

@@ -1,0 +1,243 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/LinkPort.h"
+
+class QEventLoop;
+class clsInstrument;
+namespace km {
+class IrdaPort;
+}
+
+// The link control: the one way the program talks to the detector. It owns
+// the serial and IrDA ports, sends request frames, cuts what comes back into
+// reply frames for the reply parser, and drives the connect sequence,
+// time-outs and retries from a 100 ms tick. Every operation is one or more
+// request cycles: set Status to a waiting value, send a frame, and wait in a
+// nested event loop until the port handlers or the tick move Status on.
+//
+// Bytes are taken from the port in its readyRead signal and processed in a
+// queued call, so a handler that starts an operation and waits still
+// receives. OnConnect is raised queued for the same reason. One operation at
+// a time: an operation started while another waits is refused.
+class uclKmif : public QObject {
+    Q_OBJECT
+public:
+    // Request states.
+    enum StatusCode : qint32 {
+        StatusNone = 0,
+        StatusIdle = 2,
+        StatusListing = 3,
+        StatusWaitReply = 4,
+        StatusWaitAck = 5,
+        StatusDone = 6,
+        StatusFailed = 7,
+        StatusCancelled = 8,
+        StatusWaitBlock = 9,
+    };
+    enum LinkState : qint32 { LinkNone = 0, LinkConnecting = 2, LinkIdentified = 3 };
+
+    // The ports are owned by the control; nullptr gives the platform ports.
+    explicit uclKmif(QObject *parent = nullptr, km::LinkPort *port = nullptr, km::IrdaPort *irda = nullptr);
+    ~uclKmif() override;
+
+    // --- properties ---
+    QString ModelName() const { return m_modelName; }
+    void AddLog(const QString &text);
+    qint16 Timeout() const { return qint16(m_timeoutTicks / 10); }
+    void setTimeout(qint16 seconds);
+    qint16 Retry() const { return m_retry; }
+    void setRetry(qint16 retries) { m_retry = retries; }
+    bool Cancel() const { return m_cancel; }
+    void setCancel(bool on);
+    bool BinaryRetry() const { return m_binaryRetry; }
+    void setBinaryRetry(bool on) { m_binaryRetry = on; }
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+    // The serial device: a number on the original platform, a device path here.
+    QString CommPort() const { return m_commPort; }
+    void setCommPort(const QString &device) { m_commPort = device; }
+    bool SerialComm() const { return m_serialComm; }
+    void setSerialComm(bool on) { m_serialComm = on; }
+    bool PortOpen() const;
+    void setPortOpen(bool open);
+    bool DTREnable() const { return m_dtr; }
+    void setDTREnable(bool on);
+    bool RTSEnable() const { return m_rts; }
+    void setRTSEnable(bool on);
+    qint16 Handshaking() const { return m_handshaking; }
+    void setHandshaking(qint16 mode);
+    QString Settings() const { return m_settings; }
+    void setSettings(const QString &settings);
+    qint32 FactCal(int index) const;
+    void setFactCal(int index, qint32 value);
+    std::shared_ptr<clsInstrument> Instrument() const { return m_instrument; }
+    void setInstrument(std::shared_ptr<clsInstrument> inst) { m_instrument = std::move(inst); }
+    QString BinDumpPath() const { return m_binDumpPath; }
+    void setBinDumpPath(const QString &path) { m_binDumpPath = path; }
+    bool Connected() const { return m_linkState == LinkIdentified; }
+    bool TimerEnabled() const { return m_timer.isActive(); }
+    void setTimerEnabled(bool on);
+    qint32 Status() const { return m_status; }
+    void setStatus(qint32 status);
+    bool RunDensty() const { return m_densityOn; }
+    void setRunDensty(bool on);
+    // True when data arrived from the detector since the last send.
+    bool ReplyReceived() const { return m_replyReceived; }
+    // True while an operation waits for the detector.
+    bool Busy() const { return m_busy; }
+    qint32 LinkStateValue() const { return m_linkState; }
+
+    // --- request cycle ---
+    void DataSend(const QByteArray &frame, bool initFlag);
+
+    // --- reading the instrument ---
+    bool GetRomNo(const std::shared_ptr<clsInstrument> &iObj);
+    bool GetInstrument(const std::shared_ptr<clsInstrument> &iObj);
+    bool GetLatestHistory(const std::shared_ptr<clsInstrument> &iObj);
+    bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &iObj);
+    bool GetGasInfo(const std::shared_ptr<clsInstrument> &iObj);
+    bool GetAutoCalDensty(const std::shared_ptr<clsInstrument> &iObj);
+    // The request texts of the read table, slot by slot (empty slots empty).
+    const QList<QByteArray> &ReadTable() const { return m_readTable; }
+
+    // The reply parser: stores what one reply frame carries into the
+    // instrument object; true when the reply is accepted. The frame's CRs
+    // become commas.
+    bool ParseReply(QByteArray &frame);
+
+    // --- tick handlers (public so that tests drive them without real time) ---
+    void TimerTick();
+    void DenstTick();
+
+Q_SIGNALS:
+    void OnConnect();
+    void Densty(float value1, float value2, float value3, float value4, float value5);
+    void ConnectRetry(qint16 retryCount);
+    void InstMessage(const QString &message);
+    void InterMessage(const QString &message);
+    void AlarmMessage(const QString &message);
+    void DumpMessage(const QString &message);
+    void OnDisconnect();
+    void IrDAError(qint16 errorNumber);
+    void StsTransmit();
+    void StsIdle();
+
+private:
+    // A running operation holds the busy guard; a second one is refused.
+    class Operation {
+    public:
+        explicit Operation(uclKmif &link);
+        ~Operation();
+        bool ok() const { return m_ok; }
+    private:
+        uclKmif &m_link;
+        bool m_ok;
+    };
+
+    enum class MessageKind { None, Inst, Inter };
+
+    bool usesIrda() const;
+    void onBytesArrived();
+    void processPending();
+    void handleData(const QByteArray &bytes);
+    void handleRawBlock(const QByteArray &bytes);
+    void receiveLoop();
+    void resendOrNak();
+    bool neverResent() const;
+    void onPortError(km::LinkPort::PortError error, const QString &text);
+    void onIrdaConnected();
+    void onIrdaData();
+    void onIrdaError(int socketError);
+    void lineChange(bool up);
+    void lineLost();
+    void pollModemLines();
+    void sendAckFrame(char ackOrNak);
+    // Waits in a nested event loop while the condition holds.
+    void waitWhile(const std::function<bool()> &condition, MessageKind kind = MessageKind::None);
+    void wake();
+    void forwardMessage(MessageKind kind);
+    // One request cycle: Status = waitStatus, send the text, wait.
+    bool Request(const QByteArray &text, qint32 waitStatus, MessageKind kind = MessageKind::None);
+    void waitTicks(int ticks);
+    bool tableRead(const std::shared_ptr<clsInstrument> &iObj, int lastSlot, bool clear);
+    bool latestRead(const std::shared_ptr<clsInstrument> &iObj, const QByteArray &text);
+    bool readCommand(const std::shared_ptr<clsInstrument> &iObj, const QByteArray &text);
+    void buildReadTable();
+
+    void connectReply(const QByteArray &frame);
+    void logParser(const QString &text);
+
+    std::unique_ptr<km::LinkPort> m_port;
+    std::unique_ptr<km::IrdaPort> m_irda;
+    QTimer m_timer;
+    QTimer m_denstTimer;
+
+    QString m_modelName = QStringLiteral("KM-7160");
+    qint32 m_linkState = LinkNone;
+    qint32 m_status = StatusNone;
+    QByteArray m_rxBuffer;
+    QByteArray m_pending;
+    bool m_processQueued = false;
+    bool m_processing = false;
+    QByteArray m_lastFrame;
+    QByteArray m_lastReplyFrame;
+    qint16 m_retryCount = 0;
+    qint32 m_replyCountdown = 0;
+    qint32 m_tickCounter = 0;
+    qint16 m_servicePeriod = 0;
+    qint16 m_serviceCountdown = 0;
+    qint32 m_timeoutTicks = 30;
+    qint16 m_retry = 3;
+    bool m_cancel = false;
+    bool m_binaryRetry = false;
+    bool m_enabled = true;
+    QString m_commPort;
+    bool m_serialComm = false;
+    bool m_dtr = false;
+    bool m_rts = false;
+    qint16 m_handshaking = 0;
+    QString m_settings = QStringLiteral("115200,n,8,1");
+    std::array<qint32, 5> m_factCal{};
+    std::shared_ptr<clsInstrument> m_instrument;
+    QString m_binDumpPath;
+    bool m_replyReceived = false;
+    bool m_busy = false;
+    bool m_densityOn = false;
+    bool m_linesUp = false;
+    QList<QByteArray> m_readTable;
+    std::vector<QEventLoop *> m_waits;
+
+    // Link-private results of the reply parser.
+    QString m_zeroStatus;
+    QString m_spanStatus;
+    bool m_completion = false;
+    QString m_snReply;
+    struct DumpLine {
+        qint32 address = 0;
+        QByteArray text;
+    };
+    std::array<DumpLine, 16> m_dumpPage{};
+    qint16 m_dumpLineCounter = 0;
+    QFile *m_dumpFile = nullptr;
+    void WriteDumpPage();
+    void storeListing(const QStringList &fields);
+
+    // Image block reception.
+    qint32 m_blockPosition = 0;
+    qint32 m_blockLength = 512;
+    qint32 m_blockReceived = 0;
+    QFile *m_imageFile = nullptr;
+};

@@ -1,0 +1,175 @@
+#include "platform/SerialLinkPort.h"
+
+#include <QDebug>
+
+namespace km {
+
+bool LineSettings::parse(const QString &text, LineSettings *out)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    bool ok = false;
+    LineSettings s;
+    s.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0)
+        return false;
+    const QString p = parts[1].trimmed().toLower();
+    if (p.size() != 1 || !QStringLiteral("neoms").contains(p))
+        return false;
+    s.parity = p.at(0);
+    s.dataBits = parts[2].trimmed().toInt(&ok);
+    if (!ok || s.dataBits < 5 || s.dataBits > 8)
+        return false;
+    s.stopBits = parts[3].trimmed();
+    if (s.stopBits != QLatin1String("1") && s.stopBits != QLatin1String("1.5") && s.stopBits != QLatin1String("2"))
+        return false;
+    if (out)
+        *out = s;
+    return true;
+}
+
+SerialLinkPort::SerialLinkPort(QObject *parent) : LinkPort(parent)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &LinkPort::bytesArrived);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLinkPort::onError);
+}
+
+SerialLinkPort::~SerialLinkPort()
+{
+    m_port.disconnect(this);
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+QString SerialLinkPort::EffectiveDevice(const QString &requested)
+{
+    const QByteArray env = qgetenv("KM7160_PORT");
+    return env.isEmpty() ? requested : QString::fromLocal8Bit(env);
+}
+
+bool SerialLinkPort::open(const QString &device)
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_port.setPortName(EffectiveDevice(device));
+    m_noModemLines = false;
+    if (!m_port.open(QIODevice::ReadWrite))
+        return false;
+    applyLine();
+    m_port.setDataTerminalReady(m_dtr);
+    m_port.setRequestToSend(m_rts);
+    return true;
+}
+
+void SerialLinkPort::close()
+{
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialLinkPort::isOpen() const { return m_port.isOpen(); }
+
+QString SerialLinkPort::device() const { return m_port.portName(); }
+
+bool SerialLinkPort::setLineSettings(const QString &settings)
+{
+    if (!LineSettings::parse(settings, nullptr))
+        return false;
+    m_settings = settings;
+    if (m_port.isOpen())
+        applyLine();
+    return true;
+}
+
+void SerialLinkPort::applyLine()
+{
+    LineSettings s;
+    LineSettings::parse(m_settings, &s);
+    m_port.setBaudRate(s.baud);
+    switch (s.parity.toLatin1()) {
+    case 'e': m_port.setParity(QSerialPort::EvenParity); break;
+    case 'o': m_port.setParity(QSerialPort::OddParity); break;
+    case 'm': m_port.setParity(QSerialPort::MarkParity); break;
+    case 's': m_port.setParity(QSerialPort::SpaceParity); break;
+    default: m_port.setParity(QSerialPort::NoParity); break;
+    }
+    m_port.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits));
+    m_port.setStopBits(s.stopBits == QLatin1String("2")     ? QSerialPort::TwoStop
+                       : s.stopBits == QLatin1String("1.5") ? QSerialPort::OneAndHalfStop
+                                                            : QSerialPort::OneStop);
+    m_port.setFlowControl(m_hardware ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+}
+
+void SerialLinkPort::setHardwareHandshake(bool on)
+{
+    m_hardware = on;
+    if (m_port.isOpen())
+        m_port.setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+}
+
+void SerialLinkPort::setDtr(bool on)
+{
+    m_dtr = on;
+    if (m_port.isOpen())
+        m_port.setDataTerminalReady(on); // a pseudo-terminal refuses; that is fine
+}
+
+void SerialLinkPort::setRts(bool on)
+{
+    m_rts = on;
+    if (m_port.isOpen() && !m_hardware)
+        m_port.setRequestToSend(on);
+}
+
+LinkPort::ModemLines SerialLinkPort::modemLines() const
+{
+    ModemLines lines;
+    if (!m_port.isOpen())
+        return lines;
+    if (m_noModemLines)
+        return {true, true};
+    auto *port = const_cast<QSerialPort *>(&m_port);
+    const QSerialPort::PinoutSignals pins = port->pinoutSignals();
+    if (port->error() == QSerialPort::UnsupportedOperationError) {
+        // No modem lines on this device (a pseudo-terminal): it counts as up.
+        port->clearError();
+        m_noModemLines = true;
+        return {true, true};
+    }
+    lines.cts = pins.testFlag(QSerialPort::ClearToSendSignal);
+    lines.dsr = pins.testFlag(QSerialPort::DataSetReadySignal);
+    return lines;
+}
+
+qint64 SerialLinkPort::write(const QByteArray &bytes)
+{
+    if (!m_port.isOpen())
+        return -1;
+    return m_port.write(bytes);
+}
+
+QByteArray SerialLinkPort::readAll() { return m_port.readAll(); }
+
+void SerialLinkPort::onError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError: // modem lines or DTR on a device without them
+    case QSerialPort::TimeoutError:
+        return;
+    case QSerialPort::ResourceError:
+    case QSerialPort::DeviceNotFoundError:
+        Q_EMIT portError(PortError::LineLost, m_port.errorString());
+        break;
+    case QSerialPort::WriteError:
+        Q_EMIT portError(PortError::WriteFailed, m_port.errorString());
+        break;
+    default:
+        Q_EMIT portError(PortError::ReadFailed, m_port.errorString());
+        break;
+    }
+    m_port.clearError();
+}
+
+} // namespace km

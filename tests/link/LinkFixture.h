@@ -1,0 +1,68 @@
+#pragma once
+#include "foundation/ProgramSettings.h"
+#include "instrument/clsInstrument.h"
+#include "link/KmifFrames.h"
+#include "link/uclKmif.h"
+#include "support/DetectorEmulator.h"
+#include "support/TempDataFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <functional>
+#include <memory>
+
+// Runs the event loop until the condition holds or the turns run out. It
+// counts loop turns, not time.
+inline bool SpinUntil(const std::function<bool()> &done, int turns = 200000)
+{
+    for (int i = 0; i < turns; ++i) {
+        if (done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return done();
+}
+
+// A link on a real pseudo-terminal with the emulator at the other end. The
+// link's own timer is off; the emulator ticks it while it keeps silent.
+struct LinkFixture {
+    TempDataFolder dir;
+    DetectorEmulator emu;
+    uclKmif link;
+    std::shared_ptr<clsInstrument> inst = std::make_shared<clsInstrument>();
+
+    LinkFixture()
+    {
+        Settings().StartFolder = dir.path();
+        link.setTimerEnabled(false);
+        link.setTimeout(1);
+        link.setRetry(3);
+        link.setSerialComm(true);
+        link.setCommPort(emu.devicePath());
+        link.setRTSEnable(true);
+        link.setDTREnable(true);
+        link.setHandshaking(2);
+        link.setSettings(QStringLiteral("921600,n,8,1"));
+        link.setPortOpen(true);
+        emu.setSilenceHandler([this] { link.TimerTick(); });
+    }
+
+    // The lines come up on the first tick, which also sends the first poll.
+    bool connect()
+    {
+        link.TimerTick();
+        return SpinUntil([this] { return link.Connected() && link.Status() == uclKmif::StatusDone; });
+    }
+
+    QStringList logLines() const
+    {
+        QFile f(SerialLog::Path());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        for (QString &l : lines)
+            l = l.mid(9); // drop "hh:mm:ss "
+        return lines;
+    }
+};

@@ -1,0 +1,116 @@
+#include "link/KmifFrames.h"
+#include "link/modHexSingle.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+#include <cstring>
+
+using namespace KmifFrame;
+
+class TestFrames : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buildFrame_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<char>("end");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("identify") << QByteArray("RC,R,") << EOT << QByteArray("\x02" "0001RC,R,\x03" "FB\x04");
+        QTest::newRow("sum multiple of 256") << QByteArray("XP,W,00AB") << EOT << QByteArray("\x02" "0001XP,W,00AB\x03" "00\x04");
+        QTest::newRow("block request") << QByteArray("EP,R,000A") << EOT << QByteArray("\x02" "0001EP,R,000A\x03" "2A\x04");
+        QTest::newRow("ack frame") << QByteArray("EF,R,\x06") << ETB << QByteArray("\x02" "0001EF,R,\x06\x03" "FF\x17");
+    }
+    void buildFrame()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(char, end);
+        QFETCH(QByteArray, frame);
+        QCOMPARE(BuildFrame(text, end), frame);
+        QVERIFY(ChecksumMatches(frame));
+        QByteArray broken = frame;
+        broken[broken.size() - 2] = broken.at(broken.size() - 2) == '0' ? '1' : '0';
+        QVERIFY(!ChecksumMatches(broken));
+    }
+    void identifyFrameIsFourteenCharacters() { QCOMPARE(BuildFrame("RC,R,", EOT).size(), 14); }
+
+    void frameEnd()
+    {
+        QCOMPARE(FindFrameEnd(12, 7, 0), 7);
+        QCOMPARE(FindFrameEnd(0, 9, 0), 9);
+        QCOMPARE(FindFrameEnd(0, 0, 0), 0);
+    }
+    void continuation()
+    {
+        QCOMPARE(ContinuationText(BuildFrame("EF,R,", EOT), ACK), QByteArray("EF,R,\x06"));
+        QCOMPARE(ContinuationText(BuildFrame("EF,R,", EOT), NAK), QByteArray("EF,R,\x15"));
+        QCOMPARE(ContinuationText(BuildFrame("IH,R,0001", EOT), ACK), QByteArray("IH,R,00\x06"));
+    }
+    void logText()
+    {
+        QCOMPARE(FrameToLogText(QByteArray("\x02" "0001A\rB\x01\x03" "00\x04")),
+                 QStringLiteral("[STX]0001A\rB[01][ETX]00[EOT]"));
+        QCOMPARE(StripControlChars(QByteArray("\x02" "a\x7f\x80~\x1f")), QByteArray("a\x7f~"));
+    }
+    void passwordMasked_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("read reply") << BuildFrame("MP,R,1,4321", EOT) << QStringLiteral("[STX]0001MP,R,1,****[ETX]**[EOT]");
+        QTest::newRow("multi-line reply") << BuildFrame("MP,R,1\r4321", EOT) << QStringLiteral("[STX]0001MP,R,1\r****[ETX]**[EOT]");
+        QTest::newRow("write") << BuildFrame("MP,W,0,4321", EOT) << QStringLiteral("[STX]0001MP,W,0,****[ETX]**[EOT]");
+        QTest::newRow("other frame untouched") << BuildFrame("XP,W,1,4321", EOT) << FrameToLogText(BuildFrame("XP,W,1,4321", EOT));
+    }
+    void passwordMasked()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, log);
+        QCOMPARE(FrameToLogText(MaskSecrets(frame)), log);
+    }
+    void hexToSingle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<quint32>("bits");
+        QTest::newRow("pi") << "40490FDB" << true << 0x40490FDBu;
+        QTest::newRow("0.1") << "3DCCCCCD" << true << 0x3DCCCCCDu;
+        QTest::newRow("-101.6") << "C2CB3333" << true << 0xC2CB3333u;
+        QTest::newRow("seven digits") << "40490FD" << true << 0x40490F0Du;
+        QTest::newRow("six digits") << "40490F" << false << 0u;
+        QTest::newRow("not hex") << "4049G0DB" << false << 0u;
+    }
+    void hexToSingle()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(quint32, bits);
+        bool good = false;
+        const float f = modHexSingle::HexToSingle(text, &good);
+        QCOMPARE(good, ok);
+        if (ok) {
+            quint32 b;
+            std::memcpy(&b, &f, 4);
+            QCOMPARE(b, bits);
+        }
+    }
+    void decimalAndStars_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valueOrStars");
+        QTest::newRow("int") << " 12 " << true;
+        QTest::newRow("signed decimal") << "-0.5" << true;
+        QTest::newRow("stars") << "*****" << true;
+        QTest::newRow("four stars") << "****" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("two points") << "1.2.3" << false;
+    }
+    void decimalAndStars()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valueOrStars);
+        QCOMPARE(IsValueOrStars(text), valueOrStars);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestFrames)
+#include "tst_Frames.moc"

@@ -1,0 +1,216 @@
+#include "LinkFixture.h"
+
+#include "link/modAddLib.h"
+#include "platform/MessageSeam.h"
+#include "platform/UsbConverterSearch.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Fault = DetectorEmulator::Fault;
+
+namespace {
+
+class FakeDevices : public km::SerialDeviceEnumerator {
+public:
+    QList<km::SerialDeviceInfo> list;
+    QList<km::SerialDeviceInfo> devices() const override { return list; }
+};
+
+km::SerialDeviceInfo Device(const QString &name, quint16 vid, quint16 pid)
+{
+    return {name, QStringLiteral("/dev/") + name, true, vid, pid};
+}
+
+} // namespace
+
+class TestLinkSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void connectAndReadEverything()
+    {
+        LinkFixture f;
+        QSignalSpy connected(&f.link, &uclKmif::OnConnect);
+        QVERIFY(f.connect());
+        QVERIFY(SpinUntil([&] { return connected.count() == 1; }));
+        QCOMPARE(f.emu.requests().first(), QByteArray("RC,R,"));
+        f.emu.clearRequests();
+
+        const bool read = f.link.GetInstrument(f.inst);
+        if (!read)
+            qWarning() << f.logLines().mid(f.logLines().size() - 12);
+        QVERIFY(read);
+        // 44 settings and identity requests, 128 stations, 128 users.
+        const auto &req = f.emu.requests();
+        QCOMPARE(req.size(), 300);
+        QCOMPARE(req.at(0), QByteArray("VP,R,"));
+        QCOMPARE(req.at(1), QByteArray("XZ,R,****"));
+        QCOMPARE(req.at(38), QByteArray("XS,R,0000"));
+        QCOMPARE(req.at(38 + 127), QByteArray("XS,R,007F"));
+        QCOMPARE(req.at(38 + 128), QByteArray("XZ,R,0000"));
+        QCOMPARE(req.last(), QByteArray("BV,R,"));
+
+        const clsInstrument &i = *f.inst;
+        QCOMPARE(i.RomNumber(), 10203);
+        QCOMPARE(i.UserID(), QStringLiteral("USER-A"));
+        QCOMPARE(i.Intervals(), qint16(10));
+        QCOMPARE(i.GasName(2), QStringLiteral("CO"));
+        QCOMPARE(i.Warning(1), 19.5f);
+        QCOMPARE(i.StationList(127), QStringLiteral("STATION-127"));
+        QCOMPARE(i.UserList(5), QStringLiteral("USER-005"));
+        QCOMPARE(i.UserPassword2(), QStringLiteral("1234"));
+        QCOMPARE(i.FlowLevel(), 0x400);
+        QVERIFY(!i.Change_UserList(5));
+
+        QVERIFY(f.link.GetLatestBumpHistory(f.inst));
+        QVERIFY(f.link.GetLatestHistory(f.inst));
+        QCOMPARE(i.CalibAfter(1), 20.9f);
+        QCOMPARE(i.BumpResult(2), -101.0f);
+
+        const QStringList log = f.logLines();
+        QVERIFY(log.contains(QStringLiteral("---StartUp Connect Sequence Started---")));
+        QVERIFY(log.contains(QStringLiteral("W : [STX]0001RC,R,[ETX]FB[EOT]")));
+        QVERIFY(log.contains(QStringLiteral("W : [STX]0001XP,R,[ETX]E8[EOT]")));
+        QVERIFY(log.contains(QStringLiteral("R : [STX]0001XP,R,000A[ETX]17[EOT]")));
+        QVERIFY(log.contains(QStringLiteral("R : [STX]0001MP,R,1,****[ETX]**[EOT]")));
+        QVERIFY(!log.join('\n').contains(QStringLiteral("1234")));
+        const int finished = int(log.indexOf(QStringLiteral("---StartUp Connect Sequence Finished---")));
+        QVERIFY(finished > 0);
+        QCOMPARE(log.at(finished + 1), QString()); // the text's line break leaves an empty line
+    }
+
+    void silentDetectorRetriedThenFails_data()
+    {
+        QTest::addColumn<int>("drops");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("sends");
+        QTest::newRow("one drop, then an answer") << 1 << Fault::DropReply << true << 2;
+        QTest::newRow("silent through every retry") << 4 << Fault::DropReply << false << 4;
+        QTest::newRow("bad checksum, then good") << 1 << Fault::BadChecksum << true << 2;
+        QTest::newRow("bad checksum every time") << 4 << Fault::BadChecksum << false << 4;
+        QTest::newRow("late but in time") << 1 << Fault::LateReply << true << 1;
+    }
+    void silentDetectorRetriedThenFails()
+    {
+        QFETCH(int, drops);
+        QFETCH(Fault, fault);
+        QFETCH(bool, ok);
+        QFETCH(int, sends);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        f.emu.clearRequests();
+        f.emu.injectFault(fault, drops, "SO,R");
+        QCOMPARE(f.link.GetLatestHistory(f.inst), ok);
+        QCOMPARE(int(f.emu.requests().count("SO,R,")), sends);
+        QCOMPARE(f.link.Status(), ok ? qint32(uclKmif::StatusDone) : qint32(uclKmif::StatusIdle));
+        if (fault == Fault::BadChecksum)
+            QVERIFY(f.logLines().contains(QStringLiteral("<<< Checksum error >>>")));
+    }
+
+    void lostLineEndsTheRead()
+    {
+        LinkFixture f;
+        QSignalSpy lost(&f.link, &uclKmif::OnDisconnect);
+        QVERIFY(f.connect());
+        f.emu.injectFault(Fault::LostLine, 1, "XP,R");
+        QVERIFY(!f.link.GetInstrument(f.inst));
+        QCOMPARE(f.link.Status(), qint32(uclKmif::StatusFailed));
+        QVERIFY(!f.link.Connected());
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(f.emu.requests().last(), QByteArray("XP,R,"));
+        // Nothing is sent while no detector is identified.
+        QVERIFY(!f.link.GetLatestHistory(f.inst));
+    }
+
+    void secondOperationRefusedWhileWaiting()
+    {
+        LinkFixture f;
+        QVERIFY(f.connect());
+        bool nested = true;
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&](const QByteArray &t) {
+            if (t == "SO,R,")
+                nested = f.link.GetLatestBumpHistory(f.inst);
+        });
+        QVERIFY(f.link.GetLatestHistory(f.inst));
+        QVERIFY(!nested);
+        QVERIFY(!f.emu.requests().contains("BO,R,"));
+    }
+
+    void connectGivesUpAfterRetries()
+    {
+        LinkFixture f;
+        f.emu.setIdentity("SOMETHING ELSE");
+        QSignalSpy alarm(&f.link, &uclKmif::AlarmMessage);
+        QSignalSpy connected(&f.link, &uclKmif::OnConnect);
+        // Every poll gets a reply without the model text: rejected and resent.
+        f.link.TimerTick();
+        QVERIFY(SpinUntil([&] { return f.link.Status() == uclKmif::StatusFailed; }));
+        QCOMPARE(connected.count(), 0);
+        QCOMPARE(int(f.emu.requests().count("RC,R,")), 3); // the poll counts as the first try
+        // With no answer at all the poll is repeated every 12 ticks, Retry times.
+        QCOMPARE(alarm.count(), 0);
+    }
+    void connectPollsEveryTwelveTicks()
+    {
+        LinkFixture f;
+        QSignalSpy alarm(&f.link, &uclKmif::AlarmMessage);
+        f.emu.injectFault(Fault::DropReply, 100);
+        f.emu.setSilenceHandler({});
+        int ticks = 0;
+        QList<int> pollTicks;
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&] { pollTicks.append(ticks); });
+        while (ticks < 60 && alarm.isEmpty()) {
+            f.link.TimerTick();
+            ++ticks;
+            SpinUntil([] { return false; }, 50);
+        }
+        QCOMPARE(pollTicks, QList<int>({1, 13, 25}));
+        QCOMPARE(ticks, 37);
+        QCOMPARE(alarm.count(), 1);
+        QVERIFY(!f.link.Connected());
+    }
+
+    void converterSearch_data()
+    {
+        QTest::addColumn<int>("matching");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("none") << 0 << 0 << QString() << 0;
+        QTest::newRow("one") << 1 << 1 << QStringLiteral("/dev/ttyUSB0") << 0;
+        QTest::newRow("two") << 2 << 0 << QString() << 1;
+    }
+    void converterSearch()
+    {
+        QFETCH(int, matching);
+        QFETCH(int, port);
+        QFETCH(QString, device);
+        QFETCH(int, messages);
+        qunsetenv("KM7160_PORT");
+        km::ScriptedMessages shown;
+        FakeDevices devs;
+        devs.list.append(Device(QStringLiteral("ttyS0"), 0x1234, 0xEA60));
+        for (int n = 0; n < matching; ++n)
+            devs.list.append(Device(QStringLiteral("ttyUSB%1").arg(n), 0x10C4, 0xEA60));
+        modAddLib::FindUsbCommPort(QStringLiteral("VID_10C4&PID_EA60"), &devs);
+        QCOMPARE(int(Settings().UsbCommPort), port);
+        QCOMPARE(Settings().UsbPortName, device);
+        QCOMPARE(int(shown.shown.size()), messages);
+        if (messages)
+            QCOMPARE(shown.shown.first().icon, km::MsgIcon::Critical);
+    }
+    void converterSearchOverriddenByEnvironment()
+    {
+        qputenv("KM7160_PORT", "/dev/pts/77");
+        FakeDevices none;
+        modAddLib::FindUsbCommPort(QStringLiteral("VID_10C4&PID_EA60"), &none);
+        qunsetenv("KM7160_PORT");
+        QCOMPARE(int(Settings().UsbCommPort), 1);
+        QCOMPARE(Settings().UsbPortName, QStringLiteral("/dev/pts/77"));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestLinkSession)
+#include "tst_LinkSession.moc"
