@@ -6,7 +6,7 @@
 #include "platform/widgets/GridControl.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
-#include "ui/main/MainLink.h"
+#include "RecordingLink.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmUpload.h"
 
@@ -40,10 +40,10 @@ void WriteFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
-StandInLink *InstallLink(frmMain &w)
+RecordingLink *InstallLink(frmMain &w)
 {
-    auto link = std::make_unique<StandInLink>(Settings().StartFolder);
-    StandInLink *raw = link.get();
+    auto link = std::make_unique<RecordingLink>();
+    RecordingLink *raw = link.get();
     w.setLink(std::move(link));
     return raw;
 }
@@ -110,6 +110,20 @@ private Q_SLOTS:
         QCOMPARE(g2.readAll(), QByteArray("gen1"));
     }
 
+    void portOpening()
+    {
+        StartFolder folder;
+        frmMain w;
+        RecordingLink *link = InstallLink(w);
+        Settings().CommSettings = QStringLiteral("9600,n,8,1");
+        qputenv("KM7160_PORT", "/tmp/ttyKM");
+        QVERIFY(w.OpenInstrumentPort());
+        qunsetenv("KM7160_PORT");
+        QVERIFY(link->serial && link->portOpen);
+        QCOMPARE(link->device, QStringLiteral("/tmp/ttyKM"));
+        QCOMPARE(link->settings, QStringLiteral("9600,n,8,1"));
+    }
+
     void pageSwitching_data()
     {
         QTest::addColumn<int>("button");
@@ -166,7 +180,7 @@ private Q_SLOTS:
         StartFolder folder;
         frmMain w;
         QVERIFY(w.Load());
-        StandInLink *link = InstallLink(w);
+        RecordingLink *link = InstallLink(w);
         w.show();
         km::ScriptedMessages messages;
 
@@ -177,9 +191,9 @@ private Q_SLOTS:
             QCOMPARE(messages.shown.size(), 1);
             QCOMPARE(messages.shown[0].buttons, km::MsgButtons::Ok);
         }
-        link->setBusy(true);
+        link->busy = true;
         QVERIFY(!w.close());
-        link->setBusy(false);
+        link->busy = false;
         w.control("cmdInst5")->setEnabled(false);
         QVERIFY(!w.close());
         w.control("cmdInst5")->setEnabled(true);
@@ -206,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(w.close());
         QVERIFY(w.unloaded());
         QVERIFY(!w.findChild<QTimer *>("tmrInter")->isActive());
-        QVERIFY(!link->timerEnabled());
+        QVERIFY(!link->timerEnabled);
         QCOMPARE(Settings().TableFont.Size, 12.0);
         QVERIFY(Settings().TableFont.Italic);
         QCOMPARE(Settings().GraphColors[1], 0x123456u);
@@ -319,7 +333,7 @@ private Q_SLOTS:
         QFETCH(int, textId);
         QFETCH(bool, cancel);
         Settings().DownloadState = state;
-        StandInLink link(QDir::tempPath());
+        RecordingLink link;
         frmUpload dlg(&link);
         const QString text = textId ? modMain::ResText(textId) : QStringLiteral("Now Uploading.");
         QCOMPARE(dlg.label(), text);
@@ -330,22 +344,18 @@ private Q_SLOTS:
 
     void uploadCancelStopsTheLinkOnce()
     {
-        TempDataFolder dir;
         Settings().DownloadState = 1;
-        StandInLink link(dir.path());
+        RecordingLink link;
         frmUpload dlg(&link);
         dlg.show();
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(dlg.Canceled());
-        QVERIFY(link.cancel());
+        QVERIFY(link.cancel);
         QVERIFY(!dlg.findChild<QPushButton *>("cmdUpload")->isEnabled());
         QVERIFY(dlg.isVisible()); // Esc does not close it
-        QFile log(dir.file("SerialLog.log"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll().count("= User Cancel ="), 1);
+        QCOMPARE(link.log, QStringList{"= User Cancel ="});
         dlg.cmdUpload_Click();
-        log.seek(0);
-        QCOMPARE(log.readAll().count("= User Cancel ="), 1);
+        QCOMPARE(link.log, QStringList{"= User Cancel ="});
     }
 
     void gridAdapter()
