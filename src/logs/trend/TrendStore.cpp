@@ -91,7 +91,7 @@ qint64 NextKey(DbSession &db, const QString &table)
 }
 
 bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
-                   const QString &modelName, bool withLast, QString *error)
+                   const QString &modelName, bool withLast, QString *error, bool withLogNo)
 {
     QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Dates")};
     QVariantList values{seqNo, BlankIfEmpty(h.Names), h.Dates};
@@ -99,13 +99,17 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
         columns << QStringLiteral("Last");
         values << h.Last;
     }
-    columns << QStringLiteral("LogNo") << QStringLiteral("UserID") << QStringLiteral("StationID")
+    if (withLogNo) {
+        columns << QStringLiteral("LogNo");
+        values << h.LogNo;
+    }
+    columns << QStringLiteral("UserID") << QStringLiteral("StationID")
             << QStringLiteral("SerialNo") << QStringLiteral("Types") << QStringLiteral("RomNum")
             << QStringLiteral("Interval") << QStringLiteral("Sampling") << QStringLiteral("FolderID")
             << QStringLiteral("Dcount") << QStringLiteral("LunchBreak") << QStringLiteral("LEL_lo")
             << QStringLiteral("LEL_hi") << QStringLiteral("ppm_lo") << QStringLiteral("ppm_hi")
             << QStringLiteral("vol_lo") << QStringLiteral("vol_hi");
-    values << h.LogNo << modMain::EmptyAsDashes(h.UserID, 0) << modMain::EmptyAsDashes(h.StationID, 1)
+    values << modMain::EmptyAsDashes(h.UserID, 0) << modMain::EmptyAsDashes(h.StationID, 1)
            << modMain::EmptyAsDashes(h.SerialNo, 2) << types << romNumber << h.Interval << h.Sampling
            << BlankIfEmpty(h.FolderID) << h.Dcount << h.LunchBreak;
     for (qint32 s : h.Scale)

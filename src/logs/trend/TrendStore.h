@@ -30,10 +30,11 @@ bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const 
 // The largest SeqNo of a table plus 1 (1 for an empty table); -1 on an error.
 qint64 NextKey(DbSession &db, const QString &table);
 
-// Inserts the Log_head row of a trend log. withLast: the Last column is
-// written (interval trends); alarm trends leave it Null.
+// Inserts the Log_head row of a log. withLast: the Last column is written
+// (interval trends); withLogNo: the LogNo column is written. A column not
+// written stays Null.
 bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
-                   const QString &modelName, bool withLast, QString *error);
+                   const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
 
 // Which Log_head columns a reload takes into the record.
 enum class HeadColumns { Interval, Alarm };
