@@ -89,6 +89,7 @@ struct ProgramSettings {
     bool Show7160 = false;   // "-7160"
     bool ExportRawData = false; // the Log Browse page's "Export Raw Data" box
     bool CondensedView = false; // condensed record table, set by the data view before a reload
+    bool ShowDataMessages = false; // new-data notices of the log collections; nothing switches them on
 };
 
 // The one settings state of the program.

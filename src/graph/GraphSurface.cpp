@@ -134,19 +134,25 @@ void GraphSurface::Box(double x1, double y1, double x2, double y2, quint32 color
 
 void GraphSurface::Print(double x, double y, const QString &text, quint32 color)
 {
-    if (!(m_textsFont == m_painter.font())) {
-        m_texts.clear();
-        m_textsFont = m_painter.font();
-    }
-    auto it = m_texts.find(text);
-    if (it == m_texts.end()) {
-        QStaticText laid(text);
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(m_painter.transform(), m_painter.font());
-        it = m_texts.insert(text, laid);
-    }
     m_painter.setPen(GraphFormat::ToQColor(color));
-    m_painter.drawStaticText(Dev(x, y), *it);
+    const QPointF at = Dev(x, y);
+    if (m_kind == Kind::Printer) {
+        // Laid out afresh on the printer's own resolution.
+        m_painter.drawText(QPointF(at.x(), at.y() + fontMetrics().ascent()), text);
+    } else {
+        if (!(m_textsFont == m_painter.font())) {
+            m_texts.clear();
+            m_textsFont = m_painter.font();
+        }
+        auto it = m_texts.find(text);
+        if (it == m_texts.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(m_painter.transform(), m_painter.font());
+            it = m_texts.insert(text, laid);
+        }
+        m_painter.drawStaticText(at, *it);
+    }
     m_currentX = 0;
     m_currentY = float(y) + TextHeight(text);
 }

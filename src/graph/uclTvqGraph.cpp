@@ -295,24 +295,21 @@ void uclTvqGraph::redraw()
 
 void uclTvqGraph::paintPass(GraphSurface &surface)
 {
-    const bool own = surface.kind() == GraphSurface::Kind::PicGraph;
+    // The picture was cleared for this pass, also when the graph goes elsewhere.
+    m_drawn = false;
     CalcLayout(surface.Metrics());
-    if (!Drawable()) {
-        if (own)
-            m_drawn = false;
+    if (!Drawable())
         return;
-    }
     const quint32 back = surface.kind() == GraphSurface::Kind::Printer ? GraphModel::kWhite : m_backColor;
     GraphRenderer::DrawScale(*this, surface, back);
     GraphRenderer::DrawSeries(*this, surface);
     GraphRenderer::DrawEvents(*this, surface);
     m_currentX = surface.CurrentX();
     m_currentY = surface.CurrentY();
-    // The cursor belongs to the control's picture and never reaches paper.
-    if (own) {
-        m_drawn = true;
-        MoveCursor();
-    }
+    // The cursor line and readout belong to the control's picture and never
+    // reach another surface; the placement still pulls the cursor into the window.
+    m_drawn = surface.kind() == GraphSurface::Kind::PicGraph;
+    MoveCursor();
 }
 
 void uclTvqGraph::MoveCursor()
@@ -428,7 +425,7 @@ void uclTvqGraph::picMouse(QMouseEvent *e, int kind)
     case kUp: {
         qint16 button = vbButtons(e->button());
         Q_EMIT MouseUp(button, shift, x, y);
-        if (m_pic->rect().contains(e->position().toPoint()))
+        if (e->button() == Qt::LeftButton && m_pic->rect().contains(e->position().toPoint()))
             Q_EMIT Click();
         break;
     }

@@ -66,11 +66,11 @@ void clsInstrument::ClearDatas()
     m_UserPassword2.clear();
 
     for (int i = 0; i < ListEntries; ++i) {
-        m_StationList[i] = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindStationId);
-        m_UserList[i] = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindUserId);
+        m_StationList.text[i] = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindStationId);
+        m_UserList.text[i] = modMain::EmptyAsDashes(QStringLiteral(" "), modMain::KindUserId);
     }
-    m_StationID = m_StationList[0];
-    m_UserID = m_UserList[0];
+    m_StationID = m_StationList.text[0];
+    m_UserID = m_UserList.text[0];
     m_SpecType = QStringLiteral("0");
 
     for (int s = 0; s < SlotCount; ++s) {
@@ -103,8 +103,8 @@ void clsInstrument::SetChangeFlags(bool flag)
     for (int f = 0; f < F_NotCovered; ++f)
         m_flag[f] = flag;
     for (int i = 0; i < ListEntries; ++i) {
-        m_Change_StationList[i] = flag;
-        m_Change_UserList[i] = flag;
+        m_StationList.changed[i] = flag;
+        m_UserList.changed[i] = flag;
     }
     for (SensorTableEntry &e : m_LS)
         e.Change_LSData = flag;
@@ -135,7 +135,7 @@ QVariant clsInstrument::GasListInfo(int channel, int item) const
     case 5:
         return g.Enabled;
     default:
-        return QVariant::fromValue(nullptr);
+        return GasListNull();
     }
 }
 
@@ -177,87 +177,40 @@ void clsInstrument::setIntervals(qint16 v)
 
 // ---- readings ----------------------------------------------------------
 
-qint16 clsInstrument::AnalogValue(int index) const
+namespace {
+template <class Array> auto &checkedEntry(Array &a, int index, const char *what)
 {
-    if (index < 0 || index >= AnalogEntries)
-        outOfRange("AnalogValue index");
-    return m_AnalogValue[index];
+    if (index < 0 || index >= int(a.size()))
+        outOfRange(what);
+    return a[index];
 }
-void clsInstrument::setAnalogValue(int index, qint16 v)
-{
-    if (index < 0 || index >= AnalogEntries)
-        outOfRange("AnalogValue index");
-    m_AnalogValue[index] = v;
-}
-float clsInstrument::LimitValue(int index) const
-{
-    if (index < 0 || index >= LimitEntries)
-        outOfRange("LimitValue index");
-    return m_LimitValue[index];
-}
-void clsInstrument::setLimitValue(int index, float v)
-{
-    if (index < 0 || index >= LimitEntries)
-        outOfRange("LimitValue index");
-    m_LimitValue[index] = v;
-}
+} // namespace
+
+qint16 clsInstrument::AnalogValue(int index) const { return checkedEntry(m_AnalogValue, index, "AnalogValue index"); }
+void clsInstrument::setAnalogValue(int index, qint16 v) { checkedEntry(m_AnalogValue, index, "AnalogValue index") = v; }
+float clsInstrument::LimitValue(int index) const { return checkedEntry(m_LimitValue, index, "LimitValue index"); }
+void clsInstrument::setLimitValue(int index, float v) { checkedEntry(m_LimitValue, index, "LimitValue index") = v; }
 
 // ---- lists -------------------------------------------------------------
 
-QString clsInstrument::StationList(int index) const
-{
-    return isListEntry(index) ? m_StationList[index] : QString();
-}
-void clsInstrument::setStationList(int index, const QString &v)
-{
-    if (!isListEntry(index))
-        return;
-    m_StationList[index] = v;
-    m_Change_StationList[index] = true;
-}
-QString clsInstrument::UserList(int index) const
-{
-    return isListEntry(index) ? m_UserList[index] : QString();
-}
-void clsInstrument::setUserList(int index, const QString &v)
-{
-    if (!isListEntry(index))
-        return;
-    m_UserList[index] = v;
-    m_Change_UserList[index] = true;
-}
-bool clsInstrument::Change_StationList(int index) const
-{
-    return isListEntry(index) && m_Change_StationList[index];
-}
-void clsInstrument::setChange_StationList(int index, bool f)
-{
-    if (isListEntry(index))
-        m_Change_StationList[index] = f;
-}
-bool clsInstrument::Change_UserList(int index) const
-{
-    return isListEntry(index) && m_Change_UserList[index];
-}
-void clsInstrument::setChange_UserList(int index, bool f)
-{
-    if (isListEntry(index))
-        m_Change_UserList[index] = f;
-}
+QString clsInstrument::StationList(int index) const { return m_StationList.get(index); }
+void clsInstrument::setStationList(int index, const QString &v) { m_StationList.let(index, v); }
+QString clsInstrument::UserList(int index) const { return m_UserList.get(index); }
+void clsInstrument::setUserList(int index, const QString &v) { m_UserList.let(index, v); }
+bool clsInstrument::Change_StationList(int index) const { return m_StationList.flag(index); }
+void clsInstrument::setChange_StationList(int index, bool f) { m_StationList.setFlag(index, f); }
+bool clsInstrument::Change_UserList(int index) const { return m_UserList.flag(index); }
+void clsInstrument::setChange_UserList(int index, bool f) { m_UserList.setFlag(index, f); }
 
 // ---- slots -------------------------------------------------------------
 
 clsInstrument::GasSlotData &clsInstrument::levelRecord(int slot)
 {
-    if (slot < 0 || slot >= SlotRecords)
-        outOfRange("alarm level index");
-    return m_slot[slot];
+    return checkedEntry(m_slot, slot, "alarm level index");
 }
 const clsInstrument::GasSlotData &clsInstrument::levelRecord(int slot) const
 {
-    if (slot < 0 || slot >= SlotRecords)
-        outOfRange("alarm level index");
-    return m_slot[slot];
+    return checkedEntry(m_slot, slot, "alarm level index");
 }
 
 // A slot member ignores an index outside 0..4: the get gives the empty value
@@ -366,30 +319,10 @@ KM_LEVEL(Twa, Change_Twa)
 
 // ---- linearisation tables ------------------------------------------------
 
-clsInstrument::SensorTableEntry &clsInstrument::li(int i)
-{
-    if (i < 0 || i >= LiEntries)
-        outOfRange("LI index");
-    return m_LI[i];
-}
-const clsInstrument::SensorTableEntry &clsInstrument::li(int i) const
-{
-    if (i < 0 || i >= LiEntries)
-        outOfRange("LI index");
-    return m_LI[i];
-}
-clsInstrument::SensorTableEntry &clsInstrument::ls(int i)
-{
-    if (i < 0 || i >= LsEntries)
-        outOfRange("LS index");
-    return m_LS[i];
-}
-const clsInstrument::SensorTableEntry &clsInstrument::ls(int i) const
-{
-    if (i < 0 || i >= LsEntries)
-        outOfRange("LS index");
-    return m_LS[i];
-}
+clsInstrument::SensorTableEntry &clsInstrument::li(int i) { return checkedEntry(m_LI, i, "LI index"); }
+const clsInstrument::SensorTableEntry &clsInstrument::li(int i) const { return checkedEntry(m_LI, i, "LI index"); }
+clsInstrument::SensorTableEntry &clsInstrument::ls(int i) { return checkedEntry(m_LS, i, "LS index"); }
+const clsInstrument::SensorTableEntry &clsInstrument::ls(int i) const { return checkedEntry(m_LS, i, "LS index"); }
 
 // Texts are let by reference, numbers by value.
 template <class T> struct LetArg { using type = T; };

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/GasListSource.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -30,7 +32,7 @@
 // numbers and dates alike.
 //
 // The object is used on the user-interface thread only.
-class clsInstrument {
+class clsInstrument : public GasListSource {
 public:
     static constexpr int SlotCount = 5;        // sensor slots 0..4
     static constexpr int SlotRecords = 6;      // plus the spare record 5
@@ -68,7 +70,7 @@ public:
     // One field of a slot's gas record, as the log objects give theirs:
     // item 0 name, 1 full scale, 2 Desit, 3 decimals, 4 unit, 5 enabled; any
     // other item a null variant; a channel outside 0..4 an invalid variant.
-    QVariant GasListInfo(int channel, int item) const;
+    QVariant GasListInfo(int channel, int item) const override;
 
     // ---- identity and state (no change flag unless named) -------------
     QString Key() const { return m_Key; }
@@ -515,8 +517,29 @@ private:
         bool Change_LSData = false;
     };
 
+    // A station or user list: entries 0..127 with a change flag each (entry
+    // 128 exists but stays empty and unreachable).
+    struct IdList {
+        std::array<QString, ListEntries + 1> text;
+        std::array<bool, ListEntries + 1> changed{};
+        static bool valid(int i) { return i >= 0 && i < ListEntries; }
+        QString get(int i) const { return valid(i) ? text[i] : QString(); }
+        void let(int i, const QString &v)
+        {
+            if (valid(i)) {
+                text[i] = v;
+                changed[i] = true;
+            }
+        }
+        bool flag(int i) const { return valid(i) && changed[i]; }
+        void setFlag(int i, bool f)
+        {
+            if (valid(i))
+                changed[i] = f;
+        }
+    };
+
     static bool isSlot(int slot) { return slot >= 0 && slot < SlotCount; }
-    static bool isListEntry(int i) { return i >= 0 && i < ListEntries; }
     GasSlotData &levelRecord(int slot);             // 0..5 or throws
     const GasSlotData &levelRecord(int slot) const;
     SensorTableEntry &li(int i);
@@ -563,10 +586,8 @@ private:
     qint16 m_LcBhMode = 0;
     qint16 m_BhTime = 0;
     qint16 m_LcBuzzer = 0;
-    std::array<QString, ListEntries + 1> m_StationList;   // entry 128 stays empty
-    std::array<QString, ListEntries + 1> m_UserList;
-    std::array<bool, ListEntries + 1> m_Change_StationList{};
-    std::array<bool, ListEntries + 1> m_Change_UserList{};
+    IdList m_StationList;
+    IdList m_UserList;
     qint16 m_AlarmO2 = 0;
     qint16 m_AutoZero = 0;
     qint16 m_DemandZero = 0;

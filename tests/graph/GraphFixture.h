@@ -2,6 +2,8 @@
 #include "foundation/modDate.h"
 #include "graph/GraphModel.h"
 
+#include <QList>
+
 #include <initializer_list>
 #include <vector>
 
@@ -26,6 +28,15 @@ inline void fillY(GraphModel &g, int series, std::initializer_list<float> values
     int i = 0;
     for (float v : values)
         g.valueY(series, i++, v);
+}
+
+// One series "CO" over one X point a minute, holding `values`.
+inline void oneSeries(GraphModel &g, const QList<float> &values, const QString &format = QString(), float fullScale = 10)
+{
+    g.AddSample(QStringLiteral("CO"), 0, format, fullScale);
+    fillX(g, int(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        g.valueY(0, i, values[i]);
 }
 
 // Text measured as 60 twips a character and 180 twips a line.

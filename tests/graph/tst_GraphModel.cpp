@@ -144,10 +144,7 @@ private Q_SLOTS:
         QFETCH(float, presetMin);
         QFETCH(float, presetMax);
         GraphModel g;
-        g.AddSample(QStringLiteral("CO"), 0, QStringLiteral("#0.0"), fullScale);
-        fillX(g, int(values.size()));
-        for (int i = 0; i < values.size(); ++i)
-            g.valueY(0, i, values[i]);
+        oneSeries(g, values, QStringLiteral("#0.0"), fullScale);
         g.MinY(0, presetMin);
         g.MaxY(0, presetMax);
         g.CalcLayout(fakeMetrics());
@@ -155,6 +152,41 @@ private Q_SLOTS:
         QTEST(g.MaxY(0), "maxY");
         QFETCH(float, step);
         QCOMPARE(qRound(g.PosYStp(0) * 1000), qRound(step * 1000));
+    }
+
+    void yLabels_data()
+    {
+        QTest::addColumn<QList<float>>("values");
+        QTest::addColumn<float>("fullScale");
+        QTest::addColumn<QStringList>("texts");
+        const float nd = GraphModel::kNoData;
+        QTest::newRow("0..70 in steps of 7") << QList<float>{0, 50} << 100.0f
+                                           << QStringList{"0.0", "7.0", "14.0", "21.0", "28.0", "35.0", "42.0",
+                                                          "49.0", "56.0", "63.0", "70.0"};
+        QTest::newRow("0..6 in steps of 0.6") << QList<float>{0, 4.2f} << 5.0f
+                                            << QStringList{"0.0", "0.6", "1.2", "1.8", "2.4", "3.0", "3.6", "4.2",
+                                                           "4.8", "5.4", "6.0"};
+        QTest::newRow("no data: one label") << QList<float>{nd, nd} << 10.0f << QStringList{"0.0"};
+    }
+    void yLabels()
+    {
+        QFETCH(QList<float>, values);
+        QFETCH(float, fullScale);
+        QFETCH(QStringList, texts);
+        GraphModel g;
+        oneSeries(g, values, QStringLiteral("#0.0"), fullScale);
+        const GraphMetrics m = fakeMetrics();
+        g.CalcLayout(m);
+        const std::vector<GraphYColumn> cols = g.YColumns(m);
+        QCOMPARE(int(cols.size()), 1);
+        QStringList shown;
+        for (const auto &[pos, text] : cols[0].labels)
+            shown << text;
+        QCOMPARE(shown, texts);
+        // Right-aligned on the column's edge, centred on the value's height.
+        const auto &first = cols[0].labels.front();
+        QCOMPARE(float(first.first.x()), cols[0].edge + 530 - 60.0f * float(first.second.size()));
+        QCOMPARE(float(first.first.y()), g.PlotBottom() - 90);
     }
 
     void layout_data()
@@ -267,10 +299,7 @@ private Q_SLOTS:
         QFETCH(QList<float>, fromValue);
         QFETCH(QList<float>, toValue);
         GraphModel g;
-        g.AddSample(QStringLiteral("CO"));
-        fillX(g, int(values.size()));
-        for (int i = 0; i < values.size(); ++i)
-            g.valueY(0, i, values[i]);
+        oneSeries(g, values);
         g.MaxY(0, 10);
         g.CalcLayout(fakeMetrics());
         std::vector<GraphSegment> seg;

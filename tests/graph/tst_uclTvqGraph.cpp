@@ -223,6 +223,7 @@ private Q_SLOTS:
         g->PrintGraph(p);
         p.end();
         QCOMPARE(g->DrawObj(), nullptr);
+        QVERIFY(!g->CursorShown()); // the cursor stays off paper and off the cleared picture
         QVERIFY(g->PlotTop() > g->SetDrawTop());
         QVERIFY(g->PlotBottom() < g->SetDrawTop() + g->SetDrawHeight());
         QVERIFY(g->PlotLeft() + g->PlotWidth() <= g->SetDrawLeft() + g->SetDrawWidth());

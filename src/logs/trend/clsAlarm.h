@@ -29,6 +29,15 @@ public:
     // channel then carries gas 3's values from the alarm moment on).
     static bool CustdataTest(const QByteArray &page);
 
+    // Text listing road (see clsInterval).
+    bool SetDataBD(const QString &vData, bool testFlag);
+    bool SetDataBC(const QString &vData, bool testFlag);
+    bool SetDataBB(const QString &vData, bool testFlag);
+    bool SetDataB0(const QString &vData, bool testFlag, bool compress);
+    bool SetData96(const QString &vData, bool testFlag);
+    bool SetDataXX(const QString &vData, bool testFlag);
+    QString DataCode() const { return m_dataCode; }
+
     void Update();
     // Reads a stored log back; false when there is no such log (the record
     // is left cleared and ErrorText says why).
@@ -55,4 +64,5 @@ private:
     std::array<qint16, 6> m_counters{};
     std::vector<Sample> m_samples;
     QByteArray m_trend;
+    QString m_dataCode;
 };

@@ -1,6 +1,8 @@
 #include "logs/trend/clsAlarms.h"
 
 #include "link/modBinaryDump.h"
+#include "logs/trend/TrendStore.h"
+#include "logs/trend/TrendText.h"
 
 using namespace modBinaryDump;
 
@@ -8,15 +10,12 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
 {
     Image image;
     QString why;
-    if (!image.Load(imagePath, &why)) {
+    qint32 start = -1, end = 0;
+    qint16 state = RingEmpty;
+    if (!trendstore::OpenRing(imagePath, true, image, start, end, state, &why)) {
         setMessageString(why);
         return false;
     }
-    qint32 start = -1, end = 0;
-    qint16 state = RingEmpty;
-    FindAlarmTrendRing(image, start, end, state);
-    if (start < 0 || state == RingEmpty)
-        return false;
     const qint32 ringEnd = AlarmRingLast + AlarmSectorSize; // first byte past the ring
 
     auto sector = [&](qint32 address) {
@@ -32,10 +31,7 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
             if (quint8(block.at(0)) == 0xEE && quint8(block.at(1)) == 0xEE) {
                 const qint32 logNo = WordAt(block, 2);
                 const QString key = QString::number(pos) + QStringLiteral(" L");
-                clsAlarm *record = Item(key);
-                if (!record)
-                    record = Add(key, 0);
-                record->setInstrument(Instruments());
+                clsAlarm *record = ItemOrAdd(key);
                 record->ClearDatas();
                 qint32 st = 0;
                 record->SetHeader(block, st);
@@ -70,4 +66,37 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
         setMessageString(e.text());
         return false;
     }
+}
+
+bool clsAlarms::SetDatas(const QString &vData, bool testFlag)
+{
+    QString line = trendtext::FilterPrintable(vData);
+    bool compress = true;
+    if (line.startsWith(QLatin1Char('/'))) {
+        line.remove(0, 1);
+        compress = false;
+        m_lastId = line.left(2);
+        m_lastCode = line.mid(2, 2);
+    }
+    clsAlarm *record = ItemOrAdd(m_lastId + QStringLiteral(" L"));
+    const QString &code = m_lastCode;
+    auto needs = [&](int length) { return line.size() >= length; };
+    bool result = true;
+    if (code == QLatin1String("BA")) {
+        result = needs(24);
+        if (result && !testFlag)
+            record->setGasBaseInfo(6, trendtext::At(line, 5, 10));
+    } else if (code == QLatin1String("BB")) {
+        result = needs(16) && record->SetDataBB(line, testFlag);
+    } else if (code == QLatin1String("BC")) {
+        result = needs(69) && record->SetDataBC(line, testFlag);
+    } else if (code == QLatin1String("BD")) {
+        result = needs(23) && record->SetDataBD(line, testFlag);
+    } else if (code.size() == 2 && code.at(0) == QLatin1Char('B') && code.at(1) >= QLatin1Char('1') &&
+               code.at(1) <= QLatin1Char('6')) {
+        result = record->SetDataB0(line, testFlag, compress);
+    }
+    if (testFlag && !result)
+        setFailLine(FailLine() + QStringLiteral("\r\n") + line);
+    return result;
 }

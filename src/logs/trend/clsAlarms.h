@@ -10,4 +10,13 @@ public:
     // begins EE EE, keyed by its address and " L". False when the image cannot
     // be read, the ring holds no log, or an error stopped the walk.
     bool ReadBinaryLog(const QString &imagePath) override;
+
+    // Takes one line of a text listing of the logs (a road the download does
+    // not use). With testFlag set the line is only checked and a rejected one
+    // is added to FailLine. False when the line is rejected.
+    bool SetDatas(const QString &vData, bool testFlag);
+
+private:
+    QString m_lastId;
+    QString m_lastCode;
 };

@@ -37,6 +37,14 @@ public:
     // The trailer block at st (its EE EE); reads outside vData throw.
     qint16 SetTrailer(const QByteArray &vData, qint32 &st);
 
+    // Text listing road: one line each, as the collection prepared it.
+    // With testFlag set a line is only checked. False when it is rejected.
+    bool SetDataAD(const QString &vData, bool testFlag);
+    bool SetDataAE(const QString &vData, bool testFlag);
+    bool SetDataA0(const QString &vData, bool testFlag, bool compress);
+    bool SetDataAC(const QString &vData, bool testFlag);
+    QString DataCode() const { return m_dataCode; }
+
     // Stores the downloaded log with its events and its trend file, once.
     void Update();
     // Reads a stored log back by SeqNo (and ModelName when set). False when
@@ -103,5 +111,6 @@ private:
     qint32 m_valueCursor = 0;
     qint32 m_eventCursor = 0;
     QByteArray m_trend;
+    QString m_dataCode;
     QHash<quint64, QList<qint32>> m_eventsByTime; // rows by the bits of their time
 };

@@ -1,6 +1,8 @@
 #include "logs/trend/clsIntervals.h"
 
 #include "link/modBinaryDump.h"
+#include "logs/trend/TrendStore.h"
+#include "logs/trend/TrendText.h"
 
 using namespace modBinaryDump;
 
@@ -8,15 +10,12 @@ bool clsIntervals::ReadBinaryLog(const QString &imagePath)
 {
     Image image;
     QString why;
-    if (!image.Load(imagePath, &why)) {
+    qint32 start = -1, end = 0;
+    qint16 state = RingEmpty;
+    if (!trendstore::OpenRing(imagePath, false, image, start, end, state, &why)) {
         setMessageString(why);
         return false;
     }
-    qint32 start = -1, end = 0;
-    qint16 state = RingEmpty;
-    FindIntervalTrendRing(image, start, end, state);
-    if (start < 0 || state == RingEmpty)
-        return false;
 
     qint32 page = start;
     qint32 st = 0;
@@ -46,10 +45,7 @@ bool clsIntervals::ReadBinaryLog(const QString &imagePath)
                 if (kind == 0x00 || kind == 0x40) {
                     // Keyed on the header's own address, so two logs in one page stay two.
                     const QString key = QString::number(page + st) + QStringLiteral(" L");
-                    clsInterval *record = Item(key);
-                    if (!record)
-                        record = Add(key, 0);
-                    record->setInstrument(Instruments());
+                    clsInterval *record = ItemOrAdd(key);
                     record->ClearDatas();
                     record->SetHeader(buffer, st);
                     current = record;
@@ -81,4 +77,49 @@ bool clsIntervals::ReadBinaryLog(const QString &imagePath)
         setMessageString(e.text());
         return false;
     }
+}
+
+bool clsIntervals::SetDatas(const QString &vData, bool testFlag, const QString &)
+{
+    QString line = trendtext::FilterPrintable(vData);
+    bool compress = true;
+    if (line.startsWith(QLatin1Char('/'))) {
+        line.remove(0, 1);
+        compress = false;
+        if (line.size() >= 3 && line.at(2) == QLatin1Char('A')) {
+            m_lastId = line.left(2);
+            m_lastCode = line.mid(2, 2);
+        } else {
+            line = m_lastId + m_lastCode + line; // a short record line of the last code
+        }
+    }
+    clsInterval *record = ItemOrAdd(m_lastId + QStringLiteral(" L"));
+    const QString &code = m_lastCode;
+    auto needs = [&](int length) { return line.size() >= length; };
+    bool result = true;
+    if (code == QLatin1String("AA")) {
+        result = needs(24);
+        if (result && !testFlag) {
+            record->setGasBaseInfo(6, trendtext::At(line, 5, 10));
+            record->setGasBaseInfo(7, trendtext::At(line, 15, 10));
+        }
+    } else if (code == QLatin1String("AB")) {
+        result = needs(16);
+        if (result && !testFlag) {
+            record->setGasBaseInfo(8, trendtext::At(line, 5, 12));
+            record->setGasBaseInfo(11, trendtext::At(line, 23, 1));
+        }
+    } else if (code == QLatin1String("AC")) {
+        result = needs(69) && record->SetDataAC(line, testFlag);
+    } else if (code == QLatin1String("AD")) {
+        result = needs(24) && record->SetDataAD(line, testFlag);
+    } else if (code >= QLatin1String("AE") && code <= QLatin1String("AI") && code.size() == 2) {
+        result = needs(24) && record->SetDataAE(line, testFlag);
+    } else if (code.size() == 2 && code.at(0) == QLatin1Char('A') && code.at(1) >= QLatin1Char('0') &&
+               code.at(1) <= QLatin1Char('7')) {
+        result = record->SetDataA0(line, testFlag, compress);
+    }
+    if (testFlag && !result)
+        setFailLine(FailLine() + QStringLiteral("\r\n") + line);
+    return result;
 }

@@ -11,4 +11,13 @@ public:
     // read, the ring holds no log, or a broken block stopped the walk (the
     // logs taken before it stay).
     bool ReadBinaryLog(const QString &imagePath) override;
+
+    // Takes one line of a text listing of the logs (a road the download does
+    // not use). With testFlag set the line is only checked and a rejected one
+    // is added to FailLine. False when the line is rejected.
+    bool SetDatas(const QString &vData, bool testFlag, const QString &modelName = QString());
+
+private:
+    QString m_lastId;
+    QString m_lastCode;
 };

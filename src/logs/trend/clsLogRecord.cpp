@@ -5,7 +5,7 @@
 #include "link/modBinaryDump.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/modUtilities.h"
-#include "logs/trend/TrendStandIns.h"
+#include "foundation/modGasCommon.h"
 
 #include <cmath>
 #include <limits>
@@ -43,8 +43,8 @@ bool WholeNumber(const QVariant &v, qint64 &out)
 
 } // namespace
 
-QVariant LogNull() { return QVariant::fromValue(nullptr); }
-bool IsLogNull(const QVariant &v) { return v.typeId() == QMetaType::Nullptr; }
+QVariant LogNull() { return GasListNull(); }
+bool IsLogNull(const QVariant &v) { return IsGasListNull(v); }
 
 float DecodeValueWord(quint8 high, quint8 low, int point)
 {
@@ -98,7 +98,7 @@ void ParseLogHeader(const QByteArray &block, qint32 &st, LogHeader &h, const Hea
             *levels[k] = DecodeValueWord(ByteAt(block, st + 16 + 2 * k), ByteAt(block, st + 17 + 2 * k), g.Point);
         const quint16 ratio = WordAt(block, st + 24);
         g.Ratio = (g.Unit == QLatin1String("%LEL") && ratio != 0xDDDD)
-                      ? Scaled(trendlocal::DecodeRawValue(ratio), g.Point)
+                      ? Scaled(modGasCommon::DecodeRawValue(ratio), g.Point)
                       : -121.0f;
         g.Enable = true;
         st += 26;
@@ -192,7 +192,7 @@ bool clsLogRecord::setGasBaseInfo(qint32 types, const QVariant &value)
     }
 }
 
-QVariant clsLogRecord::GasListInfo(qint16 gasNo, qint32 types) const
+QVariant clsLogRecord::GasListInfo(int gasNo, int types) const
 {
     if (gasNo < 0 || gasNo > 4)
         return {};
@@ -218,7 +218,7 @@ QVariant clsLogRecord::GasListInfo(qint16 gasNo, qint32 types) const
     }
 }
 
-bool clsLogRecord::setGasListInfo(qint16 gasNo, qint32 types, const QVariant &value)
+bool clsLogRecord::setGasListInfo(int gasNo, int types, const QVariant &value)
 {
     if (gasNo < 0 || gasNo > 4 || types < 0 || types > 15)
         return false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/GasListSource.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -83,7 +85,7 @@ float DecodeValueWord(quint8 high, quint8 low, int point);
 void ParseLogHeader(const QByteArray &block, qint32 &st, LogHeader &h, const HeaderRules &rules);
 
 // The members every log record class has.
-class clsLogRecord {
+class clsLogRecord : public GasListSource {
 public:
     clsLogRecord() = default;
     virtual ~clsLogRecord() = default;
@@ -113,8 +115,8 @@ public:
     // Field of gas slot 0..4 (Name 0, Full 1, Desit 2, Point 3, Unit 4, Max 5,
     // Min 6, Avr 7, MaxDate 8, MinDate 9, Enable 10, Warning 11, Alarm 12,
     // Stel 13, Twa 14, Ratio 15); Empty for another slot, Null for another index.
-    QVariant GasListInfo(qint16 gasNo, qint32 types) const;
-    bool setGasListInfo(qint16 gasNo, qint32 types, const QVariant &value);
+    QVariant GasListInfo(int gasNo, int types) const override;
+    bool setGasListInfo(int gasNo, int types, const QVariant &value);
 
     // Back to the defaults; takes a fresh copy of the database path.
     virtual void ClearDatas();

@@ -1,30 +1,55 @@
 #include "ui/main/MainLink.h"
 
-#include "platform/Clock.h"
-#include "ui/main/SerialLogFiles.h"
+#include "link/uclKmif.h"
 
-#include <QFile>
-
-void StandInLink::OpenSerialPort(const QString &device, const QString &settings)
+void KmifLink::OpenSerialPort(const QString &device, const QString &settings)
 {
-    m_serial = true;
-    m_device = device;
-    m_settings = settings;
-    m_open = true;
+    m_link.setSerialComm(true);
+    m_link.setCommPort(device);
+    m_link.setRTSEnable(true);
+    m_link.setDTREnable(true);
+    m_link.setHandshaking(2);
+    m_link.setSettings(settings);
+    m_link.setPortOpen(true);
 }
 
-void StandInLink::OpenDefaultPort()
+void KmifLink::OpenDefaultPort()
 {
-    m_serial = false;
-    m_open = true;
+    m_link.setSerialComm(false);
+    m_link.setPortOpen(true);
 }
 
-void StandInLink::AddLog(const QString &text)
+void KmifLink::setRetry(int retry)
 {
-    QFile f(modStartup::FolderFile(m_folder, QStringLiteral("SerialLog.log")));
-    if (!f.open(QIODevice::Append))
-        return;
-    const QString line = km::Clock::instance().now().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text +
-                         QStringLiteral("\r\n");
-    f.write(line.toUtf8());
+    m_link.setRetry(qint16(retry));
+}
+
+void KmifLink::setTimeout(int seconds)
+{
+    m_link.setTimeout(qint16(seconds));
+}
+
+void KmifLink::setTimerEnabled(bool on)
+{
+    m_link.setTimerEnabled(on);
+}
+
+void KmifLink::setEnabled(bool on)
+{
+    m_link.setEnabled(on);
+}
+
+void KmifLink::AddLog(const QString &text)
+{
+    m_link.AddLog(text);
+}
+
+void KmifLink::setCancel(bool on)
+{
+    m_link.setCancel(on);
+}
+
+bool KmifLink::Busy() const
+{
+    return m_link.Busy();
 }

@@ -26,43 +26,22 @@ public:
     virtual bool Busy() const = 0;
 };
 
-// STAND-IN until the link control lands: keeps the port settings it is given,
-// opens no port, and writes the serial log itself. To be replaced by an adapter
-// over the real link control.
-class StandInLink : public MainLink {
+class uclKmif;
+
+// The main window's link control behind that interface.
+class KmifLink : public MainLink {
 public:
-    explicit StandInLink(QString startFolder) : m_folder(std::move(startFolder)) {}
+    explicit KmifLink(uclKmif &link) : m_link(link) {}
     void OpenSerialPort(const QString &device, const QString &settings) override;
     void OpenDefaultPort() override;
-    void setRetry(int retry) override { m_retry = retry; }
-    void setTimeout(int seconds) override { m_timeout = seconds; }
-    void setTimerEnabled(bool on) override { m_timer = on; }
-    void setEnabled(bool on) override { m_enabled = on; }
+    void setRetry(int retry) override;
+    void setTimeout(int seconds) override;
+    void setTimerEnabled(bool on) override;
+    void setEnabled(bool on) override;
     void AddLog(const QString &text) override;
-    void setCancel(bool on) override { m_cancel = on; }
-    bool Busy() const override { return m_busy; }
-
-    void setStartFolder(const QString &folder) { m_folder = folder; }
-    bool serialComm() const { return m_serial; }
-    QString device() const { return m_device; }
-    QString settings() const { return m_settings; }
-    bool portOpen() const { return m_open; }
-    int retry() const { return m_retry; }
-    int timeout() const { return m_timeout; }
-    bool timerEnabled() const { return m_timer; }
-    bool cancel() const { return m_cancel; }
-    void setBusy(bool on) { m_busy = on; }
+    void setCancel(bool on) override;
+    bool Busy() const override;
 
 private:
-    QString m_folder;
-    bool m_serial = false;
-    QString m_device;
-    QString m_settings;
-    bool m_open = false;
-    int m_retry = 3;
-    int m_timeout = 3;
-    bool m_timer = true;
-    bool m_enabled = true;
-    bool m_cancel = false;
-    bool m_busy = false;
+    uclKmif &m_link;
 };

@@ -8,12 +8,13 @@
 #include "graph/uclTvqGraph.h"
 #include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
+#include "link/modAddLib.h"
+#include "link/uclKmif.h"
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 #include "platform/widgets/Twips.h"
 #include "ui/main/MainLink.h"
-#include "ui/main/MainStandIns.h"
 #include "ui/main/SerialLogFiles.h"
 #include "ui/main/StatusLamp.h"
 #include "ui/main/WidgetFonts.h"
@@ -57,12 +58,14 @@ QString LanguageCode()
 }
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent, km::LinkPort *port) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     // Initialize: the link's serial settings until the settings file replaces them.
-    Settings().CommSettings = QStringLiteral("921600,n,8,1");
-    m_link = std::make_unique<StandInLink>(QDir::currentPath());
+    modAddLib::SetUsbCommSettings();
+    m_uclKM7150 = new uclKmif(this, port);
+    m_uclKM7150->setObjectName(QStringLiteral("uclKM7150"));
+    m_link = std::make_unique<KmifLink>(*m_uclKM7150);
     m_tmrInter = new QTimer(this);
     m_tmrInter->setObjectName(QStringLiteral("tmrInter"));
     connect(m_tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
@@ -96,8 +99,6 @@ bool frmMain::Load()
 {
     ProgramSettings &s = Settings();
     s.StartFolder = QDir::currentPath();
-    if (auto *standIn = dynamic_cast<StandInLink *>(m_link.get()))
-        standIn->setStartFolder(s.StartFolder);
     FirstActivation = true;
 
     // Gas defaults that come before the program defaults.
@@ -132,7 +133,7 @@ bool frmMain::Load()
     ApplyTableFont();
     SetLanguageCaptions();
 
-    link().setEnabled(true);
+    m_uclKM7150->setSerialComm(false);
     OpenInstrumentPort();
     link().setRetry(s.LinkRetry);
     link().setTimeout(s.LinkTimeout);
@@ -304,9 +305,9 @@ void frmMain::SetLanguageCaptions()
 
 bool frmMain::OpenInstrumentPort()
 {
-    mainStandIn::FindUsbCommPort(kConverterId);
+    modAddLib::FindUsbCommPort(kConverterId);
     const ProgramSettings &s = Settings();
-    if (s.UsbCommPort != 0 || !s.UsbPortName.isEmpty()) {
+    if (s.UsbCommPort != 0) {
         link().OpenSerialPort(s.UsbPortName, s.CommSettings);
         return true;
     }

@@ -12,6 +12,10 @@ class GridControl;
 class clsInstrument;
 class MainLink;
 class QTimer;
+class uclKmif;
+namespace km {
+class LinkPort;
+}
 
 // The program's main window: the pages (Download, Instruments, Data, Log
 // Browse, Calibration History, Option, Time) in frames of which one shows at a
@@ -45,7 +49,8 @@ public:
     };
 
     // Initialize: the serial settings of the link before anything else.
-    explicit frmMain(QWidget *parent = nullptr);
+    // port: the link's serial port (nullptr: the system's).
+    explicit frmMain(QWidget *parent = nullptr, km::LinkPort *port = nullptr);
     ~frmMain() override;
 
     // The load. False when the program must end (the database is held by another user).
@@ -80,8 +85,10 @@ public:
         frmMain &m_w;
     };
 
+    // The link control placed on the window.
+    uclKmif &uclKM7150() { return *m_uclKM7150; }
+    // What the window does with the link; tests replace it.
     MainLink &link() { return *m_link; }
-    // Replaces the link (tests, and the real link control when it is placed).
     void setLink(std::unique_ptr<MainLink> link);
     Services &services() { return m_services; }
     // The main window's one instrument object, created empty on first use.
@@ -137,6 +144,7 @@ private:
 
     QHash<QString, QWidget *> m_controls;
     LayoutModel m_model;
+    uclKmif *m_uclKM7150 = nullptr;
     std::unique_ptr<MainLink> m_link;
     std::shared_ptr<clsInstrument> m_instrument;
     Services m_services;

@@ -1,4 +1,5 @@
 #include "foundation/DatabasePreparation.h"
+#include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "instrument/clsInstrument.h"
@@ -6,14 +7,17 @@
 #include "platform/widgets/GridControl.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
-#include "ui/main/MainLink.h"
+#include "RecordingLink.h"
 #include "ui/main/frmMain.h"
 #include "ui/main/frmUpload.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -40,10 +44,10 @@ void WriteFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
-StandInLink *InstallLink(frmMain &w)
+RecordingLink *InstallLink(frmMain &w)
 {
-    auto link = std::make_unique<StandInLink>(Settings().StartFolder);
-    StandInLink *raw = link.get();
+    auto link = std::make_unique<RecordingLink>();
+    RecordingLink *raw = link.get();
     w.setLink(std::move(link));
     return raw;
 }
@@ -110,6 +114,20 @@ private Q_SLOTS:
         QCOMPARE(g2.readAll(), QByteArray("gen1"));
     }
 
+    void portOpening()
+    {
+        StartFolder folder;
+        frmMain w;
+        RecordingLink *link = InstallLink(w);
+        Settings().CommSettings = QStringLiteral("9600,n,8,1");
+        qputenv("KM7160_PORT", "/tmp/ttyKM");
+        QVERIFY(w.OpenInstrumentPort());
+        qunsetenv("KM7160_PORT");
+        QVERIFY(link->serial && link->portOpen);
+        QCOMPARE(link->device, QStringLiteral("/tmp/ttyKM"));
+        QCOMPARE(link->settings, QStringLiteral("9600,n,8,1"));
+    }
+
     void pageSwitching_data()
     {
         QTest::addColumn<int>("button");
@@ -161,12 +179,54 @@ private Q_SLOTS:
             QVERIFY(w.control("vfgOption")->geometry().bottom() < w.control("fraMenu5")->height());
     }
 
+    void timePageListsSerialNumbers()
+    {
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        {
+            DbSession db(w.DatabasePath);
+            for (const char *serial : {"A100", "B200", "A100"})
+                QVERIFY(db.exec("INSERT INTO Log_head (SerialNo, Model) VALUES (?, ?)", {serial, "KM-7160"}));
+        }
+        int fills = 0;
+        w.services().cmbSerial_Click = [&fills] { ++fills; };
+        w.cmdInst_Click(6);
+        auto *combo = qobject_cast<QComboBox *>(w.control("cmbSerial"));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(fills, 1); // the first entry is selected, which fills the page
+        QCOMPARE(w.visiblePage(), 6);
+    }
+
+    void resetAfterPowerOff()
+    {
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        w.show();
+        QList<int> refills;
+        w.services().optHistory_Click = [&refills](int i) { refills << i; };
+        qobject_cast<QTextEdit *>(w.control("rtbLog"))->setPlainText("old lines");
+        qobject_cast<QRadioButton *>(w.control("optHistory2"))->setChecked(true);
+        refills.clear();
+        w.control("cmdOption0")->setEnabled(true);
+        w.ResetAfterPowerOff();
+        QVERIFY(qobject_cast<QTextEdit *>(w.control("rtbLog"))->toPlainText().isEmpty());
+        QVERIFY(qobject_cast<QRadioButton *>(w.control("optHistory0"))->isChecked());
+        QCOMPARE(refills, QList<int>{0});
+        QVERIFY(!w.control("cmdOption0")->isEnabled());
+        QVERIFY(QFile::exists(folder.file("KM7160.ini"))); // saved before the defaults
+        QVERIFY(!w.FirstActivation);
+        QCOMPARE(w.visiblePage(), 0);
+    }
+
     void closeAsksAndRefusesWhileBusy()
     {
         StartFolder folder;
         frmMain w;
         QVERIFY(w.Load());
-        StandInLink *link = InstallLink(w);
+        RecordingLink *link = InstallLink(w);
         w.show();
         km::ScriptedMessages messages;
 
@@ -177,9 +237,9 @@ private Q_SLOTS:
             QCOMPARE(messages.shown.size(), 1);
             QCOMPARE(messages.shown[0].buttons, km::MsgButtons::Ok);
         }
-        link->setBusy(true);
+        link->busy = true;
         QVERIFY(!w.close());
-        link->setBusy(false);
+        link->busy = false;
         w.control("cmdInst5")->setEnabled(false);
         QVERIFY(!w.close());
         w.control("cmdInst5")->setEnabled(true);
@@ -206,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(w.close());
         QVERIFY(w.unloaded());
         QVERIFY(!w.findChild<QTimer *>("tmrInter")->isActive());
-        QVERIFY(!link->timerEnabled());
+        QVERIFY(!link->timerEnabled);
         QCOMPARE(Settings().TableFont.Size, 12.0);
         QVERIFY(Settings().TableFont.Italic);
         QCOMPARE(Settings().GraphColors[1], 0x123456u);
@@ -319,7 +379,7 @@ private Q_SLOTS:
         QFETCH(int, textId);
         QFETCH(bool, cancel);
         Settings().DownloadState = state;
-        StandInLink link(QDir::tempPath());
+        RecordingLink link;
         frmUpload dlg(&link);
         const QString text = textId ? modMain::ResText(textId) : QStringLiteral("Now Uploading.");
         QCOMPARE(dlg.label(), text);
@@ -330,22 +390,18 @@ private Q_SLOTS:
 
     void uploadCancelStopsTheLinkOnce()
     {
-        TempDataFolder dir;
         Settings().DownloadState = 1;
-        StandInLink link(dir.path());
+        RecordingLink link;
         frmUpload dlg(&link);
         dlg.show();
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(dlg.Canceled());
-        QVERIFY(link.cancel());
+        QVERIFY(link.cancel);
         QVERIFY(!dlg.findChild<QPushButton *>("cmdUpload")->isEnabled());
         QVERIFY(dlg.isVisible()); // Esc does not close it
-        QFile log(dir.file("SerialLog.log"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll().count("= User Cancel ="), 1);
+        QCOMPARE(link.log, QStringList{"= User Cancel ="});
         dlg.cmdUpload_Click();
-        log.seek(0);
-        QCOMPARE(log.readAll().count("= User Cancel ="), 1);
+        QCOMPARE(link.log, QStringList{"= User Cancel ="});
     }
 
     void gridAdapter()

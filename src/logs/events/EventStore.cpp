@@ -1,0 +1,227 @@
+#include "logs/events/EventStore.h"
+
+#include "foundation/DbSession.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/modDate.h"
+#include "logs/trend/TrendStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+
+namespace eventstore {
+
+namespace {
+
+// Dates are whole seconds; equal dates are compared within half a second so
+// that no rounding of the stored serial can make a stored event look new.
+constexpr double kHalfSecond = 0.5 / 86400.0;
+
+void SetText(QString *out, const QString &text)
+{
+    if (out)
+        *out = text;
+}
+
+QString RowKey(const EventRow &row)
+{
+    QStringList parts{QString::number(modDate::RoundToSecond(row.Dates), 'g', 17)};
+    for (const QVariant &v : row.Keys)
+        parts << v.toString();
+    return parts.join(QChar(0x1F));
+}
+
+// How many rows equal to row the head already holds; -1 on an error.
+qint64 StoredCount(DbSession &db, const EventTable &t, qint64 relNo, const EventRow &row)
+{
+    // Table and column names are fixed names of the schema, never values.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?").arg(t.Table);
+    QVariantList values{relNo, row.Dates - kHalfSecond, row.Dates + kHalfSecond};
+    for (qsizetype k = 0; k < t.KeyColumns.size(); ++k) {
+        sql += QStringLiteral(" AND %1 = ?").arg(t.KeyColumns[k]);
+        values << row.Keys.value(k);
+    }
+    QSqlQuery q = db.select(sql, values);
+    if (!q.isActive() || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+} // namespace
+
+QString IdentityWhere(const Identity &id, QVariantList &values)
+{
+    values << id.UserID << id.StationID << id.SerialNo << id.Model << id.Types;
+    return QStringLiteral("UserID = ? AND StationID = ? AND SerialNo = ? AND Model = ? AND Types = ?");
+}
+
+bool FindLogHead(DbSession &db, const Identity &id, qint64 &seqNo, QString *error)
+{
+    QVariantList values;
+    const QString where = IdentityWhere(id, values);
+    QSqlQuery q = db.select(QStringLiteral("SELECT SeqNo FROM Log_head WHERE %1 ORDER BY SeqNo").arg(where), values);
+    if (!q.isActive()) {
+        SetText(error, db.errorText());
+        return false;
+    }
+    seqNo = q.next() ? q.value(0).toLongLong() : -1;
+    return true;
+}
+
+bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *error, QString *warning)
+{
+    DbSession db(databasePath);
+    if (!db.isOpen()) {
+        SetText(error, db.errorText());
+        return false;
+    }
+    DbTransaction tx(db);
+    if (!tx.started()) {
+        SetText(error, db.errorText());
+        return false;
+    }
+    const double now = modDate::Now();
+    qint64 relNo = -1;
+    if (!FindLogHead(db, log.Id, relNo, error))
+        return false;
+    if (relNo >= 0) {
+        // Every head of the detector and kind shows when its events were last stored.
+        QVariantList values{now};
+        const QString where = IdentityWhere(log.Id, values);
+        if (!db.exec(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE %1").arg(where), values)) {
+            SetText(error, db.errorText());
+            return false;
+        }
+    } else {
+        relNo = trendstore::NextKey(db, QStringLiteral("Log_head"));
+        LogHeader head = log.Head;
+        head.Names = log.Names;
+        head.Dates = now;
+        head.FolderID = QStringLiteral("-----");
+        head.UserID = log.Id.UserID;
+        head.StationID = log.Id.StationID;
+        head.SerialNo = log.Id.SerialNo;
+        if (relNo < 0) {
+            SetText(error, db.errorText());
+            return false;
+        }
+        if (!trendstore::InsertLogHead(db, relNo, head, log.Id.Types, log.RomNumber, log.Id.Model, false, error,
+                                       log.WithLogNo))
+            return false;
+    }
+
+    qint64 key = trendstore::NextKey(db, log.Rows.Table);
+    if (key < 0) {
+        SetText(error, db.errorText());
+        return false;
+    }
+    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Dates")};
+    columns << log.Rows.KeyColumns << log.Rows.ExtraColumns;
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(log.Rows.Table, columns.join(u','),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    QHash<QString, qint64> alreadyStored; // per event: stored rows not yet matched by this log
+    QStringList skipped;
+    for (const EventRow &row : log.Events) {
+        const QString id = RowKey(row);
+        auto it = alreadyStored.find(id);
+        if (it == alreadyStored.end()) {
+            const qint64 n = StoredCount(db, log.Rows, relNo, row);
+            if (n < 0) {
+                SetText(error, db.errorText());
+                return false;
+            }
+            it = alreadyStored.insert(id, n);
+        }
+        if (*it > 0) {
+            --*it;
+            continue;
+        }
+        QVariantList values{key, relNo, row.Dates};
+        values << row.Keys << row.Extra;
+        if (!db.exec(insert, values)) {
+            if (!log.SkipFailedRows) {
+                SetText(error, db.errorText());
+                return false;
+            }
+            skipped << db.errorText();
+            continue;
+        }
+        ++key;
+    }
+    if (!tx.commit()) {
+        SetText(error, db.errorText());
+        return false;
+    }
+    if (!skipped.isEmpty())
+        SetText(warning, QStringLiteral("%1 event(s) of %2 could not be stored: %3")
+                             .arg(skipped.size())
+                             .arg(log.Names, skipped.first()));
+    return true;
+}
+
+bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,
+                   QString *error)
+{
+    if (!QFile::exists(databasePath)) {
+        SetText(error, QStringLiteral("The database %1 does not exist.").arg(databasePath));
+        return false;
+    }
+    LogHeader row;
+    {
+        DbSession db(databasePath);
+        if (!db.isOpen()) {
+            SetText(error, db.errorText());
+            return false;
+        }
+        if (!trendstore::ReadLogHead(db, seqNo, model, trendstore::HeadColumns::Interval, row, error))
+            return false;
+    }
+    h.Names = row.Names;
+    h.Dates = row.Dates;
+    h.UserID = row.UserID;
+    h.StationID = row.StationID;
+    h.SerialNo = row.SerialNo;
+    h.Interval = row.Interval;
+    h.FolderID = row.FolderID;
+    if (allColumns) {
+        h.Sampling = row.Sampling;
+        h.Dcount = row.Dcount;
+        h.LunchBreak = row.LunchBreak;
+        h.Scale = row.Scale;
+    }
+    // An event page shows the first four gases; the fifth stays as cleared.
+    for (size_t n = 0; n < 4; ++n) {
+        GasChannel &g = h.Gas[n];
+        const GasChannel &r = row.Gas[n];
+        g.Name = r.Name;
+        g.Full = r.Full;
+        g.Desit = r.Desit;
+        g.Point = r.Point;
+        g.Warning = r.Warning;
+        g.Alarm = r.Alarm;
+        g.Avr = r.Avr;
+        g.Max = r.Max;
+        g.Min = r.Min;
+        g.MaxDate = r.MaxDate;
+        g.MinDate = r.MinDate;
+        g.Enable = r.Enable;
+        if (allColumns) {
+            g.Unit = r.Unit;
+            g.Stel = r.Stel;
+            g.Twa = r.Twa;
+            g.Ratio = r.Ratio;
+        }
+    }
+    return true;
+}
+
+void SerialLogLine(const QString &text)
+{
+    QFile f(QDir(Settings().StartFolder).filePath(QStringLiteral("SerialLog.log")));
+    if (f.open(QIODevice::Append))
+        f.write((text + QStringLiteral("\r\n")).toUtf8());
+}
+
+} // namespace eventstore

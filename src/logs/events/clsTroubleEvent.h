@@ -1,0 +1,32 @@
+#pragma once
+#include "logs/events/clsGasEventLog.h"
+
+#include "foundation/modDate.h"
+
+// One trouble-event log (kind 6): sensor and system failures and the
+// detector's own events (calibration, unit changes and the like).
+class clsTroubleEvent : public clsGasEventLog {
+public:
+    clsTroubleEvent() { ClearDatas(); }
+
+    qint32 LogTypes() const override { return 6; }
+    QString KindName() const override { return QStringLiteral("Trouble Events"); }
+
+    // The date of an entry; outside 0..1023 0, and the setter does nothing.
+    double DateTimes(qint16 index) const { return (index >= 0 && index < Reach) ? Dates(index) : 0.0; }
+    void setDateTimes(qint16 index, double value) { setDates(index, value); }
+    // Sets the event count, at most 1024.
+    void setDataCount(qint16 value) { m_count = qBound<qint32>(0, value, Reach); }
+
+
+protected:
+    QString EventTable() const override { return QStringLiteral("Trouble_Event"); }
+    bool HeadHasLogNo() const override { return false; }
+    // One bad event costs only its own row.
+    bool SkipFailedRows() const override { return true; }
+    void ClearEntry(Entry &e) const override
+    {
+        e.Dates = modDate::Now();
+        e.Events = 0;
+    }
+};
