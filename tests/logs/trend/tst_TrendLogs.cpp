@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <ctime>
+
 using namespace imagebuild;
 
 namespace {
@@ -200,6 +202,22 @@ private Q_SLOTS:
         QVERIFY(!alarm.setGasBaseInfo(1, 40000));
         QVERIFY(alarm.setGasBaseInfo(14, 3.5));
         QCOMPARE(alarm.GasBaseInfo(14).toInt(), 4);
+    }
+
+    void logNameInAnHourSkippedByDaylightSaving()
+    {
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        Header h;
+        h.date = DateBytes(2024, 3, 31, 2, 30, 0);
+        clsAlarm rec;
+        qint32 st = 0;
+        rec.SetHeader(HeaderBytes(h), st);
+        qputenv("TZ", oldTz);
+        tzset();
+        QCOMPARE(rec.GasBaseInfo(0).toString(), QStringLiteral("al31023000_SN0001"));
+        QCOMPARE(rec.GasBaseInfo(9).toString(), QStringLiteral("03/24"));
     }
 
     void setData_data()
