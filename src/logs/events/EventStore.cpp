@@ -1,11 +1,9 @@
 #include "logs/events/EventStore.h"
 
 #include "foundation/DbSession.h"
-#include "foundation/ProgramSettings.h"
 #include "foundation/modDate.h"
 #include "logs/trend/TrendStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSqlQuery>
@@ -215,13 +213,6 @@ bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &mod
         }
     }
     return true;
-}
-
-void SerialLogLine(const QString &text)
-{
-    QFile f(QDir(Settings().StartFolder).filePath(QStringLiteral("SerialLog.log")));
-    if (f.open(QIODevice::Append))
-        f.write((text + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace eventstore

@@ -8,6 +8,7 @@
 #include "ui/main/frmOpen.h"
 
 #include <QFile>
+#include <QSysInfo>
 #include <QTest>
 
 namespace {
@@ -88,6 +89,15 @@ private Q_SLOTS:
         // Once the first copy has ended, a new start runs.
         SingleInstance third(dir.path());
         QVERIFY(third.TryAcquire());
+    }
+
+    void staleInstanceLockTakenOver()
+    {
+        TempDataFolder dir;
+        SingleInstance instance(dir.path());
+        // Left by a copy that died: a process id that no longer runs on this host.
+        WriteFile(instance.lockPath(), "2147483646\nkm7160\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        QVERIFY(instance.TryAcquire());
     }
 
     void serialLogRotationKeepsNineGenerations()
