@@ -135,7 +135,7 @@ QVariant clsInstrument::GasListInfo(int channel, int item) const
     case 5:
         return g.Enabled;
     default:
-        return QVariant::fromValue(nullptr);
+        return GasListNull();
     }
 }
 

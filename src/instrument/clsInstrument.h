@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/GasListSource.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -30,7 +32,7 @@
 // numbers and dates alike.
 //
 // The object is used on the user-interface thread only.
-class clsInstrument {
+class clsInstrument : public GasListSource {
 public:
     static constexpr int SlotCount = 5;        // sensor slots 0..4
     static constexpr int SlotRecords = 6;      // plus the spare record 5
@@ -68,7 +70,7 @@ public:
     // One field of a slot's gas record, as the log objects give theirs:
     // item 0 name, 1 full scale, 2 Desit, 3 decimals, 4 unit, 5 enabled; any
     // other item a null variant; a channel outside 0..4 an invalid variant.
-    QVariant GasListInfo(int channel, int item) const;
+    QVariant GasListInfo(int channel, int item) const override;
 
     // ---- identity and state (no change flag unless named) -------------
     QString Key() const { return m_Key; }

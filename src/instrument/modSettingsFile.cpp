@@ -2,6 +2,7 @@
 
 #include "foundation/ProgramSettings.h"
 #include "foundation/clsToken.h"
+#include "foundation/modCodePage.h"
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "foundation/modPassword.h"
@@ -34,29 +35,13 @@ struct BadLine : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Windows-1252 for files that are not valid UTF-8 (files from older
-// installations); the bytes 0x80..0x9F differ from Latin-1.
-QString decodeWindows1252(const QByteArray &bytes)
-{
-    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
 QString decodeFile(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
+    // Files from older installations are in Windows-1252.
     if (utf8.hasError())
-        return decodeWindows1252(bytes);
+        return modCodePage::DecodeWindows1252(bytes);
     return text;
 }
 

@@ -135,65 +135,62 @@ qint32 FindLogMarker(const Image &image, qint32 from, qint32 to)
     return -1;
 }
 
-void FindAlarmTrendRing(const Image &image, qint32 &start, qint32 &end, qint16 &state)
+namespace {
+
+// Where the two rings differ in their results.
+struct RingShape {
+    qint32 first, last, unit;
+    bool fullRingIsLinear;   // no blank unit: the whole ring from its first unit (else no logs)
+    qint32 wrappedAtStartEnd; // end of state 2
+    bool fallBackToFirst;    // a linear ring without a marker in its first unit starts there
+};
+
+void FindRing(const Image &image, const RingShape &r, qint32 &start, qint32 &end, qint16 &state)
 {
     qint32 b = 0, i = 0;
-    ScanRing(image, AlarmRingFirst, AlarmRingLast, AlarmSectorSize, b, i);
-    if (i > AlarmRingLast) {
-        start = -1; // a full ring gives no logs; end and state are left alone
-        return;
-    }
-    if (i == AlarmRingLast) {
-        start = FindLogMarker(image, AlarmRingFirst, b + AlarmSectorSize - 1);
-        end = 0x28000;
+    ScanRing(image, r.first, r.last, r.unit, b, i);
+    if (i > r.last) {
+        if (!r.fullRingIsLinear) {
+            start = -1; // a full ring gives no logs; end and state are left alone
+            return;
+        }
+        start = r.first;
+        end = r.last - r.unit;
         state = RingLinear;
         return;
     }
-    const qint32 e = FindLogMarker(image, i + AlarmSectorSize, b + AlarmSectorSize - 1);
+    if (i == r.last) {
+        start = FindLogMarker(image, r.first, b + r.unit - 1);
+        end = r.last - r.unit;
+        state = RingLinear;
+        return;
+    }
+    const qint32 e = FindLogMarker(image, i + r.unit, b + r.unit - 1);
     if (e >= 0) {
         start = e;
-        end = i == AlarmRingFirst ? AlarmRingLast : i - AlarmSectorSize;
-        state = i == AlarmRingFirst ? RingWrappedAtStart : RingWrappedInside;
-    } else if (i == AlarmRingFirst) {
-        start = end = AlarmRingFirst;
+        end = i == r.first ? r.wrappedAtStartEnd : i - r.unit;
+        state = i == r.first ? RingWrappedAtStart : RingWrappedInside;
+    } else if (i == r.first) {
+        start = end = r.first;
         state = RingEmpty;
     } else {
-        start = FindLogMarker(image, AlarmRingFirst, AlarmRingFirst + AlarmSectorSize - 1);
-        end = i - AlarmSectorSize;
+        const qint32 first = FindLogMarker(image, r.first, r.first + r.unit - 1);
+        start = (first < 0 && r.fallBackToFirst) ? r.first : first;
+        end = i - r.unit;
         state = RingLinear;
     }
 }
 
+} // namespace
+
+void FindAlarmTrendRing(const Image &image, qint32 &start, qint32 &end, qint16 &state)
+{
+    FindRing(image, {AlarmRingFirst, AlarmRingLast, AlarmSectorSize, false, AlarmRingLast, false}, start, end, state);
+}
+
 void FindIntervalTrendRing(const Image &image, qint32 &start, qint32 &end, qint16 &state)
 {
-    qint32 b = 0, i = 0;
-    ScanRing(image, IntervalRingFirst, IntervalRingLast, IntervalPageSize, b, i);
-    if (i > IntervalRingLast) {
-        start = IntervalRingFirst;
-        end = 0x4FE00;
-        state = RingLinear;
-        return;
-    }
-    if (i == IntervalRingLast) {
-        start = FindLogMarker(image, IntervalRingFirst, b + IntervalPageSize - 1);
-        end = 0x4FE00;
-        state = RingLinear;
-        return;
-    }
-    const qint32 e = FindLogMarker(image, i + IntervalPageSize, b + IntervalPageSize - 1);
-    if (e >= 0) {
-        start = e;
-        end = i == IntervalRingFirst ? 0x4FFFF : i - IntervalPageSize;
-        state = i == IntervalRingFirst ? RingWrappedAtStart : RingWrappedInside;
-    } else if (i == IntervalRingFirst) {
-        start = end = IntervalRingFirst;
-        state = RingEmpty;
-    } else {
-        const qint32 first = FindLogMarker(image, IntervalRingFirst, IntervalRingFirst + IntervalPageSize - 1);
-        start = first >= 0 ? first : IntervalRingFirst;
-        end = i - IntervalPageSize;
-        state = RingLinear;
-    }
+    FindRing(image, {IntervalRingFirst, IntervalRingLast, IntervalPageSize, true, 0x4FFFF, true}, start, end, state);
 }
 
 bool FindAlarmTrendRing(const QString &path, qint32 &start, qint32 &end, qint16 &state, QString *error)

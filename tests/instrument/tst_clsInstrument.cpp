@@ -1,3 +1,4 @@
+#include "foundation/modGasCommon.h"
 #include "instrument/clsInstrument.h"
 #include "support/TestRegistry.h"
 
@@ -255,6 +256,19 @@ private Q_SLOTS:
         QCOMPARE(o.StationList(3), dashes16);
         QVERIFY(!o.CommFlags());
         QCOMPARE(o.GasName(0), QString());
+    }
+
+    void gasTitleReadsTheSlot()
+    {
+        clsInstrument o;
+        o.setGasName(1, QStringLiteral("CO"));
+        o.setGasUnit(1, QStringLiteral("ppm"));
+        o.setGasFullScale(1, 500);
+        o.setGasPoint(1, 0);
+        QCOMPARE(modGasCommon::GasTitle(o, 1), modGasCommon::GasTitleText(QStringLiteral("CO"), QStringLiteral("ppm"), 500, 0));
+        QCOMPARE(modGasCommon::GasTitle(o, 0), QStringLiteral("----(---)")); // empty slot
+        QVERIFY(!o.GasListInfo(5, 0).isValid());
+        QVERIFY(IsGasListNull(o.GasListInfo(1, 9)));
     }
 
     void filterPrintable()

@@ -39,6 +39,16 @@ public:
         m_items.push_back({key, std::move(record)});
         return m_items.back().record.get();
     }
+    // The record under key, added (SeqNo 0, the collection's instrument) when missing.
+    Record *ItemOrAdd(const QString &key)
+    {
+        Record *record = Item(key);
+        if (!record) {
+            record = Add(key, 0);
+            record->setInstrument(m_instruments);
+        }
+        return record;
+    }
     Record *Item(int position) const
     {
         return (position >= 1 && size_t(position) <= m_items.size()) ? m_items[size_t(position - 1)].record.get()

@@ -5,6 +5,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
+#include "link/modBinaryDump.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtEndian>
+
+#include <cmath>
 
 namespace trendstore {
 
@@ -34,6 +37,16 @@ void SetError(QString *error, const QString &text)
 }
 
 } // namespace
+
+qint64 WholeSeconds(double serial) { return std::llround(serial * 86400.0); }
+
+double FromSeconds(qint64 seconds)
+{
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((86399 - seconds) / 86400);
+    return double(days) + double(seconds - days * 86400) / 86400.0;
+}
+
+double PlusSeconds(double serial, qint64 seconds) { return FromSeconds(WholeSeconds(serial) + seconds); }
 
 QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
 
@@ -237,10 +250,95 @@ void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double 
     qToLittleEndian(modTrendFile::EncodeTrendValue(value), data.data() + at + 8 + 4 * (channel - 1));
 }
 
+bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &image, qint32 &start, qint32 &end,
+              qint16 &state, QString *error)
+{
+    if (!image.Load(imagePath, error))
+        return false;
+    start = -1;
+    state = modBinaryDump::RingEmpty;
+    if (alarmRing)
+        modBinaryDump::FindAlarmTrendRing(image, start, end, state);
+    else
+        modBinaryDump::FindIntervalTrendRing(image, start, end, state);
+    return start >= 0 && state != modBinaryDump::RingEmpty;
+}
+
+bool InsertChildRows(DbSession &db, const QString &table, const QStringList &columns, qint64 logKey, qint32 rows,
+                     const std::function<QVariantList(qint32)> &values, QString *error)
+{
+    qint64 key = NextKey(db, table);
+    if (key < 0) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (rows <= 0)
+        return true;
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    for (qsizetype k = 0; k < columns.size(); ++k)
+        marks << QStringLiteral("?");
+    QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO %1 (SeqNo,RelNo,%2) VALUES (%3)")
+                                 .arg(table, columns.join(u','), marks.join(u',')));
+    for (qint32 i = 0; i < rows; ++i) {
+        q.addBindValue(key++);
+        q.addBindValue(logKey);
+        for (const QVariant &v : values(i))
+            q.addBindValue(v);
+        if (!q.exec()) {
+            SetError(error, QStringLiteral("A row of %1 cannot be stored: %2").arg(table, q.lastError().text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
+                   const QString &modelName, bool withLast, const QByteArray &trend,
+                   const std::function<void(qint32)> &setDcount,
+                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error)
+{
+    DbSession db(databasePath);
+    if (!db.isOpen()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    DbTransaction tx(db);
+    bool exists = false;
+    if (!tx.started() || !LogHeadExists(db, h, types, modelName, exists, error)) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (exists)
+        return true;
+    QString trendPath;
+    if (!h.Names.isEmpty() && !trend.isEmpty()) {
+        trendPath = TrendPath(h, error);
+        if (trendPath.isEmpty())
+            return false;
+    }
+    // A log without a name has no trend file to count.
+    setDcount(h.Names.isEmpty() ? 0 : qint32(modTrendFile::TrendRecordCount(trend.size())));
+    const qint64 logKey = NextKey(db, QStringLiteral("Log_head"));
+    if (logKey < 0) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (!InsertLogHead(db, logKey, h, types, romNumber, modelName, withLast, error) || !children(db, logKey, error))
+        return false;
+    // The samples go into place only with the log that owns them.
+    if (!trendPath.isEmpty() && !WriteTrendFile(trendPath, trend, error))
+        return false;
+    if (!tx.commit()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    return true;
+}
+
 QString CsvTime(double serial)
 {
     const double day = modDate::DatePart(serial);
-    if (modDate::RoundToSecond(serial) == day)
+    if (FromSeconds(WholeSeconds(serial)) == day)
         return modDate::Format(serial, QStringLiteral("yyyy/MM/dd"));
     return modDate::Format(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }

@@ -6,10 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace modBinaryDump {
+class Image;
+}
+
 class DbSession;
 
-// Database and trend-file steps shared by the interval-trend and alarm-trend
-// stores and reloads. Every value is bound.
+// Steps shared by the interval-trend and alarm-trend walks, stores and
+// reloads. Every value is bound.
 namespace trendstore {
 
 // Whether Log_head already holds this log: same start second, IDs, kind and,
@@ -52,6 +58,32 @@ void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double 
 QString CsvTime(double serial);
 // Writes lines (CR LF) to StartFolder/<safe name>.csv through a save file.
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error);
+
+// Whole seconds of a day serial of a detector date (from 2000 on) and back:
+// plain arithmetic, as the detector's clock knows no time zone.
+qint64 WholeSeconds(double serial);
+double FromSeconds(qint64 seconds);
+// The serial plus whole seconds.
+double PlusSeconds(double serial, qint64 seconds);
+
+// Loads the image file and finds one of the trend rings; false when the file
+// cannot be read (*error says why) or the ring holds no log.
+bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &image, qint32 &start, qint32 &end,
+              qint16 &state, QString *error);
+
+// Inserts rows child rows of a log into table: SeqNo (the table's next
+// keys), RelNo (logKey), then the given columns with values(i).
+bool InsertChildRows(DbSession &db, const QString &table, const QStringList &columns, qint64 logKey, qint32 rows,
+                     const std::function<QVariantList(qint32)> &values, QString *error);
+
+// Stores one downloaded trend log, all or nothing: nothing when it is already
+// stored; else setDcount(trend records, 0 without a log name), its Log_head row, children(db,
+// logKey) and its trend file, in one transaction. False with *error on a
+// failure, the database then left as it was.
+bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
+                   const QString &modelName, bool withLast, const QByteArray &trend,
+                   const std::function<void(qint32)> &setDcount,
+                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error);
 
 // A stored single: rounded to 7 significant digits.
 QVariant SingleValue(float v);

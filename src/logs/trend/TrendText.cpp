@@ -1,5 +1,7 @@
 #include "logs/trend/TrendText.h"
 
+#include "logs/trend/TrendStore.h"
+
 #include "foundation/ProgramSettings.h"
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
@@ -58,7 +60,7 @@ bool HeaderLine(const QString &line, bool take, LogHeader &h)
     good = good && dateOk;
     const bool timeOk = Pieces(At(line, 11, 6), t) && QTime::isValid(t[0], t[1], t[2]);
     if (timeOk && take)
-        h.Dates = modDate::AddSeconds(h.Dates, t[0] * 3600 + t[1] * 60 + t[2]);
+        h.Dates = trendstore::PlusSeconds(h.Dates, t[0] * 3600 + t[1] * 60 + t[2]);
     good = good && timeOk;
     double interval = 0;
     const bool intervalOk = Number(At(line, 17, 4), &interval);

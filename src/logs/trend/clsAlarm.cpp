@@ -60,7 +60,7 @@ bool clsAlarm::SetData(const QByteArray &page, qint32 &cursor, qint16 apnt)
 {
     const quint8 mask = ByteAt(page, cursor + 1);
     cursor += 2;
-    const double time = modDate::AddSeconds(m_header.Dates, qint64(apnt) * m_header.Interval);
+    const double time = trendstore::PlusSeconds(m_header.Dates, qint64(apnt) * m_header.Interval);
     float keptValue = 0;
     double keptTime = 0;
     qint32 keptCounter = 0;
@@ -120,56 +120,26 @@ void clsAlarm::Update()
     if (m_error)
         return;
     LogHeader &h = m_header;
-    DbSession db(databasePath());
-    QString why;
-    auto fail = [&](const QString &text) {
-        m_error = true;
-        setErrorText(text.isEmpty() ? db.errorText() : text);
+    auto children = [this](DbSession &db, qint64 logKey, QString *why) {
+        return trendstore::InsertChildRows(
+            db, QStringLiteral("Alarm_Data"),
+            QString::fromLatin1("Datetimes,Gas1Value,Gas2Value,Gas3Value,Gas4Value,Gas5Value").split(u','), logKey,
+            m_dataCount,
+            [this](qint32 i) {
+                const Sample &s = m_samples[size_t(i)];
+                QVariantList v{s.Time};
+                for (int g = 0; g < 4; ++g)
+                    v << trendstore::SingleValue(s.Value[size_t(g)]);
+                return v << trendstore::SingleValue(s.Value[4] - m_header.Gas[4].Full);
+            },
+            why);
     };
-    if (!db.isOpen())
-        return fail(db.errorText());
-    DbTransaction tx(db);
-    if (!tx.started())
-        return fail(db.errorText());
-    bool exists = false;
-    if (!trendstore::LogHeadExists(db, h, 2, m_modelName, exists, &why))
-        return fail(why);
-    if (exists)
-        return;
-    QString trendPath;
-    if (!h.Names.isEmpty()) {
-        h.Dcount = modTrendFile::TrendRecordCount(m_trend.size());
-        if (!m_trend.isEmpty()) {
-            trendPath = trendstore::TrendPath(h, &why);
-            if (trendPath.isEmpty())
-                return fail(why);
-        }
+    QString why;
+    if (!trendstore::StoreTrendLog(databasePath(), h, 2, m_instrument ? m_instrument->RomNumber() : 0, m_modelName,
+                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why)) {
+        m_error = true;
+        setErrorText(why);
     }
-    const qint64 logKey = trendstore::NextKey(db, QStringLiteral("Log_head"));
-    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, 2, (m_instrument ? m_instrument->RomNumber() : 0), m_modelName,
-                                                 false, &why))
-        return fail(why);
-    qint64 key = trendstore::NextKey(db, QStringLiteral("Alarm_Data"));
-    if (key < 0)
-        return fail(QString());
-    if (m_dataCount > 0) {
-        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Alarm_Data (SeqNo,RelNo,Datetimes,Gas1Value,Gas2Value,"
-                                                "Gas3Value,Gas4Value,Gas5Value) VALUES (?,?,?,?,?,?,?,?)"));
-        for (qint16 i = 0; i < m_dataCount; ++i) {
-            const Sample &s = m_samples[size_t(i)];
-            for (const QVariant &v : QVariantList{key++, logKey, s.Time})
-                q.addBindValue(v);
-            for (int g = 0; g < 4; ++g)
-                q.addBindValue(trendstore::SingleValue(s.Value[size_t(g)]));
-            q.addBindValue(trendstore::SingleValue(s.Value[4] - h.Gas[4].Full));
-            if (!q.exec())
-                return fail(QString());
-        }
-    }
-    if (!trendPath.isEmpty() && !trendstore::WriteTrendFile(trendPath, m_trend, &why))
-        return fail(why);
-    if (!tx.commit())
-        return fail(QString());
 }
 
 bool clsAlarm::ReLoad()

@@ -1,6 +1,7 @@
 #include "logs/trend/clsAlarms.h"
 
 #include "link/modBinaryDump.h"
+#include "logs/trend/TrendStore.h"
 #include "logs/trend/TrendText.h"
 
 using namespace modBinaryDump;
@@ -9,15 +10,12 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
 {
     Image image;
     QString why;
-    if (!image.Load(imagePath, &why)) {
+    qint32 start = -1, end = 0;
+    qint16 state = RingEmpty;
+    if (!trendstore::OpenRing(imagePath, true, image, start, end, state, &why)) {
         setMessageString(why);
         return false;
     }
-    qint32 start = -1, end = 0;
-    qint16 state = RingEmpty;
-    FindAlarmTrendRing(image, start, end, state);
-    if (start < 0 || state == RingEmpty)
-        return false;
     const qint32 ringEnd = AlarmRingLast + AlarmSectorSize; // first byte past the ring
 
     auto sector = [&](qint32 address) {
@@ -33,10 +31,7 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
             if (quint8(block.at(0)) == 0xEE && quint8(block.at(1)) == 0xEE) {
                 const qint32 logNo = WordAt(block, 2);
                 const QString key = QString::number(pos) + QStringLiteral(" L");
-                clsAlarm *record = Item(key);
-                if (!record)
-                    record = Add(key, 0);
-                record->setInstrument(Instruments());
+                clsAlarm *record = ItemOrAdd(key);
                 record->ClearDatas();
                 qint32 st = 0;
                 record->SetHeader(block, st);
@@ -83,11 +78,7 @@ bool clsAlarms::SetDatas(const QString &vData, bool testFlag)
         m_lastId = line.left(2);
         m_lastCode = line.mid(2, 2);
     }
-    clsAlarm *record = Item(m_lastId + QStringLiteral(" L"));
-    if (!record) {
-        record = Add(m_lastId + QStringLiteral(" L"), 0);
-        record->setInstrument(Instruments());
-    }
+    clsAlarm *record = ItemOrAdd(m_lastId + QStringLiteral(" L"));
     const QString &code = m_lastCode;
     auto needs = [&](int length) { return line.size() >= length; };
     bool result = true;

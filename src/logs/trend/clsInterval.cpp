@@ -24,7 +24,6 @@ namespace {
 // near this many samples (the detector's whole ring holds 64 KB).
 constexpr qint32 kMaxTrendRecords = 2'000'000;
 
-double SampleTime(double start, qint64 seconds) { return modDate::AddSeconds(start, seconds); }
 
 } // namespace
 
@@ -74,7 +73,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                                      .arg(m_header.Names));
                     throw ImageError(ErrorText());
                 }
-                const double time = SampleTime(m_header.Dates, qint64(c) * m_header.Interval);
+                const double time = trendstore::PlusSeconds(m_header.Dates, qint64(c) * m_header.Interval);
                 const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
                 trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
             }
@@ -97,7 +96,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                 if (s > 4)
                     throw ImageError(QStringLiteral("An event record for gas slot 5"));
                 const double time =
-                    SampleTime(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
+                    trendstore::PlusSeconds(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
                 const QString common =
                     code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
                 AddEvents(qint16(s), time, code, m_header.Dates, common);
@@ -312,8 +311,8 @@ qint32 clsInterval::getOrder()
     const bool v = m_valueCursor >= 0 && m_valueCursor < m_dataCount;
     const bool e = m_eventCursor >= 0 && m_eventCursor < m_eventCount;
     if (v && e) {
-        const qint64 vt = modDate::SecondsBetween(0, m_values[size_t(m_valueCursor)].Time);
-        const qint64 et = modDate::SecondsBetween(0, m_events[size_t(m_eventCursor)].Time);
+        const qint64 vt = trendstore::WholeSeconds(m_values[size_t(m_valueCursor)].Time);
+        const qint64 et = trendstore::WholeSeconds(m_events[size_t(m_eventCursor)].Time);
         if (et >= vt)
             return ++m_valueCursor;
         return -(++m_eventCursor);
@@ -378,77 +377,41 @@ void clsInterval::Update()
         return; // a bar-hole log without a real statistic is not kept
     if (m_error)
         return;
-    const qint32 types = h.Sampling != 0 ? 9 : 1;
-    DbSession db(databasePath());
-    QString why;
-    auto fail = [&](const QString &text) {
-        m_error = true;
-        setErrorText(text.isEmpty() ? db.errorText() : text);
+    auto children = [this](DbSession &db, qint64 logKey, QString *why) {
+        return trendstore::InsertChildRows(
+                   db, QStringLiteral("Interval_Data"),
+                   QString::fromLatin1("Datetimes,EvtTime,Gas1Value,Gas2Value,Gas3Value,Gas4Value,Gas5Value").split(u','),
+                   logKey, m_dataCount,
+                   [this](qint32 i) {
+                       const ValueRow &r = m_values[size_t(i)];
+                       QVariantList v{r.Time, r.StartTime};
+                       for (float x : r.Value)
+                           v << trendstore::SingleValue(x);
+                       return v;
+                   },
+                   why) &&
+               trendstore::InsertChildRows(
+                   db, QStringLiteral("Interval_Event"),
+                   QString::fromLatin1("Datetimes,BaseDate,Gas1Event,Gas2Event,Gas3Event,Gas4Event,Gas5Event,CommonData")
+                       .split(u','),
+                   logKey, m_eventCount,
+                   [this](qint32 i) {
+                       const EventRow &r = m_events[size_t(i)];
+                       QVariantList v{r.Time, r.BaseDate};
+                       for (int s = 0; s < 5; ++s)
+                           v << trendstore::SingleValue(r.Status[size_t(s)]);
+                       return v << r.CommonData;
+                   },
+                   why);
     };
-    if (!db.isOpen())
-        return fail(db.errorText());
-    DbTransaction tx(db);
-    if (!tx.started())
-        return fail(db.errorText());
-    bool exists = false;
-    if (!trendstore::LogHeadExists(db, h, types, m_modelName, exists, &why))
-        return fail(why);
-    if (exists)
-        return;
-
-    QString trendPath;
-    if (!h.Names.isEmpty() && !m_trend.isEmpty()) {
-        trendPath = trendstore::TrendPath(h, &why);
-        if (trendPath.isEmpty())
-            return fail(why);
+    QString why;
+    if (!trendstore::StoreTrendLog(databasePath(), h, h.Sampling != 0 ? 9 : 1,
+                                   m_instrument ? m_instrument->RomNumber() : 0, m_modelName, true, m_trend,
+                                   // a log without a data block counts its events only
+                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why)) {
+        m_error = true;
+        setErrorText(why);
     }
-    // A log without a data block has no samples: it counts its events only.
-    const qint32 records = h.Names.isEmpty() ? 0 : modTrendFile::TrendRecordCount(m_trend.size());
-    h.Dcount = records + m_eventCount;
-
-    const qint64 logKey = trendstore::NextKey(db, QStringLiteral("Log_head"));
-    if (logKey < 0 || !trendstore::InsertLogHead(db, logKey, h, types, (m_instrument ? m_instrument->RomNumber() : 0),
-                                                 m_modelName, true, &why))
-        return fail(why);
-
-    qint64 key = trendstore::NextKey(db, QStringLiteral("Interval_Data"));
-    if (key < 0)
-        return fail(QString());
-    if (m_dataCount > 0) {
-        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Interval_Data (SeqNo,RelNo,Datetimes,EvtTime,Gas1Value,"
-                                                "Gas2Value,Gas3Value,Gas4Value,Gas5Value) VALUES (?,?,?,?,?,?,?,?,?)"));
-        for (qint32 i = 0; i < m_dataCount; ++i) {
-            const ValueRow &r = m_values[size_t(i)];
-            for (const QVariant &v : QVariantList{key++, logKey, r.Time, r.StartTime})
-                q.addBindValue(v);
-            for (float v : r.Value)
-                q.addBindValue(trendstore::SingleValue(v));
-            if (!q.exec())
-                return fail(QString());
-        }
-    }
-    key = trendstore::NextKey(db, QStringLiteral("Interval_Event"));
-    if (key < 0)
-        return fail(QString());
-    if (m_eventCount > 0) {
-        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO Interval_Event (SeqNo,RelNo,Datetimes,BaseDate,Gas1Event,"
-                                                "Gas2Event,Gas3Event,Gas4Event,Gas5Event,CommonData) "
-                                                "VALUES (?,?,?,?,?,?,?,?,?,?)"));
-        for (qint32 i = 0; i < m_eventCount; ++i) {
-            const EventRow &r = m_events[size_t(i)];
-            for (const QVariant &v : QVariantList{key++, logKey, r.Time, r.BaseDate})
-                q.addBindValue(v);
-            for (int s = 0; s < 5; ++s)
-                q.addBindValue(trendstore::SingleValue(r.Status[size_t(s)]));
-            q.addBindValue(r.CommonData);
-            if (!q.exec())
-                return fail(QStringLiteral("An event of the log %1 cannot be stored.").arg(h.Names));
-        }
-    }
-    if (!trendPath.isEmpty() && !trendstore::WriteTrendFile(trendPath, m_trend, &why))
-        return fail(why);
-    if (!tx.commit())
-        return fail(QString());
 }
 
 bool clsInterval::ReLoad()

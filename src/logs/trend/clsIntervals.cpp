@@ -1,6 +1,7 @@
 #include "logs/trend/clsIntervals.h"
 
 #include "link/modBinaryDump.h"
+#include "logs/trend/TrendStore.h"
 #include "logs/trend/TrendText.h"
 
 using namespace modBinaryDump;
@@ -9,15 +10,12 @@ bool clsIntervals::ReadBinaryLog(const QString &imagePath)
 {
     Image image;
     QString why;
-    if (!image.Load(imagePath, &why)) {
+    qint32 start = -1, end = 0;
+    qint16 state = RingEmpty;
+    if (!trendstore::OpenRing(imagePath, false, image, start, end, state, &why)) {
         setMessageString(why);
         return false;
     }
-    qint32 start = -1, end = 0;
-    qint16 state = RingEmpty;
-    FindIntervalTrendRing(image, start, end, state);
-    if (start < 0 || state == RingEmpty)
-        return false;
 
     qint32 page = start;
     qint32 st = 0;
@@ -47,10 +45,7 @@ bool clsIntervals::ReadBinaryLog(const QString &imagePath)
                 if (kind == 0x00 || kind == 0x40) {
                     // Keyed on the header's own address, so two logs in one page stay two.
                     const QString key = QString::number(page + st) + QStringLiteral(" L");
-                    clsInterval *record = Item(key);
-                    if (!record)
-                        record = Add(key, 0);
-                    record->setInstrument(Instruments());
+                    clsInterval *record = ItemOrAdd(key);
                     record->ClearDatas();
                     record->SetHeader(buffer, st);
                     current = record;
@@ -98,11 +93,7 @@ bool clsIntervals::SetDatas(const QString &vData, bool testFlag, const QString &
             line = m_lastId + m_lastCode + line; // a short record line of the last code
         }
     }
-    clsInterval *record = Item(m_lastId + QStringLiteral(" L"));
-    if (!record) {
-        record = Add(m_lastId + QStringLiteral(" L"), 0);
-        record->setInstrument(Instruments());
-    }
+    clsInterval *record = ItemOrAdd(m_lastId + QStringLiteral(" L"));
     const QString &code = m_lastCode;
     auto needs = [&](int length) { return line.size() >= length; };
     bool result = true;

@@ -1,4 +1,5 @@
 #include "foundation/DatabasePreparation.h"
+#include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "instrument/clsInstrument.h"
@@ -13,7 +14,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +177,48 @@ private Q_SLOTS:
         // The page is laid out after the switch: its first control sits inside the page frame.
         if (frame == 5)
             QVERIFY(w.control("vfgOption")->geometry().bottom() < w.control("fraMenu5")->height());
+    }
+
+    void timePageListsSerialNumbers()
+    {
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        {
+            DbSession db(w.DatabasePath);
+            for (const char *serial : {"A100", "B200", "A100"})
+                QVERIFY(db.exec("INSERT INTO Log_head (SerialNo, Model) VALUES (?, ?)", {serial, "KM-7160"}));
+        }
+        int fills = 0;
+        w.services().cmbSerial_Click = [&fills] { ++fills; };
+        w.cmdInst_Click(6);
+        auto *combo = qobject_cast<QComboBox *>(w.control("cmbSerial"));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(fills, 1); // the first entry is selected, which fills the page
+        QCOMPARE(w.visiblePage(), 6);
+    }
+
+    void resetAfterPowerOff()
+    {
+        StartFolder folder;
+        frmMain w;
+        QVERIFY(w.Load());
+        w.show();
+        QList<int> refills;
+        w.services().optHistory_Click = [&refills](int i) { refills << i; };
+        qobject_cast<QTextEdit *>(w.control("rtbLog"))->setPlainText("old lines");
+        qobject_cast<QRadioButton *>(w.control("optHistory2"))->setChecked(true);
+        refills.clear();
+        w.control("cmdOption0")->setEnabled(true);
+        w.ResetAfterPowerOff();
+        QVERIFY(qobject_cast<QTextEdit *>(w.control("rtbLog"))->toPlainText().isEmpty());
+        QVERIFY(qobject_cast<QRadioButton *>(w.control("optHistory0"))->isChecked());
+        QCOMPARE(refills, QList<int>{0});
+        QVERIFY(!w.control("cmdOption0")->isEnabled());
+        QVERIFY(QFile::exists(folder.file("KM7160.ini"))); // saved before the defaults
+        QVERIFY(!w.FirstActivation);
+        QCOMPARE(w.visiblePage(), 0);
     }
 
     void closeAsksAndRefusesWhileBusy()

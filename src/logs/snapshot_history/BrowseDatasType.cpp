@@ -1,0 +1,7 @@
+#include "logs/snapshot_history/BrowseDatasType.h"
+
+void BrowseDatasType::setModelName(const QString &name)
+{
+    m_modelName = name;
+    Alarm().setModelName(name);
+}

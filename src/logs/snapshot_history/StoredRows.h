@@ -1,0 +1,46 @@
+#pragma once
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class DbSession;
+
+// Small database steps that the history, snapshot and leak-check stores and
+// reloads share. Table and column names are fixed names of the schema; every
+// value is bound.
+namespace snaprows {
+
+// The columns of the current row of a query, each with the value it takes
+// when the column is Null (or missing).
+class ColumnReader {
+public:
+    explicit ColumnReader(const QSqlQuery &q) : m_q(q), m_r(q.record()) {}
+    QVariant value(const QString &column) const { return m_q.value(m_r.indexOf(column)); }
+    QString text(const QString &column, const QString &null) const;
+    double number(const QString &column, double null) const;
+    float single(const QString &column, float null = -101) const { return float(number(column, null)); }
+    bool flag(const QString &column, bool null) const;
+
+private:
+    const QSqlQuery &m_q;
+    QSqlRecord m_r;
+};
+
+// "Gas<n><field>" for gas slot index 0..4 (the columns count from 1).
+QString GasColumn(int slot, const char *field);
+
+// INSERT INTO table (columns) VALUES (?, ...) with the values bound in order;
+// false with *error on a failure.
+bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, const QVariantList &values,
+               QString *error);
+
+// Whether table holds a row of this log (RelNo) dated to the second like date.
+bool DetailRowExists(DbSession &db, const QString &table, qint64 relNo, double date, bool &exists, QString *error);
+
+// The text a store writes for a text that may be empty: one blank then.
+inline QString BlankIfEmpty(const QString &s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
+
+} // namespace snaprows
