@@ -80,7 +80,12 @@ bool ImageImport::ReportingImport(const KindTexts &t, bool archiveOnError, bool 
     m_link.AddLog(ResText(t.startLine, Now()));
     m_start = Now();
 
-    const bool walked = m_link.ReadBinDump(ImageFilePath, logs);
+    bool walked = m_link.ReadBinDump(ImageFilePath, logs);
+    // A trend ring with no log at all reads as a walk that found nothing;
+    // a real failure always says why.
+    if (!walked && logs.Count() == 0 && logs.FailLine().isEmpty() && logs.MessageString().isEmpty() &&
+        !m_link.Cancel())
+        walked = true;
     // The logs the walk did take are stored even when it failed elsewhere:
     // they are whole, and the failure stays reported below.
     QStringList failures;
