@@ -3,6 +3,7 @@
 #include "foundation/ResText.h"
 #include "link/ImageLogReader.h"
 #include "logs/trend/LogCollection.h"
+#include "logs/trend/TrendText.h"
 
 #include <QString>
 
@@ -46,6 +47,24 @@ protected:
             return;
         this->setMessageString(modMain::ResText(2001, KindName()));
         AddToNoticeList(key);
+    }
+
+    // The start of a text-listing line: the line cleaned of unprintable
+    // characters, and its record (under its two-digit log id). Null when the
+    // line is refused (then already noted in FailLine in a test pass).
+    Record *ListingRecord(const QString &vData, bool TestFlag, QString &line)
+    {
+        line = vData.size() > 20 ? trendtext::FilterPrintable(vData).remove(QChar(127)) : QString();
+        if (vData.size() <= 20 || !trendtext::Number(trendtext::At(line, 1, 2))) {
+            Refused(TestFlag, line);
+            return nullptr;
+        }
+        return ItemOrAdd(line.left(2) + QStringLiteral(" L"));
+    }
+    void Refused(bool TestFlag, const QString &line)
+    {
+        if (TestFlag)
+            this->setFailLine(this->FailLine() + QStringLiteral("\r\n") + line);
     }
 
     // The record under key, added (sequence number 0) when missing.

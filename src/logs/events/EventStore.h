@@ -76,7 +76,4 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
 bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,
                    QString *error);
 
-// Appends one line to the serial log of the start folder.
-void SerialLogLine(const QString &text);
-
 } // namespace eventstore

@@ -10,6 +10,7 @@ namespace {
 constexpr qint32 kBlockSize = 0x100;
 constexpr qint32 kBlocks = 256;
 constexpr qint32 kPowerEventSize = 9; // count number, date, type
+constexpr qint32 kPowerHeaderLength = 24; // a listing's power line
 
 QString BlockKey(qint32 address) { return QString::number(address) + QStringLiteral(" L"); }
 
@@ -82,6 +83,40 @@ bool clsPowerEvents::ReadBinaryLog(const QString &imagePath)
         }
         Notice(*record);
     }
+    return true;
+}
+
+template <typename Record>
+bool GasEventLogs<Record>::SetDatas(const QString &vData, bool TestFlag)
+{
+    QString line;
+    Record *record = this->ListingRecord(vData, TestFlag, line);
+    if (!record)
+        return false;
+    bool header = false;
+    const bool accepted = record->TakeListingLine(line, TestFlag, header);
+    if (header && !TestFlag)
+        this->Notice(*record);
+    if (!accepted)
+        this->Refused(TestFlag, line);
+    return accepted;
+}
+
+bool clsPowerEvents::SetDatas(const QString &vData, bool TestFlag)
+{
+    QString line;
+    clsPowerEvent *record = ListingRecord(vData, TestFlag, line);
+    if (!record)
+        return false;
+    if (trendtext::At(line, 3, 2) != QLatin1String("FD"))
+        return true;
+    if (line.size() < kPowerHeaderLength) {
+        Refused(TestFlag, line);
+        return false;
+    }
+    record->SetDataF0(line, TestFlag);
+    if (!TestFlag)
+        Notice(*record);
     return true;
 }
 

@@ -16,6 +16,9 @@ public:
     // of the good blocks stay in the collection; MessageString says why).
     bool ReadBinaryLog(const QString &imagePath) override;
 
+    // A line of a text listing; true when it is accepted. In a test pass
+    // (TestFlag) the line is only checked and a refused one added to FailLine.
+    bool SetDatas(const QString &vData, bool TestFlag);
 
 protected:
     virtual qint32 RegionStart() const = 0;
@@ -43,4 +46,5 @@ class clsPowerEvents : public EventLogCollection<clsPowerEvent> {
 public:
     QString KindName() const override { return QStringLiteral("Power Events"); }
     bool ReadBinaryLog(const QString &imagePath) override;
+    bool SetDatas(const QString &vData, bool TestFlag);
 };

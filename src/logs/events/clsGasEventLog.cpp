@@ -6,6 +6,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
 #include "logs/events/EventStore.h"
+#include "logs/trend/TrendText.h"
 
 using modBinaryDump::ByteAt;
 using modBinaryDump::ImageError;
@@ -21,8 +22,9 @@ void clsGasEventLog::ClearDatas()
 {
     clsLogRecord::ClearDatas();
     m_count = 0;
+    const double now = modDate::Now();
     for (int k = 0; k < Reach; ++k)
-        ClearEntry(m_entries[size_t(k)]);
+        ClearEntry(m_entries[size_t(k)], now);
 }
 
 bool clsGasEventLog::SetHeader(const QByteArray &vData, qint32 &st)
@@ -105,12 +107,12 @@ bool clsGasEventLog::Update()
     if (!unknown.isEmpty()) {
         warning = QStringLiteral("%1 of %2 (%3): events of unknown sensor slot %4 stored without a gas name.")
                       .arg(KindName(), log.Id.SerialNo, m_key, unknown.join(QStringLiteral(", ")));
-        eventstore::SerialLogLine(warning);
+        trendtext::SetSerialLog(warning);
     }
     QString skipped;
     const bool ok = eventstore::StoreEventLog(databasePath(), log, &why, &skipped);
     if (!skipped.isEmpty())
-        eventstore::SerialLogLine(skipped);
+        trendtext::SetSerialLog(skipped);
     setErrorText(ok ? (skipped.isEmpty() ? warning : skipped) : why);
     return ok;
 }

@@ -54,6 +54,11 @@ public:
     // else the channel's title ("----(---)" for an unnamed or unknown one).
     QString EventGasName(qint16 gasNo) const;
 
+    // A line of a text listing whose code belongs to this kind (header,
+    // serial, gas-table and event lines); true when it is accepted. header
+    // tells that it was a header line of the needed length.
+    bool TakeListingLine(const QString &line, bool TestFlag, bool &header);
+
     // Log kind (Types) and head name of the kind.
     virtual qint32 LogTypes() const = 0;
     virtual QString KindName() const = 0;
@@ -63,7 +68,21 @@ protected:
     virtual QString EventTable() const = 0;
     virtual bool HeadHasLogNo() const = 0;
     virtual bool SkipFailedRows() const = 0;
-    virtual void ClearEntry(Entry &e) const = 0;
+    // now: the moment of the clearing (read once for the whole table).
+    virtual void ClearEntry(Entry &e, double now) const = 0;
+    // Text listing: the letter of the kind's codes ("C" alarm, "D" trouble),
+    // the highest event digit, the length an event line needs, whether a
+    // header time rolls over (else it must be a time of day), the log-name prefix.
+    virtual QChar CodeLetter() const = 0;
+    virtual QChar LastEventDigit() const = 0;
+    virtual int EventLineLength() const = 0;
+    virtual bool HeaderTimeRollsOver() const = 0;
+    virtual QString NamePrefix() const = 0;
+
+    bool SerialLine(const QString &line, bool TestFlag);
+    bool GasLine(const QString &line, bool TestFlag);
+    bool HeaderLine(const QString &line, bool TestFlag);
+    bool EventLine(const QString &line, bool TestFlag);
 
     std::vector<Entry> m_entries;
     qint32 m_count = 0;

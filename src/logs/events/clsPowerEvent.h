@@ -46,6 +46,11 @@ public:
     bool ReLoad();
 
 
+    // A line of a text listing ("FD"): one more power event, its date at
+    // 5-16 and "1111" at 17-20 for power on. Always accepted; a bad date
+    // gives the event the time 0, sets Error and goes to the serial log.
+    bool SetDataF0(const QString &vData, bool TestFlag);
+
 private:
     std::vector<Entry> m_entries;
     qint32 m_count = 0;

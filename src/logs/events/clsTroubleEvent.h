@@ -19,14 +19,26 @@ public:
     void setDataCount(qint16 value) { m_count = qBound<qint32>(0, value, Reach); }
 
 
+    // Lines of a text listing: serial number and event count ("DB"), gas
+    // slots 3 and 4 ("DC"), date ("DD"), one event ("D1".."D5").
+    bool SetDataDB(const QString &vData, bool TestFlag) { return SerialLine(vData, TestFlag); }
+    bool SetDataDC(const QString &vData, bool TestFlag) { return GasLine(vData, TestFlag); }
+    bool SetDataDD(const QString &vData, bool TestFlag) { return HeaderLine(vData, TestFlag); }
+    bool SetDataD0(const QString &vData, bool TestFlag) { return EventLine(vData, TestFlag); }
+
 protected:
     QString EventTable() const override { return QStringLiteral("Trouble_Event"); }
     bool HeadHasLogNo() const override { return false; }
     // One bad event costs only its own row.
     bool SkipFailedRows() const override { return true; }
-    void ClearEntry(Entry &e) const override
+    QChar CodeLetter() const override { return QLatin1Char('D'); }
+    QChar LastEventDigit() const override { return QLatin1Char('5'); }
+    int EventLineLength() const override { return 24; }
+    bool HeaderTimeRollsOver() const override { return false; }
+    QString NamePrefix() const override { return QStringLiteral("te"); }
+    void ClearEntry(Entry &e, double now) const override
     {
-        e.Dates = modDate::Now();
+        e.Dates = now;
         e.Events = 0;
     }
 };

@@ -1,4 +1,7 @@
 #pragma once
+#include "logs/events/clsAlarmEvent.h"
+#include "logs/events/clsPowerEvent.h"
+#include "logs/events/clsTroubleEvent.h"
 #include "logs/snapshot_history/clsHistory.h"
 #include "logs/snapshot_history/clsLeak.h"
 #include "logs/snapshot_history/clsSnapShot.h"
@@ -28,12 +31,18 @@ public:
     clsInterval &Interval() { return made(m_interval); }
     clsAlarm &Alarm() { return made(m_alarm); }
     clsHistory &History() { return made(m_history); }
+    clsAlarmEvent &AlarmEvent() { return made(m_alarmEvent); }
+    clsTroubleEvent &Trouble() { return made(m_trouble); }
+    clsPowerEvent &Power() { return made(m_power); }
     clsSnapShot &Snap() { return made(m_snap); }
     clsLeak &Leak() { return made(m_leak); }
 
     void resetInterval() { m_interval.reset(); }
     void resetAlarm() { m_alarm.reset(); }
     void resetHistory() { m_history.reset(); }
+    void resetAlarmEvent() { m_alarmEvent.reset(); }
+    void resetTrouble() { m_trouble.reset(); }
+    void resetPower() { m_power.reset(); }
     void resetSnap() { m_snap.reset(); }
     void resetLeak() { m_leak.reset(); }
 
@@ -50,6 +59,9 @@ private:
     std::unique_ptr<clsInterval> m_interval;
     std::unique_ptr<clsAlarm> m_alarm;
     std::unique_ptr<clsHistory> m_history;
+    std::unique_ptr<clsAlarmEvent> m_alarmEvent;
+    std::unique_ptr<clsTroubleEvent> m_trouble;
+    std::unique_ptr<clsPowerEvent> m_power;
     std::unique_ptr<clsSnapShot> m_snap;
     std::unique_ptr<clsLeak> m_leak;
 };

@@ -162,8 +162,6 @@ void frmMain::InitDefaults()
     s.GraphColors = {65280u, 16711680u, 33023u, 255u, 16711935u};
     s.TableFont.Size = 9;
     controlAs<QPushButton>(N("cmdOptionDisp", 0))->setText(FontCaption(s.TableFont));
-    for (int k = 1; k <= 4; ++k)
-        control(N("cmdOptionDisp", k))->setProperty("BackColor", s.GraphColors[k - 1]);
     ApplySettingsToControls();
     m_tmrInter->start(100);
 
@@ -215,15 +213,24 @@ void frmMain::ApplySettingsToControls()
     const ProgramSettings &s = Settings();
     for (int k = 0; k < 3; ++k)
         controlAs<QCheckBox>(N("chkLog", k))->setChecked(s.DataSelect[k] == 1);
-    for (int k = 1; k <= 4; ++k) {
-        auto *b = control(N("cmdOptionDisp", k));
-        b->setProperty("BackColor", s.GraphColors[k - 1]);
-        b->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(s.GraphColors[k - 1]).name()));
-    }
+    for (int k = 1; k <= 4; ++k)
+        SetGraphColorButton(k - 1, s.GraphColors[k - 1]);
     auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
     graph->ScaleColor(s.ScaleColor);
     graph->BackColor(s.BackColor);
     graph->CursorColor(s.CursorColor);
+}
+
+void frmMain::SetGraphColorButton(int slot, quint32 bgr)
+{
+    QWidget *b = control(N("cmdOptionDisp", slot + 1));
+    b->setProperty("BackColor", bgr);
+    b->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(bgr).name()));
+}
+
+quint32 frmMain::GraphColorButton(int slot) const
+{
+    return control(N("cmdOptionDisp", slot + 1))->property("BackColor").toUInt();
 }
 
 void frmMain::ApplyTableFont()
@@ -344,7 +351,7 @@ void frmMain::SaveDisplaySettings()
     ProgramSettings &s = Settings();
     s.TableFont = ToFontSpec(control(N("cmdOptionDisp", 0))->font());
     for (int i = 0; i < 4; ++i)
-        s.GraphColors[i] = control(N("cmdOptionDisp", i + 1))->property("BackColor").toUInt();
+        s.GraphColors[i] = GraphColorButton(i);
     for (int k = 0; k < 3; ++k)
         s.DataSelect[k] = controlAs<QCheckBox>(N("chkLog", k))->isChecked() ? 1 : 0;
     const auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));

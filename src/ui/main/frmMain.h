@@ -103,6 +103,9 @@ public:
     GridControl *grid(const QString &name) const;
     LayoutModel &layoutModel() { return m_model; }
     int visiblePage() const;
+    // The Option page's colour button of gas slot 0 to 3 (colour with red in the low byte).
+    void SetGraphColorButton(int slot, quint32 bgr);
+    quint32 GraphColorButton(int slot) const;
     bool unloaded() const { return m_unloaded; }
 
     // Members shared with the other parts of the main window.

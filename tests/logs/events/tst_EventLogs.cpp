@@ -369,6 +369,87 @@ private slots:
         QVERIFY(on.NoticeList()[0].isEmpty());
     }
 
+    // Which listing lines are accepted; a test pass notes refused ones.
+    void listingLines_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("accepted");
+        const QString pad(30, QLatin1Char(' '));
+        QTest::newRow("20 characters") << "alarm" << QString(20, QLatin1Char('1')) << false;
+        QTest::newRow("id not a number") << "alarm" << ("xxCA" + pad) << false;
+        QTest::newRow("C0 refused") << "alarm" << ("01C003" + pad).left(25) << false;
+        QTest::newRow("C1 needs 25") << "alarm" << ("01C103" + pad).left(24) << false;
+        QTest::newRow("C4") << "alarm" << ("01C403" + pad).left(25) << true;
+        QTest::newRow("D5 with 24") << "trouble" << ("01D503" + pad).left(24) << true;
+        QTest::newRow("CB count not a number") << "alarm" << ("01CBSN0001       abcd" + pad) << false;
+        QTest::newRow("CC too short for its gases") << "alarm" << ("01CC" + pad).left(40) << false;
+        QTest::newRow("unknown code") << "trouble" << ("01ZZ" + pad) << true;
+        QTest::newRow("FD short") << "power" << ("01FD" + pad).left(23) << false;
+        QTest::newRow("FD bad date") << "power" << ("01FD249999250000" + pad) << true;
+    }
+    void listingLines()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        QFETCH(bool, accepted);
+        TempDataFolder dir;
+        Settings().StartFolder = dir.path();
+        clsAlarmEvents alarms;
+        clsTroubleEvents troubles;
+        clsPowerEvents powers;
+        auto take = [&](bool test) {
+            return kind == "alarm" ? alarms.SetDatas(line, test)
+                   : kind == "trouble" ? troubles.SetDatas(line, test)
+                                       : powers.SetDatas(line, test);
+        };
+        QCOMPARE(take(true), accepted);
+        const QString failLine = kind == "alarm" ? alarms.FailLine() : kind == "trouble" ? troubles.FailLine() : powers.FailLine();
+        const QString cleaned = line.size() > 20 ? line : QString();
+        QCOMPARE(failLine, accepted ? QString() : QStringLiteral("\r\n") + cleaned);
+        QCOMPARE(take(false), accepted);
+    }
+
+    // A listing fills the records as the image does: header, serial and
+    // count, gases, events and power rows; bad dates set Error.
+    void listingFillsRecords()
+    {
+        TempDataFolder dir;
+        Settings().StartFolder = dir.path();
+        clsAlarmEvents alarms;
+        QVERIFY(alarms.SetDatas(QStringLiteral("07CAUSER1     STATION1  "), false));
+        QVERIFY(alarms.SetDatas(QStringLiteral("07CD240305250000       \x01 "), false)); // 25:00 rolls over
+        QVERIFY(alarms.SetDatas(QStringLiteral("07C402                   "), false));
+        clsAlarmEvent *a = alarms.Item(QStringLiteral("07 L"));
+        QCOMPARE(a->GasBaseInfo(6).toString(), QStringLiteral("USER1"));
+        QCOMPARE(a->GasBaseInfo(2).toDouble(), modDate::MakeDate(2024, 3, 6, 1, 0, 0));
+        QCOMPARE(a->GasBaseInfo(0).toString(), QStringLiteral("ae06010000"));
+        QVERIFY(!a->Error());
+        QCOMPARE(a->DataCount(), 1);
+        QCOMPARE(a->GasNo(0), 3);
+        QCOMPARE(a->Events(0), -104);
+        QVERIFY(alarms.SetDatas(QStringLiteral("07CBSN77         0012   "), false));
+        QCOMPARE(a->DataCount(), 12);
+        QCOMPARE(a->GasBaseInfo(8).toString(), QStringLiteral("SN77"));
+
+        clsTroubleEvents troubles;
+        QVERIFY(troubles.SetDatas(QStringLiteral("03DD240305250000        "), false));
+        QVERIFY(troubles.Item(1)->Error());
+
+        clsPowerEvents powers;
+        QVERIFY(powers.SetDatas(QStringLiteral("01FD2403050800001111    "), false));
+        QVERIFY(powers.SetDatas(QStringLiteral("01FD2413050800000000    "), false));
+        const clsPowerEvent *p = powers.Item(1);
+        QCOMPARE(p->DataCount(), 2);
+        QVERIFY(p->Flags(0));
+        QCOMPARE(p->Dates(0), modDate::MakeDate(2024, 3, 5, 8, 0, 0));
+        QCOMPARE(p->Dates(1), 0.0);
+        QVERIFY(p->Error());
+        QFile log(dir.file("SerialLog.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().startsWith("<<< improper date in SetDataF0() >>> 01FD2413"));
+    }
+
 private:
     std::unique_ptr<km::ManualClock> m_clock;
     std::unique_ptr<km::ScopedClock> m_scoped;

@@ -392,8 +392,6 @@ private slots:
             MakePowerPeriod(At(10, 0), At(11, 0));
 
         BrowseDatasType selection;
-        selection.setModelName(kModel);
-        QCOMPARE(selection.Alarm().ModelName(), kModel);
         clsSnapShot &snap = selection.Snap();
         snap.ClearDatas();
         snap.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 11 AND ABS(Dates - ?) < 0.00001"),
@@ -424,6 +422,20 @@ private slots:
         leak.setSeqNo(12345);
         QVERIFY(!leak.ReLoad());
         QCOMPARE(leak.LeakCount(), 0);
+    }
+
+    void browseSelectionMakesRecordsOnFirstUse()
+    {
+        BrowseDatasType selection;
+        selection.setModelName(kModel);
+        QCOMPARE(selection.Alarm().ModelName(), kModel);
+        QVERIFY(selection.Snap().ModelName().isEmpty());
+        QCOMPARE(selection.Interval().GasBaseInfo(8).toString(), QString(20, QLatin1Char('-')));
+        selection.Power().setSeqNo(5);
+        selection.Trouble().setSeqNo(6);
+        selection.resetPower();
+        QCOMPARE(selection.Power().SeqNo(), 0);
+        QCOMPARE(selection.Trouble().SeqNo(), 6);
     }
 
     void failingInsertRollsBack_data()

@@ -260,7 +260,7 @@ private Q_SLOTS:
         chosen.setPointSizeF(12);
         chosen.setItalic(true);
         fontButton->setFont(chosen);
-        w.control("cmdOptionDisp2")->setProperty("BackColor", 0x123456u);
+        w.SetGraphColorButton(1, 0x123456u);
         qobject_cast<QCheckBox *>(w.control("chkLog1"))->setChecked(true);
         messages.answers = {km::MsgAnswer::Yes};
         QVERIFY(w.close());
@@ -291,7 +291,7 @@ private Q_SLOTS:
             chosen.setPointSizeF(10.5);
             chosen.setBold(true);
             w.control("cmdOptionDisp0")->setFont(chosen);
-            w.control("cmdOptionDisp4")->setProperty("BackColor", 0x00ABCDEFu);
+            w.SetGraphColorButton(3, 0x00ABCDEFu);
             qobject_cast<QCheckBox *>(w.control("chkLog0"))->setChecked(true);
             w.resize(w.width() + 40, w.height());
             messages.answers = {km::MsgAnswer::Yes};
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(Settings().TableFont.Size, 10.5);
         QVERIFY(Settings().TableFont.Bold);
         QCOMPARE(Settings().GraphColors[3], 0x00ABCDEFu);
-        QCOMPARE(again.control("cmdOptionDisp4")->property("BackColor").toUInt(), 0x00ABCDEFu);
+        QCOMPARE(again.GraphColorButton(3), 0x00ABCDEFu);
         QVERIFY(qobject_cast<QCheckBox *>(again.control("chkLog0"))->isChecked());
         QVERIFY(qobject_cast<QPushButton *>(again.control("cmdOptionDisp0"))->text().endsWith("(10.5)"));
         QCOMPARE(Settings().WindowWidth, savedWidth);
@@ -348,7 +348,7 @@ private Q_SLOTS:
         StartFolder folder;
         frmMain w;
         QVERIFY(w.Load());
-        QCOMPARE(w.control("cmdOptionDisp1")->property("BackColor").toUInt(), 65280u);
+        QCOMPARE(w.GraphColorButton(0), 65280u);
         QCOMPARE(qobject_cast<QPushButton *>(w.control("cmdOptionDisp0"))->text(),
                  w.control("cmdOptionDisp0")->font().family() + "(9)");
         QVERIFY(!w.control("chkAutoLoad1")->isEnabled());
@@ -434,6 +434,14 @@ private Q_SLOTS:
         QTest::keyClick(&g, Qt::Key_F2);
         QVERIFY(vetoed >= 1);
         QVERIFY(!g.isPersistentEditorOpen(g.item(2, 1)));
+
+        g.AddItem("a|b|c");
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("b"));
+        g.RemoveItem(1);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("c"));
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("Gas"));
     }
 };
 

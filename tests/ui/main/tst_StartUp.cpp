@@ -7,7 +7,9 @@
 #include "ui/main/StartSwitches.h"
 #include "ui/main/frmOpen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTest>
 
 namespace {
@@ -90,6 +92,15 @@ private Q_SLOTS:
         QVERIFY(third.TryAcquire());
     }
 
+    void staleInstanceLockTakenOver()
+    {
+        TempDataFolder dir;
+        SingleInstance instance(dir.path());
+        // Left by a copy that died: a process id that no longer runs on this host.
+        WriteFile(instance.lockPath(), "2147483646\nkm7160\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        QVERIFY(instance.TryAcquire());
+    }
+
     void serialLogRotationKeepsNineGenerations()
     {
         TempDataFolder dir;
@@ -113,6 +124,21 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(dir.file("SerialLog1.log")), QByteArray("current"));
         QVERIFY(!QFile::exists(dir.file("SerialLog2.log")));
         QCOMPARE(ReadFile(dir.file("SerialLog3.log")), QByteArray("gen2"));
+    }
+
+    // A generation that cannot be replaced ends the rotation; nothing below it is lost.
+    void serialLogRotationStopsAtAFailure()
+    {
+        TempDataFolder dir;
+        WriteFile(dir.file("SerialLog.log"), "current");
+        WriteFile(dir.file("SerialLog8.log"), "gen8");
+        QVERIFY(QDir(dir.path()).mkpath("SerialLog9.log/blocked")); // cannot be removed as a file
+        QVERIFY(!modStartup::RotateSerialLogs(dir.path()));
+        QCOMPARE(ReadFile(dir.file("SerialLog8.log")), QByteArray("gen8"));
+        QCOMPARE(ReadFile(dir.file("SerialLog.log")), QByteArray("current"));
+        // The start goes on: the current log is deleted all the same.
+        QVERIFY(modStartup::DeleteCurrentSerialLog(dir.path()));
+        QVERIFY(!QFile::exists(dir.file("SerialLog.log")));
     }
 
     void splashHandsOverAfterFiveTicks()
