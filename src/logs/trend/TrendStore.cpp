@@ -46,6 +46,14 @@ double FromSeconds(qint64 seconds)
     return double(days) + double(seconds - days * 86400) / 86400.0;
 }
 
+QString FormatDate(double serial, const QString &pattern)
+{
+    const qint64 secs = WholeSeconds(serial);
+    const qint64 days = secs >= 0 ? secs / 86400 : -((86399 - secs) / 86400);
+    const QDateTime dt(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(int(secs - days * 86400)), Qt::UTC);
+    return dt.toString(pattern);
+}
+
 double PlusSeconds(double serial, qint64 seconds) { return FromSeconds(WholeSeconds(serial) + seconds); }
 
 QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
@@ -339,8 +347,8 @@ QString CsvTime(double serial)
 {
     const double day = modDate::DatePart(serial);
     if (FromSeconds(WholeSeconds(serial)) == day)
-        return modDate::Format(serial, QStringLiteral("yyyy/MM/dd"));
-    return modDate::Format(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return FormatDate(serial, QStringLiteral("yyyy/MM/dd"));
+    return FormatDate(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error)

@@ -139,8 +139,8 @@ void SetSerialLog(const QString &text)
 
 void NameLog(LogHeader &h, const QString &prefix)
 {
-    h.Names = prefix + modDate::Format(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
-    h.FolderID = modDate::Format(h.Dates, QStringLiteral("MM/yy"));
+    h.Names = prefix + trendstore::FormatDate(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
+    h.FolderID = trendstore::FormatDate(h.Dates, QStringLiteral("MM/yy"));
 }
 
 } // namespace trendtext

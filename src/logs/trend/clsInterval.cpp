@@ -365,7 +365,8 @@ qint32 clsInterval::SerchValue(double dates) const
     if (v < 0)
         return -(e + 1);
     const QString pattern = QStringLiteral("yyyy/MM/dd HH:mm:ss");
-    return modDate::Format(m_values[size_t(v)].Time, pattern) >= modDate::Format(m_events[size_t(e)].Time, pattern)
+    return trendstore::FormatDate(m_values[size_t(v)].Time, pattern) >=
+                   trendstore::FormatDate(m_events[size_t(e)].Time, pattern)
                ? -(e + 1)
                : v + 1;
 }

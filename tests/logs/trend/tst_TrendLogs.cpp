@@ -2,6 +2,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modTrendFile.h"
 #include "logs/trend/clsAlarms.h"
+#include "logs/trend/TrendStore.h"
 #include "logs/trend/clsIntervals.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QTest>
+
+#include <ctime>
 
 using namespace imagebuild;
 
@@ -57,6 +60,19 @@ ImageBuilder WrappedIntervalImage()
     third += TrailerBytes({Statistic{0x20, 250, 404, 209}}, DateBytes(2024, 3, 5, 15, 26, 9));
     b.write(0x40000, third);
     return b;
+}
+
+// A trend file of the log named names in 03/24 with the values on all channels.
+void WriteTrend(const QString &names, const QList<float> &values)
+{
+    if (values.isEmpty())
+        return;
+    QFile f(modTrendFile::TrendFilePath(QStringLiteral("03/24"), names, true));
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    for (qsizetype k = 0; k < values.size(); ++k)
+        for (qint16 ch = 1; ch <= 5; ++ch)
+            modTrendFile::PutTrendValue(qint32(k + 1), f, ch, values[k], trendstore::PlusSeconds(Start(), k * 60));
 }
 
 bool Import(const QString &imagePath, clsIntervals &logs)
@@ -186,6 +202,22 @@ private Q_SLOTS:
         QVERIFY(!alarm.setGasBaseInfo(1, 40000));
         QVERIFY(alarm.setGasBaseInfo(14, 3.5));
         QCOMPARE(alarm.GasBaseInfo(14).toInt(), 4);
+    }
+
+    void logNameInAnHourSkippedByDaylightSaving()
+    {
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        Header h;
+        h.date = DateBytes(2024, 3, 31, 2, 30, 0);
+        clsAlarm rec;
+        qint32 st = 0;
+        rec.SetHeader(HeaderBytes(h), st);
+        qputenv("TZ", oldTz);
+        tzset();
+        QCOMPARE(rec.GasBaseInfo(0).toString(), QStringLiteral("al31023000_SN0001"));
+        QCOMPARE(rec.GasBaseInfo(9).toString(), QStringLiteral("03/24"));
     }
 
     void setData_data()
@@ -418,6 +450,7 @@ private Q_SLOTS:
         QTest::newRow("full view") << false << runs << runs << 6;
         QTest::newRow("long log condenses") << false << runs << QList<float>{1, 1, 2, 3} << 54001;
         QTest::newRow("zero and no value") << false << QList<float>{0, -101} << QList<float>{0, -101} << 2;
+        QTest::newRow("no trend file") << false << QList<float>{} << QList<float>{} << 3;
     }
     void condensedReload()
     {
@@ -449,6 +482,34 @@ private Q_SLOTS:
         QTEST(rows, "rows");
         QCOMPARE(Settings().CondensedView, condensed || dcount > 54000);
         Settings().CondensedView = false;
+    }
+
+    void rawDataExport()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        {
+            DbSession s(modMain::DatabasePath());
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, Dates, FolderID, Types, Dcount) "
+                                          "VALUES (1, 'iv:1', ?, '03/24', 1, 3)"),
+                           {Start()}));
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, BaseDate, Gas1Event, "
+                                          "Gas2Event, Gas3Event, Gas4Event, Gas5Event) VALUES (1, 1, ?, ?, -101, -104, "
+                                          "-101, -101, -101)"),
+                           {Start(), Start()}));
+        }
+        WriteTrend(QStringLiteral("iv:1"), {20.9f, 0});
+        Settings().ExportRawData = true;
+        clsInterval rec;
+        rec.setSeqNo(1);
+        QVERIFY(rec.ReLoad());
+        Settings().ExportRawData = false;
+        QFile csv(db.file(QStringLiteral("iv_1.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(csv.readAll()),
+                 QStringLiteral("2024/03/05 14:07:09,20.9,20.9,20.9,20.9,20.9\r\n"
+                                "2024/03/05 14:08:09,0,0,0,0,0\r\n"
+                                "2024/03/05 14:07:09,-----,ALARM,-----,-----,-----\r\n"));
     }
 
     void missingImageIsAnError()
