@@ -17,6 +17,7 @@
 
 class QEventLoop;
 class clsInstrument;
+class ImageLogReader;
 namespace km {
 class IrdaPort;
 }
@@ -112,6 +113,20 @@ public:
     bool GetAutoCalDensty(const std::shared_ptr<clsInstrument> &iObj);
     // The request texts of the read table, slot by slot (empty slots empty).
     const QList<QByteArray> &ReadTable() const { return m_readTable; }
+
+    // --- memory image download ---
+    // Blocks sb..eb (at least sb) into the image file at path. A download of
+    // the whole memory, or into a missing file, starts from a blank image.
+    bool GetBinDump(const QString &path, qint16 sb, qint16 eb);
+    // Only the blocks that hold records, area by area.
+    bool GetFastBinDump(const QString &path);
+    // Blocks sb..eb into BinDumpPath; with a record size, the range ends after
+    // the third block in a row not filled with records.
+    bool GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize);
+    // 0 none examined, 1 only blank records, 2 only records with data, 3 both.
+    qint16 inRecord(qint32 address, qint16 recordSize, bool stop);
+    // Hands the image file to one log collection; always true.
+    bool ReadBinDump(const QString &path, ImageLogReader *collection);
 
     // The reply parser: stores what one reply frame carries into the
     // instrument object; true when the reply is accepted. The frame's CRs
@@ -233,6 +248,12 @@ private:
     qint16 m_dumpLineCounter = 0;
     QFile *m_dumpFile = nullptr;
     void WriteDumpPage();
+    // Image download helpers.
+    bool beginDownload(const QString &path, bool blankAlways, qint16 sb, qint16 eb);
+    bool endDownload(bool ok);
+    bool fetchBlock(qint32 block);
+    bool rangeOk() const { return m_status == StatusDone && !m_cancel; }
+    bool m_userCancelled = false;
     void storeListing(const QStringList &fields);
 
     // Image block reception.

@@ -271,6 +271,8 @@ void DetectorEmulator::answer(const QByteArray &text)
         return;
     }
     send(reply);
+    if (raw && fault == Fault::ShortBlock)
+        startSilence(); // the rest never comes
 }
 
 QByteArray DetectorEmulator::replyFor(const QByteArray &text, bool *raw, bool *silent)

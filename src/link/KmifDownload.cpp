@@ -1,0 +1,240 @@
+#include "link/ImageLogReader.h"
+#include "link/KmifFrames.h"
+#include "link/LinkTexts.h"
+#include "link/modBinaryDump.h"
+#include "link/uclKmif.h"
+
+#include "platform/Clock.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+// The memory image download. The detector answers "EP,R,hhhh" with exactly
+// 512 raw bytes, which the port handler writes straight into the image file
+// (kept open for the whole download). Any block that does not arrive fails
+// the whole download, so a partial image is never taken for a complete one;
+// only a user's cancel leaves BinaryRetry clear, so the host repeats every
+// other failure once.
+
+namespace {
+
+constexpr qint32 BlockLength = 512;
+constexpr qint32 BlockCount = modBinaryDump::ImageSize / BlockLength;
+
+QString NowText() { return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat); }
+
+QString Hex4(qint32 v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
+
+} // namespace
+
+bool uclKmif::beginDownload(const QString &path, bool blankAlways, qint16 sb, qint16 eb)
+{
+    m_cancel = false;
+    m_userCancelled = false;
+    Q_EMIT DumpMessage(QStringLiteral("Initialize Local Image"));
+    m_blockLength = BlockLength;
+    if (blankAlways || !QFileInfo::exists(path) || (sb == 0 && eb == BlockCount - 1)) {
+        if (!modBinaryDump::CreateBlankImage(path, modBinaryDump::ImageSize)) {
+            SerialLog::Write(QStringLiteral("<<< Image file cannot be written: %1 >>>").arg(path));
+            return false;
+        }
+    }
+    Q_EMIT DumpMessage(QStringLiteral("Get FLASH Image"));
+    SerialLog::Write(LinkTexts::Text(5569, "--- Dump List Download Started. ---(~1)", NowText()));
+    m_cancel = false;
+    m_binDumpPath = path;
+    m_binaryRetry = false;
+    delete m_imageFile;
+    m_imageFile = new QFile(path);
+    if (!m_imageFile->open(QIODevice::ReadWrite)) {
+        SerialLog::Write(QStringLiteral("<<< Image file cannot be written: %1 >>>").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool uclKmif::endDownload(bool ok)
+{
+    if (m_imageFile) {
+        m_imageFile->close();
+        delete m_imageFile;
+        m_imageFile = nullptr;
+    }
+    if (ok)
+        return true;
+    // Only the user's cancel is final; every other failure may be repeated.
+    m_userCancelled = m_cancel && !m_binaryRetry;
+    if (!m_userCancelled)
+        m_binaryRetry = true;
+    setStatus(StatusIdle);
+    return false;
+}
+
+bool uclKmif::fetchBlock(qint32 block)
+{
+    if (!Connected()) {
+        setStatus(StatusFailed);
+        return false;
+    }
+    m_blockPosition = block * m_blockLength;
+    m_blockReceived = 0;
+    const QString text = Hex4(block);
+    DataSend(KmifFrame::BuildFrame("EP,R," + text.toLatin1(), KmifFrame::EOT), true);
+    setStatus(StatusWaitBlock);
+    waitWhile([this] { return m_status == StatusWaitBlock && !m_cancel; });
+    Q_EMIT DumpMessage(QStringLiteral("Get FLASH Image ") + text);
+    return rangeOk();
+}
+
+bool uclKmif::GetBinDump(const QString &path, qint16 sb, qint16 eb)
+{
+    Operation op(*this);
+    if (!op.ok())
+        return false;
+    if (!Connected()) {
+        setStatus(StatusFailed);
+        return false;
+    }
+    if (!beginDownload(path, false, sb, eb))
+        return endDownload(false);
+    bool ok = true;
+    for (qint32 b = sb;; ++b) {
+        ok = fetchBlock(b);
+        SerialLog::Write(LinkTexts::Text(5570, "--- Dump List Download Finished. ---(~1[Time = ~2])~c", NowText(), QString()));
+        if (!ok || b >= eb)
+            break;
+    }
+    return endDownload(ok);
+}
+
+bool uclKmif::GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize)
+{
+    m_cancel = false;
+    int run = 0;
+    for (qint32 b = sb;; ++b) {
+        if (!fetchBlock(b))
+            return false;
+        if (recordSize != 0) {
+            if (inRecord(b * m_blockLength, recordSize, true) == 2)
+                run = 0;
+            else if (++run == 3)
+                break;
+        }
+        if (b >= eb)
+            break;
+    }
+    return rangeOk();
+}
+
+qint16 uclKmif::inRecord(qint32 address, qint16 recordSize, bool stop)
+{
+    QByteArray block;
+    if (m_imageFile && m_imageFile->isOpen()) {
+        m_imageFile->flush();
+        if (m_imageFile->seek(address))
+            block = m_imageFile->read(m_blockLength);
+    } else {
+        QFile f(m_binDumpPath);
+        if (f.open(QIODevice::ReadOnly) && f.seek(address))
+            block = f.read(m_blockLength);
+    }
+    if (block.size() < m_blockLength)
+        block.append(QByteArray(m_blockLength - block.size(), char(0xFF))); // beyond the file: blank
+    if (recordSize <= 0)
+        return 0;
+    int hasData = 0, hasBlank = 0;
+    for (qint32 at = 0; at < m_blockLength; at += recordSize) {
+        bool data = false;
+        for (qint32 i = at; i < qMin(at + recordSize, m_blockLength) && !data; ++i)
+            data = block.at(i) != char(0xFF);
+        if (data) {
+            hasData = 1;
+        } else {
+            hasBlank = 1;
+            if (stop)
+                break;
+        }
+        if (hasData && hasBlank)
+            break;
+    }
+    return qint16(hasData * 2 + hasBlank);
+}
+
+bool uclKmif::GetFastBinDump(const QString &path)
+{
+    Operation op(*this);
+    if (!op.ok())
+        return false;
+    if (!Connected()) {
+        setStatus(StatusFailed);
+        return false;
+    }
+    const qint64 startMs = km::Clock::instance().monotonicMs();
+    if (!beginDownload(path, true, 0, 0))
+        return endDownload(false);
+
+    auto probe = [this](qint16 block) { return GetBinDump2(block, block, 0); };
+    auto areaEnd = [this] {
+        if (m_cancel)
+            return false;
+        SerialLog::Write(QStringLiteral("---"));
+        return true;
+    };
+    // Areas of two halves of 64 blocks: power, alarm and trouble events, histories.
+    auto halves = [&](qint16 first) {
+        if (!probe(first))
+            return false;
+        const qint16 r = inRecord(first * m_blockLength, 256, false);
+        if (r == 1 && !GetBinDump2(first + 64, first + 127, 256))
+            return false;
+        if (r == 2 && !GetBinDump2(first + 1, first + 63, 256))
+            return false;
+        return areaEnd();
+    };
+    // Areas of 128 blocks whose last block tells whether they are full.
+    auto tail = [&](qint16 first) {
+        const qint16 last = first + 127;
+        if (!probe(last))
+            return false;
+        const qint16 r = inRecord(last * m_blockLength, 512, false);
+        if (r == 2 && !GetBinDump2(first, last - 1, 0))
+            return false;
+        if (r == 1 && !GetBinDump2(first, last - 1, 256))
+            return false;
+        return areaEnd();
+    };
+    auto alarmSectors = [&] {
+        for (int k = 1; k <= 10; ++k) {
+            const qint16 s = qint16(128 + 24 * (k - 1));
+            if (!probe(s))
+                return false;
+            const qint16 r = inRecord(s * m_blockLength, 256, true);
+            if (r == 2 || r == 3) {
+                if (!GetBinDump2(s + 1, s + 12, 0) || !GetBinDump2(s + 13, s + 23, 16))
+                    return false;
+            }
+        }
+        return areaEnd();
+    };
+
+    const bool ok = halves(0) && alarmSectors() && tail(384) && tail(512) && halves(640) && halves(768)
+                    && halves(896) && m_status == StatusDone;
+    if (ok) {
+        const qint64 s = (km::Clock::instance().monotonicMs() - startMs) / 1000;
+        const QString took = QStringLiteral("%1:%2:%3")
+                                 .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(s % 60, 2, 10, QLatin1Char('0'));
+        SerialLog::Write(LinkTexts::Text(5570, "--- Dump List Download Finished. ---(~1[Time = ~2])~c", NowText(), took));
+    }
+    return endDownload(ok);
+}
+
+bool uclKmif::ReadBinDump(const QString &path, ImageLogReader *collection)
+{
+    SerialLog::Write(LinkTexts::Text(5569, "--- Dump List Download Started. ---(~1)", NowText()));
+    if (collection)
+        collection->ReadBinaryLog(path);
+    SerialLog::Write(LinkTexts::Text(5570, "--- Dump List Download Finished. ---(~1[Time = ~2])~c", NowText(), QString()));
+    return true;
+}

@@ -1,0 +1,209 @@
+#include "LinkFixture.h"
+
+#include "link/ImageLogReader.h"
+#include "support/ImageBuilder.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Fault = DetectorEmulator::Fault;
+
+namespace {
+
+QByteArray Filled(int blocks, char c = 0x11) { return QByteArray(blocks * 512, c); }
+
+// An image with records in a few areas: the first alarm-trend sector, two
+// snapshot blocks, the whole interval area and one trouble-event block.
+QByteArray SampleImage()
+{
+    imagebuild::ImageBuilder b;
+    b.write(128 * 512, QByteArray(256, 0x22));          // alarm sector 1 starts with data
+    b.write(129 * 512, Filled(12, 0x23));               // and its first half
+    b.write(384 * 512, Filled(2, 0x33));                // snapshots: two full blocks
+    b.write(512 * 512, Filled(128, 0x44));              // intervals: area full to its last block
+    b.write(768 * 512, Filled(2, 0x66));                // trouble events: both halves of 768, and 769
+    return b.bytes();
+}
+
+QList<int> Range(int from, int to)
+{
+    QList<int> r;
+    for (int b = from; b <= to; ++b)
+        r.append(b);
+    return r;
+}
+
+// The walk over the sample image, area by area.
+QList<int> SampleWalk()
+{
+    QList<int> w{0, 64, 65, 66};                        // power events blank: second half, three blanks
+    w += 128;                                           // alarm sector 1 holds data
+    w += Range(129, 140);
+    w += {141, 142, 143};                               // second half blank: three blocks and out
+    for (int k = 2; k <= 10; ++k)
+        w += 128 + 24 * (k - 1);                        // blank sectors: probe only
+    w += {511, 384, 385, 386, 387, 388};                // snapshots: last block blank, rule 256
+    w += 639;
+    w += Range(512, 638);                               // intervals: last block full, all blocks
+    w += {640, 704, 705, 706};                          // alarm events blank
+    w += {768, 769, 770, 771, 772};                     // trouble events: first half, rule 256
+    w += {896, 960, 961, 962};                          // histories blank
+    return w;
+}
+
+QList<int> Blocks(const QList<QByteArray> &requests)
+{
+    QList<int> r;
+    for (const QByteArray &t : requests) {
+        if (t.startsWith("EP,R,"))
+            r.append(t.mid(5).toInt(nullptr, 16));
+    }
+    return r;
+}
+
+class CountingReader : public ImageLogReader {
+public:
+    QString path;
+    bool ReadBinaryLog(const QString &imagePath) override
+    {
+        path = imagePath;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestDownload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fastDownloadWalksTheAreas()
+    {
+        LinkFixture f;
+        const QByteArray image = SampleImage();
+        f.emu.setImage(image);
+        QVERIFY(f.connect());
+        f.emu.clearRequests();
+        QSignalSpy progress(&f.link, &uclKmif::DumpMessage);
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        QVERIFY(f.link.GetFastBinDump(path));
+        const QList<int> walk = Blocks(f.emu.requests());
+        QCOMPARE(walk, SampleWalk());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray got = file.readAll();
+        QCOMPARE(got.size(), 0x80000);
+        for (int b = 0; b < 1024; ++b) {
+            const QByteArray expected = walk.contains(b) ? image.mid(b * 512, 512) : QByteArray(512, char(0xFF));
+            QVERIFY2(got.mid(b * 512, 512) == expected, qPrintable(QStringLiteral("block %1").arg(b)));
+        }
+        QCOMPARE(progress.first().first().toString(), QStringLiteral("Initialize Local Image"));
+        QCOMPARE(progress.last().first().toString(), QStringLiteral("Get FLASH Image 03C2"));
+        QCOMPARE(int(f.logLines().count(QStringLiteral("---"))), 7);
+        QVERIFY(!f.link.BinaryRetry());
+    }
+
+    void fullDownloadAndPartialRange()
+    {
+        LinkFixture f;
+        f.emu.setImage(SampleImage());
+        QVERIFY(f.connect());
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        QVERIFY(f.link.GetBinDump(path, 0, 1023));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), SampleImage());
+        file.close();
+
+        // A partial range on an existing file changes only its blocks; a
+        // start past the end fetches the start block alone.
+        QByteArray other = SampleImage();
+        other.replace(5 * 512, 3 * 512, Filled(3, 0x55));
+        other.replace(9 * 512, 512, Filled(1, 0x77));
+        f.emu.setImage(other);
+        f.emu.clearRequests();
+        QVERIFY(f.link.GetBinDump(path, 5, 7));
+        QVERIFY(f.link.GetBinDump(path, 9, 2));
+        QCOMPARE(Blocks(f.emu.requests()), QList<int>({5, 6, 7, 9}));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), other);
+    }
+
+    void failedBlockFailsTheDownload_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("binaryRetry");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("block never comes") << Fault::DropReply << true << QStringLiteral("= timeout =");
+        QTest::newRow("short block") << Fault::ShortBlock << true << QStringLiteral("= timeout =");
+        QTest::newRow("line lost") << Fault::LostLine << true << QStringLiteral("--- Line lost ---");
+    }
+    void failedBlockFailsTheDownload()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(bool, binaryRetry);
+        QFETCH(QString, logLine);
+        LinkFixture f;
+        f.emu.setImage(SampleImage());
+        QVERIFY(f.connect());
+        f.emu.clearRequests();
+        // Block 130 lies inside a range that, in the original walk, would
+        // not have stopped the download.
+        f.emu.injectFault(fault, 1, "EP,R,0082");
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        QVERIFY(!f.link.GetFastBinDump(path));
+        QCOMPARE(f.link.BinaryRetry(), binaryRetry);
+        QCOMPARE(Blocks(f.emu.requests()).last(), 130);
+        QVERIFY(f.logLines().contains(logLine));
+        QCOMPARE(f.link.Status(), qint32(uclKmif::StatusIdle));
+        if (fault != Fault::LostLine) {
+            // The host's one repeat.
+            QVERIFY(f.link.GetFastBinDump(path));
+            QVERIFY(!f.link.BinaryRetry());
+        }
+    }
+
+    void longBlockKeepsOnlyTheBlock()
+    {
+        LinkFixture f;
+        f.emu.setImage(SampleImage());
+        QVERIFY(f.connect());
+        f.emu.injectFault(Fault::LongBlock, 1, "EP,R,0180");
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        QVERIFY(f.link.GetBinDump(path, 384, 385));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().mid(384 * 512, 1024), SampleImage().mid(384 * 512, 1024));
+        QVERIFY(f.logLines().contains(QStringLiteral("<<< 18 bytes beyond the block dropped >>>")));
+    }
+
+    void userCancelGivesNoRepeat()
+    {
+        LinkFixture f;
+        f.emu.setImage(SampleImage());
+        QVERIFY(f.connect());
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&](const QByteArray &t) {
+            if (t == "EP,R,0200")
+                f.link.setCancel(true); // the transfer dialog's Cancel
+        });
+        f.emu.clearRequests();
+        QVERIFY(!f.link.GetFastBinDump(f.dir.file(QStringLiteral("KM7160.DAT"))));
+        QVERIFY(f.link.Cancel());
+        QVERIFY(!f.link.BinaryRetry());
+        QCOMPARE(Blocks(f.emu.requests()).last(), 512);
+    }
+
+    void readBinDumpHandsOverThePath()
+    {
+        LinkFixture f;
+        CountingReader reader;
+        QVERIFY(f.link.ReadBinDump(QStringLiteral("/some/KM7160.DAT"), &reader));
+        QCOMPARE(reader.path, QStringLiteral("/some/KM7160.DAT"));
+        QVERIFY(f.link.ReadBinDump(QStringLiteral("/some/KM7160.DAT"), nullptr));
+        QCOMPARE(int(f.logLines().filter(QStringLiteral("--- Dump List Download")).size()), 4);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestDownload)
+#include "tst_Download.moc"
