@@ -22,8 +22,9 @@ void clsGasEventLog::ClearDatas()
 {
     clsLogRecord::ClearDatas();
     m_count = 0;
+    const double now = modDate::Now();
     for (int k = 0; k < Reach; ++k)
-        ClearEntry(m_entries[size_t(k)]);
+        ClearEntry(m_entries[size_t(k)], now);
 }
 
 bool clsGasEventLog::SetHeader(const QByteArray &vData, qint32 &st)
