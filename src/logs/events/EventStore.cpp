@@ -1,12 +1,17 @@
 #include "logs/events/EventStore.h"
 
+#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "logs/trend/TrendStore.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace eventstore {
 
@@ -22,28 +27,35 @@ void SetText(QString *out, const QString &text)
         *out = text;
 }
 
-QString RowKey(const EventRow &row)
+QString RowKey(double dates, const QVariantList &keys)
 {
-    QStringList parts{QString::number(modDate::RoundToSecond(row.Dates), 'g', 17)};
-    for (const QVariant &v : row.Keys)
+    QStringList parts{QString::number(modDate::RoundToSecond(dates), 'g', 17)};
+    for (const QVariant &v : keys)
         parts << v.toString();
     return parts.join(QChar(0x1F));
 }
 
-// How many rows equal to row the head already holds; -1 on an error.
-qint64 StoredCount(DbSession &db, const EventTable &t, qint64 relNo, const EventRow &row)
+// How many rows of each event the head already holds at the date of row,
+// added to stored by event. The events of one block share their date, so
+// one query serves the whole block.
+bool CountStored(DbSession &db, const EventTable &t, qint64 relNo, double dates, QHash<QString, qint64> &stored)
 {
     // Table and column names are fixed names of the schema, never values.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?").arg(t.Table);
-    QVariantList values{relNo, row.Dates - kHalfSecond, row.Dates + kHalfSecond};
-    for (qsizetype k = 0; k < t.KeyColumns.size(); ++k) {
-        sql += QStringLiteral(" AND %1 = ?").arg(t.KeyColumns[k]);
-        values << row.Keys.value(k);
+    const QString keys = t.KeyColumns.join(u',');
+    QSqlQuery q = db.select(QStringLiteral("SELECT Dates, %1, COUNT(*) FROM %2 WHERE RelNo = ? AND Dates >= ? AND "
+                                           "Dates < ? GROUP BY Dates, %1")
+                                .arg(keys, t.Table),
+                            {relNo, dates - kHalfSecond, dates + kHalfSecond});
+    if (!q.isActive())
+        return false;
+    const int n = int(t.KeyColumns.size());
+    while (q.next()) {
+        QVariantList values;
+        for (int k = 1; k <= n; ++k)
+            values << q.value(k);
+        stored[RowKey(q.value(0).toDouble(), values)] += q.value(n + 1).toLongLong();
     }
-    QSqlQuery q = db.select(sql, values);
-    if (!q.isActive() || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
+    return true;
 }
 
 } // namespace
@@ -119,31 +131,35 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(log.Rows.Table, columns.join(u','),
                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    QSqlQuery insertRow = db.prepare(insert); // a failed prepare fails at the first exec
     QHash<QString, qint64> alreadyStored; // per event: stored rows not yet matched by this log
+    QSet<qint64> datesCounted;
     QStringList skipped;
     for (const EventRow &row : log.Events) {
-        const QString id = RowKey(row);
-        auto it = alreadyStored.find(id);
-        if (it == alreadyStored.end()) {
-            const qint64 n = StoredCount(db, log.Rows, relNo, row);
-            if (n < 0) {
+        const qint64 second = qint64(std::llround(row.Dates * 86400.0));
+        if (!datesCounted.contains(second)) {
+            if (!CountStored(db, log.Rows, relNo, row.Dates, alreadyStored)) {
                 SetText(error, db.errorText());
                 return false;
             }
-            it = alreadyStored.insert(id, n);
+            datesCounted.insert(second);
         }
-        if (*it > 0) {
-            --*it;
+        qint64 &unmatched = alreadyStored[RowKey(row.Dates, row.Keys)];
+        if (unmatched > 0) {
+            --unmatched;
             continue;
         }
         QVariantList values{key, relNo, row.Dates};
         values << row.Keys << row.Extra;
-        if (!db.exec(insert, values)) {
+        for (const QVariant &v : values)
+            insertRow.addBindValue(v);
+        if (!insertRow.exec()) {
+            const QString why = insertRow.lastError().text();
             if (!log.SkipFailedRows) {
-                SetText(error, db.errorText());
+                SetText(error, why);
                 return false;
             }
-            skipped << db.errorText();
+            skipped << why;
             continue;
         }
         ++key;
@@ -157,6 +173,15 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
                              .arg(skipped.size())
                              .arg(log.Names, skipped.first()));
     return true;
+}
+
+bool ReloadRecord(clsLogRecord &record, bool allColumns, QString &why)
+{
+    const qint32 seqNo = record.SeqNo();
+    record.ClearDatas(); // never show another log's header
+    record.setSeqNo(seqNo);
+    why.clear();
+    return ReadEventHead(modMain::DatabasePath(), seqNo, record.ModelName(), allColumns, record.header(), &why);
 }
 
 bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,

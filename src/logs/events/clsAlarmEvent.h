@@ -27,7 +27,7 @@ protected:
     int EventLineLength() const override { return 25; }
     bool HeaderTimeRollsOver() const override { return true; }
     QString NamePrefix() const override { return QStringLiteral("ae"); }
-    void ClearEntry(Entry &e) const override
+    void ClearEntry(Entry &e, double) const override
     {
         e.GasNo = 0;
         e.Events = 0;

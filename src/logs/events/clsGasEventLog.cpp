@@ -22,8 +22,9 @@ void clsGasEventLog::ClearDatas()
 {
     clsLogRecord::ClearDatas();
     m_count = 0;
+    const double now = modDate::Now();
     for (int k = 0; k < Reach; ++k)
-        ClearEntry(m_entries[size_t(k)]);
+        ClearEntry(m_entries[size_t(k)], now);
 }
 
 bool clsGasEventLog::SetHeader(const QByteArray &vData, qint32 &st)
@@ -118,13 +119,8 @@ bool clsGasEventLog::Update()
 
 bool clsGasEventLog::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
-    ClearDatas(); // never show another log's header
-    m_seqNo = seqNo;
     QString why;
-    if (!eventstore::ReadEventHead(databasePath(), seqNo, m_modelName, false, m_header, &why)) {
-        setErrorText(why);
-        return false;
-    }
-    return true;
+    const bool found = eventstore::ReloadRecord(*this, false, why);
+    setErrorText(why);
+    return found;
 }

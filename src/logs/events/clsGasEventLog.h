@@ -68,7 +68,8 @@ protected:
     virtual QString EventTable() const = 0;
     virtual bool HeadHasLogNo() const = 0;
     virtual bool SkipFailedRows() const = 0;
-    virtual void ClearEntry(Entry &e) const = 0;
+    // now: the moment of the clearing (read once for the whole table).
+    virtual void ClearEntry(Entry &e, double now) const = 0;
     // Text listing: the letter of the kind's codes ("C" alarm, "D" trouble),
     // the highest event digit, the length an event line needs, whether a
     // header time rolls over (else it must be a time of day), the log-name prefix.

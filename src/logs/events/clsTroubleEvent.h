@@ -36,9 +36,9 @@ protected:
     int EventLineLength() const override { return 24; }
     bool HeaderTimeRollsOver() const override { return false; }
     QString NamePrefix() const override { return QStringLiteral("te"); }
-    void ClearEntry(Entry &e) const override
+    void ClearEntry(Entry &e, double now) const override
     {
-        e.Dates = modDate::Now();
+        e.Dates = now;
         e.Events = 0;
     }
 };

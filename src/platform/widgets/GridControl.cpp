@@ -193,3 +193,49 @@ void GridControl::styleFixed()
         }
     }
 }
+
+int GridControl::TopRow() const
+{
+    return rowAt(0);
+}
+
+void GridControl::setTopRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        scrollToItem(cell(row, 0), PositionAtTop);
+}
+
+void GridControl::AddItem(const QString &pipeSeparated)
+{
+    const int row = rowCount();
+    setRowCount(row + 1);
+    setRowTexts(row, pipeSeparated);
+    if (row < m_fixedRows)
+        styleFixed();
+}
+
+void GridControl::RemoveItem(int row)
+{
+    if (row >= 0 && row < rowCount())
+        removeRow(row);
+}
+
+void GridControl::setColAlignment(int col, Qt::Alignment a)
+{
+    for (int r = m_fixedRows; r < rowCount(); ++r)
+        setCellAlignment(r, col, a);
+}
+
+void GridControl::setCellFontBold(int row, int col, bool bold)
+{
+    if (auto *it = cell(row, col)) {
+        QFont f = it->font();
+        f.setBold(bold);
+        it->setFont(f);
+    }
+}
+
+void GridControl::setExtendLastCol(bool on)
+{
+    horizontalHeader()->setStretchLastSection(on);
+}

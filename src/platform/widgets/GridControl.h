@@ -50,6 +50,22 @@ public:
 
     int Row() const { return currentRow(); }
     int Col() const { return currentColumn(); }
+    void setRow(int row) { setCurrentCell(row, qMax(0, currentColumn())); }
+    void setCol(int col) { setCurrentCell(qMax(0, currentRow()), col); }
+    // The first row shown at the top of the scrolled area.
+    int TopRow() const;
+    void setTopRow(int row);
+
+    // Appends a row filled from a '|'-separated text; RemoveItem drops one.
+    void AddItem(const QString &pipeSeparated);
+    void RemoveItem(int row);
+
+    void setColAlignment(int col, Qt::Alignment a);
+    void setCellFontBold(int row, int col, bool bold);
+    // The last column takes the width the others leave.
+    void setExtendLastCol(bool on);
+    // Off while a page fills the grid, so it is drawn once at the end.
+    void setRedraw(bool on) { setUpdatesEnabled(on); }
 
 Q_SIGNALS:
     // Before a cell goes into edit mode; set *cancel to keep it read-only.

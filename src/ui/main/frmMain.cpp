@@ -14,6 +14,7 @@
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 #include "platform/widgets/Twips.h"
+#include "ui/main/DownloadControl.h"
 #include "ui/main/MainLink.h"
 #include "ui/main/SerialLogFiles.h"
 #include "ui/main/StatusLamp.h"
@@ -70,6 +71,7 @@ frmMain::frmMain(QWidget *parent, km::LinkPort *port) : QMainWindow(parent)
     m_tmrInter->setObjectName(QStringLiteral("tmrInter"));
     connect(m_tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     BuildControls();
+    DownloadControl::Install(*this);
     MainLayout::SetDesignSizes(m_model);
     setWindowTitle(QStringLiteral("KM-7160  - Data Logger Management Program"));
     setMinimumSize(Twips::ToPixels(MainLayout::kMinWidth), Twips::ToPixels(MainLayout::kMinHeight));

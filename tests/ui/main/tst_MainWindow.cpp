@@ -434,6 +434,14 @@ private Q_SLOTS:
         QTest::keyClick(&g, Qt::Key_F2);
         QVERIFY(vetoed >= 1);
         QVERIFY(!g.isPersistentEditorOpen(g.item(2, 1)));
+
+        g.AddItem("a|b|c");
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("b"));
+        g.RemoveItem(1);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("c"));
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("Gas"));
     }
 };
 

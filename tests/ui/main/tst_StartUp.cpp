@@ -7,6 +7,7 @@
 #include "ui/main/StartSwitches.h"
 #include "ui/main/frmOpen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QTest>
@@ -123,6 +124,21 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(dir.file("SerialLog1.log")), QByteArray("current"));
         QVERIFY(!QFile::exists(dir.file("SerialLog2.log")));
         QCOMPARE(ReadFile(dir.file("SerialLog3.log")), QByteArray("gen2"));
+    }
+
+    // A generation that cannot be replaced ends the rotation; nothing below it is lost.
+    void serialLogRotationStopsAtAFailure()
+    {
+        TempDataFolder dir;
+        WriteFile(dir.file("SerialLog.log"), "current");
+        WriteFile(dir.file("SerialLog8.log"), "gen8");
+        QVERIFY(QDir(dir.path()).mkpath("SerialLog9.log/blocked")); // cannot be removed as a file
+        QVERIFY(!modStartup::RotateSerialLogs(dir.path()));
+        QCOMPARE(ReadFile(dir.file("SerialLog8.log")), QByteArray("gen8"));
+        QCOMPARE(ReadFile(dir.file("SerialLog.log")), QByteArray("current"));
+        // The start goes on: the current log is deleted all the same.
+        QVERIFY(modStartup::DeleteCurrentSerialLog(dir.path()));
+        QVERIFY(!QFile::exists(dir.file("SerialLog.log")));
     }
 
     void splashHandsOverAfterFiveTicks()

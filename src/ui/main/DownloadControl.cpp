@@ -1,0 +1,670 @@
+#include "ui/main/DownloadControl.h"
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKmif.h"
+#include "platform/Clock.h"
+#include "platform/MessageSeam.h"
+#include "ui/main/DownloadLink.h"
+#include "ui/main/DownloadLog.h"
+#include "ui/main/ImageImport.h"
+#include "ui/main/MainLink.h"
+#include "ui/main/StatusLamp.h"
+#include "ui/main/frmMain.h"
+#include "ui/main/frmUpload.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTime>
+#include <QTimer>
+
+#include <cmath>
+
+using modMain::ResText;
+using modMain::ResTextForModel;
+
+namespace {
+
+QString N(const char *base, int i = -1)
+{
+    return i < 0 ? QString::fromLatin1(base) : QString::fromLatin1(base) + QString::number(i);
+}
+
+QDateTime Now()
+{
+    return km::Clock::instance().now();
+}
+
+QString Elapsed(const QDateTime &since)
+{
+    return QTime(0, 0).addSecs(int(since.secsTo(Now()))).toString(QStringLiteral("HH:mm:ss"));
+}
+
+// The hourglass for the time of one step.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+constexpr int kFullImageLastBlock = 524288 / 512 - 1;
+
+} // namespace
+
+DownloadControl::DownloadControl(frmMain &window, std::unique_ptr<DownloadLink> link)
+    : QObject(&window), m_w(window), m_link(std::move(link))
+{
+    setObjectName(QStringLiteral("DownloadControl"));
+    WaitTicks = [this](int ticks) { DefaultTickWait(ticks); };
+}
+
+DownloadControl::~DownloadControl() = default;
+
+DownloadControl *DownloadControl::Install(frmMain &window)
+{
+    auto *control = Install(window, MakeKmifDownloadLink(window.uclKM7150()));
+    control->ConnectEvents(window.uclKM7150());
+    return control;
+}
+
+DownloadControl *DownloadControl::Install(frmMain &window, std::unique_ptr<DownloadLink> link)
+{
+    auto *control = new DownloadControl(window, std::move(link));
+    frmMain::Services &s = window.services();
+    s.cmdDown_Click = [control](int index) { control->cmdDown_Click(index); };
+    s.cmdInportDat_Click = [control] { control->cmdInportDat_Click(); };
+    s.chkAutoLoad_Click = [control](int index) { control->chkAutoLoad_Click(index); };
+    s.ShowConnectedIds = [control] { control->ShowConnectedIds(); };
+    return control;
+}
+
+void DownloadControl::ConnectEvents(uclKmif &link)
+{
+    connect(&link, &uclKmif::OnConnect, this, &DownloadControl::OnConnect);
+    connect(&link, &uclKmif::OnDisconnect, this, &DownloadControl::OnDisconnect);
+    connect(&link, &uclKmif::ConnectRetry, this, &DownloadControl::ConnectRetry);
+    connect(&link, &uclKmif::InstMessage, this, &DownloadControl::LinkMessage);
+    connect(&link, &uclKmif::InterMessage, this, &DownloadControl::LinkMessage);
+    connect(&link, &uclKmif::AlarmMessage, this, &DownloadControl::LinkMessage);
+    connect(&link, &uclKmif::DumpMessage, this, &DownloadControl::DumpMessage);
+    connect(&link, &uclKmif::IrDAError, this, &DownloadControl::IrDAError);
+}
+
+std::shared_ptr<clsInstrument> DownloadControl::instrument()
+{
+    // The window owns its instrument object; the link only borrows it.
+    return std::shared_ptr<clsInstrument>(&m_w.Instrument(), [](clsInstrument *) {});
+}
+
+void DownloadControl::setEnabled(const QString &name, bool on)
+{
+    if (QWidget *w = m_w.control(name))
+        w->setEnabled(on);
+}
+
+bool DownloadControl::isChecked(const QString &name) const
+{
+    auto *box = m_w.controlAs<QCheckBox>(name);
+    return box && box->isChecked();
+}
+
+void DownloadControl::setLamp(int index, bool on, bool error)
+{
+    auto *lamp = m_w.controlAs<StatusLamp>(N("shpStatus", index));
+    if (!lamp)
+        return;
+    const frmMain::LampColors &c = error ? m_w.LampErrorColors : on ? m_w.LampOnColors : m_w.LampOffColors;
+    lamp->setColors(c.fill, c.border);
+}
+
+void DownloadControl::AppendLogText(const QString &text, const QColor &colour)
+{
+    DownloadLog::AppendLogText(m_w.controlAs<QTextEdit>(N("rtbLog")), text, colour);
+    if (m_collectFailures && colour == DownloadLog::Failed)
+        m_runFailures << text;
+}
+
+// --- the transfer dialog ---------------------------------------------------
+
+void DownloadControl::ShowUpload()
+{
+    if (!m_upload) {
+        m_upload = new frmUpload(&m_w.link(), &m_w);
+        m_lastCanceled = false;
+    }
+    m_upload->setWindowTitle(ResText(6056));
+    m_upload->show();
+}
+
+void DownloadControl::UnloadUpload()
+{
+    if (!m_upload)
+        return;
+    m_lastCanceled = m_upload->Canceled();
+    m_upload->hide();
+    delete m_upload.data();
+}
+
+bool DownloadControl::Canceled() const
+{
+    return m_upload ? m_upload->Canceled() : m_lastCanceled;
+}
+
+void DownloadControl::DefaultTickWait(int ticks)
+{
+    m_w.InterTickCount = 0;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_w.InterTickCount >= ticks)
+            loop.quit();
+    });
+    poll.start(10);
+    if (m_w.InterTickCount < ticks)
+        loop.exec();
+}
+
+// --- buttons ------------------------------------------------------------------
+
+void DownloadControl::LockDownloadButtons()
+{
+    QWidget *option = m_w.control(N("cmdInst", 4));
+    option->setProperty("Tag", option->isEnabled());
+    option->setEnabled(false);
+    for (int i = 0; i <= 5; ++i) {
+        QWidget *b = m_w.control(N("cmdDown", i));
+        b->setProperty("Tag", b->isEnabled());
+        b->setEnabled(false);
+    }
+    setEnabled(N("chkAutoLoad", 0), false);
+    setEnabled(N("chkAutoLoad", 1), false);
+}
+
+void DownloadControl::UnlockDownloadButtons()
+{
+    QWidget *option = m_w.control(N("cmdInst", 4));
+    option->setEnabled(option->property("Tag").toBool());
+    for (int i = 0; i <= 5; ++i) {
+        QWidget *b = m_w.control(N("cmdDown", i));
+        b->setEnabled(b->property("Tag").toBool());
+    }
+    SyncAutoLoadBoxes();
+}
+
+void DownloadControl::EnableAllDownloadButtons()
+{
+    setEnabled(N("cmdInst", 4), true);
+    for (int i = 0; i <= 5; ++i)
+        setEnabled(N("cmdDown", i), true);
+    SyncAutoLoadBoxes();
+}
+
+void DownloadControl::SyncAutoLoadBoxes()
+{
+    setEnabled(N("chkAutoLoad", 0), true);
+    setEnabled(N("chkAutoLoad", 1), isChecked(N("chkAutoLoad", 0)));
+}
+
+void DownloadControl::ClockCheck()
+{
+    if (std::fabs(m_w.Instrument().SysDateOffset()) > 1.0)
+        AppendLogText(ResText(5591), DownloadLog::Failed);
+}
+
+void DownloadControl::cmdDown_Click(int index)
+{
+    // Another operation of the link still runs: this one waits its turn.
+    if (m_w.link().Busy())
+        return;
+    frmMain::BusyGuard busy(m_w);
+    ProgramSettings &s = Settings();
+    switch (index) {
+    case 0: {
+        LockDownloadButtons();
+        s.DownloadState = 5;
+        ShowUpload();
+        m_link->AddLog(ResText(5554, Now()));
+        bool ok = DownloadInstrumentInfo();
+        bool ended = false;
+        if (Canceled()) {
+            EndAllDownload();
+            ended = true;
+            ok = false;
+        }
+        if (ok)
+            ok = DownloadLogData();
+        if (Canceled() && !ended) {
+            EndAllDownload();
+            ok = false;
+        }
+        if (ok) {
+            EnableAllDownloadButtons();
+            m_link->AddLog(ResText(5555, Now()));
+            m_w.TreeDirty = true;
+        } else if (!ended) {
+            UnlockDownloadButtons();
+        }
+        UnloadUpload();
+        s.DownloadState = 0;
+        ClockCheck();
+        break;
+    }
+    case 1:
+        LockDownloadButtons();
+        ShowUpload();
+        if (DownloadInstrumentInfo())
+            EnableAllDownloadButtons();
+        else
+            UnlockDownloadButtons();
+        UnloadUpload();
+        ClockCheck();
+        break;
+    case 2:
+        LockDownloadButtons();
+        s.DownloadState = 1;
+        ShowUpload();
+        DownloadLogData();
+        UnlockDownloadButtons();
+        UnloadUpload();
+        s.DownloadState = 0;
+        ClockCheck();
+        break;
+    case 3: {
+        LockDownloadButtons();
+        const QString model = m_link->ModelName();
+        if (km::Messages().show(ResTextForModel(5343, model), ResText(5344), km::MsgButtons::YesNo,
+                                km::MsgIcon::Question) != km::MsgAnswer::Yes) {
+            UnlockDownloadButtons();
+            return;
+        }
+        if (!m_link->Connected()) {
+            AppendLogText(ResTextForModel(5436, model), DownloadLog::Failed);
+        } else {
+            AppendLogText(ResTextForModel(5433, model), DownloadLog::Step);
+            bool cleared = false;
+            {
+                WaitCursor wait;
+                cleared = m_link->BodyDataClear();
+            }
+            if (cleared) {
+                AppendLogText(ResTextForModel(5434, model), DownloadLog::Step);
+                UnlockDownloadButtons();
+                ClockCheck();
+                return;
+            }
+            // Not cleared, whatever the detector may have answered.
+            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
+        }
+        m_link->AddLog(ResTextForModel(5559, model));
+        UnlockDownloadButtons();
+        ClockCheck();
+        break;
+    }
+    case 4: {
+        LockDownloadButtons();
+        const QString model = m_link->ModelName();
+        if (km::Messages().show(ResTextForModel(5347, model), ResText(5348), km::MsgButtons::YesNo,
+                                km::MsgIcon::Question) != km::MsgAnswer::Yes) {
+            UnlockDownloadButtons();
+            return;
+        }
+        if (!m_link->Connected()) {
+            AppendLogText(ResTextForModel(5409, model), DownloadLog::Failed);
+            UnlockDownloadButtons();
+            ClockCheck();
+            return;
+        }
+        setEnabled(N("cmdInst", 5), false);
+        AppendLogText(ResTextForModel(5406, model), DownloadLog::Step);
+        if (m_link->BodyPowerOff()) {
+            ResetAfterPowerOff();
+        } else {
+            AppendLogText(ResTextForModel(5408, model), DownloadLog::Failed);
+            UnlockDownloadButtons();
+        }
+        QWidget *option = m_w.control(N("cmdInst", 4));
+        option->setEnabled(option->property("Tag").toBool());
+        setEnabled(N("cmdInst", 5), true);
+        ClockCheck();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool DownloadControl::DownloadInstrumentInfo()
+{
+    WaitCursor wait;
+    const QString model = m_link->ModelName();
+    if (!m_link->Connected()) {
+        AppendLogText(ResTextForModel(5417, model), DownloadLog::Failed);
+        m_link->AddLog(ResTextForModel(5522, model, Now()));
+        return false;
+    }
+    AppendLogText(ResTextForModel(5414, model), DownloadLog::Step);
+    m_link->AddLog(ResText(5517, Now()));
+    const QDateTime start = Now();
+    const auto inst = instrument();
+    if (m_link->GetInstrument(inst)) {
+        inst->setCommFlags(true);
+        ApplyDownloadedInstrument();
+        m_link->GetLatestBumpHistory(inst);
+        if (m_link->GetLatestHistory(inst))
+            inst->HistoryUpdate(m_w.DatabasePath);
+        AppendLogText(ResTextForModel(5415, model), DownloadLog::Step);
+        m_link->AddLog(ResText(5519, Now(), Elapsed(start)));
+        return true;
+    }
+    if (m_link->Cancel()) {
+        AppendLogText(ResText(5462), DownloadLog::Failed);
+        m_link->AddLog(ResText(5589, Now()));
+        return false;
+    }
+    AppendLogText(ResTextForModel(5416, model), DownloadLog::Failed);
+    m_link->AddLog(ResText(5520));
+    if (inst->FailLine() == QLatin1String("HC,R"))
+        AppendLogText(ResText(5590), DownloadLog::Failed);
+    m_link->AddLog(ResText(5521, Now(), Elapsed(start)));
+    return false;
+}
+
+void DownloadControl::ApplyDownloadedInstrument()
+{
+    const int page = qMax(0, m_w.visiblePage());
+    clsInstrument &inst = m_w.Instrument();
+    for (int slot = 0; slot <= 4; ++slot) {
+        if (!inst.GasEnabled(slot) && Settings().GasLocked[size_t(slot)])
+            inst.setGasEnabled(slot, true);
+    }
+    ShowConnectedIds();
+    for (const auto &f : {m_w.services().ShowInstrument, m_w.services().ShowOptionSettings})
+        if (f)
+            f();
+    if (QWidget *frame = m_w.control(N("fraMenu", page)))
+        frame->repaint();
+}
+
+bool DownloadControl::DownloadLogData()
+{
+    m_lastImportClean = false;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        const QString model = m_link->ModelName();
+        if (!m_link->Connected()) {
+            AppendLogText(ResTextForModel(5422, model), DownloadLog::Failed);
+            m_link->AddLog(ResTextForModel(5528, model, Now()));
+            return false;
+        }
+        AppendLogText(ResTextForModel(5465, model), DownloadLog::Step);
+        m_link->AddLog(ResText(5523, Now()));
+        Settings().DownloadState = 1;
+        ShowUpload();
+        for (bool retried = false;; retried = true) {
+            ok = Settings().CompletelyRead ? m_link->GetBinDump(m_w.ImageFilePath, 0, kFullImageLastBlock)
+                                           : m_link->GetFastBinDump(m_w.ImageFilePath);
+            if (ok || (m_link->Cancel() && !m_link->BinaryRetry()))
+                break;
+            if (!m_link->BinaryRetry() || retried) {
+                AppendLogText(ResText(5466), DownloadLog::Failed);
+                break;
+            }
+            if (m_upload) {
+                m_upload->setLabel(QStringLiteral("One more time !"));
+                m_upload->repaint();
+            }
+        }
+        UnloadUpload();
+        Settings().DownloadState = 0;
+    }
+    if (ok) {
+        WaitCursor wait;
+        ImageImport import(*m_link, [this](const QString &text, const QColor &c) { AppendLogText(text, c); });
+        import.ImageFilePath = m_w.ImageFilePath;
+        import.Instrument = &m_w.Instrument();
+        import.ShowPowerEvents = Settings().Show7160;
+        import.StartFolder = Settings().StartFolder;
+        import.SetTreeDirty = [this] { m_w.TreeDirty = true; };
+        m_lastImportClean = import.ImportAll();
+    }
+    return ok;
+}
+
+void DownloadControl::cmdInportDat_Click()
+{
+    WaitCursor wait;
+    ImageImport import(*m_link, [this](const QString &text, const QColor &c) { AppendLogText(text, c); });
+    import.ImageFilePath = m_w.ImageFilePath;
+    import.Instrument = &m_w.Instrument();
+    import.ShowPowerEvents = Settings().Show7160;
+    import.StartFolder = Settings().StartFolder;
+    import.SetTreeDirty = [this] { m_w.TreeDirty = true; };
+    m_lastImportClean = import.ImportAll();
+}
+
+void DownloadControl::EndAllDownload()
+{
+    m_link->AddLog(ResText(5555, Now()));
+    m_w.TreeDirty = true;
+    UnloadUpload();
+    Settings().DownloadState = 0;
+    UnlockDownloadButtons();
+}
+
+void DownloadControl::ResetAfterPowerOff()
+{
+    AppendLogText(ResTextForModel(5407, m_link->ModelName()), DownloadLog::Step);
+    m_w.Instrument().setCommFlags(false);
+    m_w.ResetAfterPowerOff();
+    // The detector is off: nothing to download until the next connection.
+    for (int i = 0; i <= 5; ++i)
+        setEnabled(N("cmdDown", i), false);
+    ShowConnectedIds();
+    // The boxes show the flags as the settings now hold them.
+    const ProgramSettings &s = Settings();
+    const bool armed = m_w.AutoLoadClickEnabled;
+    m_w.AutoLoadClickEnabled = false;
+    m_w.controlAs<QCheckBox>(N("chkAutoLoad", 0))->setChecked(s.AutoLoadMode);
+    m_w.controlAs<QCheckBox>(N("chkAutoLoad", 1))->setChecked(s.AutoRemoveData);
+    m_w.AutoLoadClickEnabled = armed;
+    SyncAutoLoadBoxes();
+}
+
+// --- automatic mode -----------------------------------------------------------
+
+void DownloadControl::chkAutoLoad_Click(int index)
+{
+    if (!m_w.AutoLoadClickEnabled)
+        return;
+    m_w.AutoLoadClickEnabled = false;
+    ProgramSettings &s = Settings();
+    auto *box0 = m_w.controlAs<QCheckBox>(N("chkAutoLoad", 0));
+    auto *box1 = m_w.controlAs<QCheckBox>(N("chkAutoLoad", 1));
+    const auto ask = [](int text, int title) {
+        return km::Messages().show(ResText(text), ResText(title), km::MsgButtons::YesNo, km::MsgIcon::Question) ==
+               km::MsgAnswer::Yes;
+    };
+    if (index == 0 && box0->isChecked()) {
+        const bool yes = ask(5303, 5304);
+        s.AutoLoadMode = yes;
+        box1->setEnabled(yes);
+        if (!yes)
+            box0->setChecked(false);
+    } else if (index == 0) {
+        if (ask(5305, 5306)) {
+            s.AutoLoadMode = false;
+            s.AutoRemoveData = false;
+            box1->setChecked(false);
+            box1->setEnabled(false);
+        } else {
+            s.AutoLoadMode = true;
+            box1->setEnabled(true);
+            box0->setChecked(true);
+        }
+    } else if (index == 1 && box1->isChecked()) {
+        const bool yes = ask(5333, 5334);
+        s.AutoRemoveData = yes;
+        if (!yes)
+            box1->setChecked(false);
+    } else if (index == 1) {
+        s.AutoRemoveData = false;
+    }
+    m_w.AutoLoadClickEnabled = true;
+}
+
+void DownloadControl::RunAutomaticMode()
+{
+    frmMain::BusyGuard busy(m_w);
+    ProgramSettings &s = Settings();
+    const QString model = m_link->ModelName();
+    m_collectFailures = true;
+    m_runFailures.clear();
+
+    setEnabled(N("chkAutoLoad", 0), false);
+    setEnabled(N("chkAutoLoad", 1), false);
+    s.DownloadState = 6;
+    ShowUpload();
+    AppendLogText(ResTextForModel(5401, model), DownloadLog::AutoStart);
+    m_link->AddLog(ResText(5501, Now()));
+
+    bool ok = DownloadInstrumentInfo();
+    if (Canceled())
+        ok = false;
+    if (ok) {
+        ok = DownloadLogData();
+        if (Canceled())
+            ok = false;
+        // Logs that did not reach the database must stay on the detector.
+        if (ok && !m_lastImportClean) {
+            ok = false;
+            if (s.AutoRemoveData)
+                m_link->AddLog(QStringLiteral("--- Data Remove skipped: the logs were not all stored ---"));
+        }
+    }
+    if (ok && s.AutoRemoveData) {
+        WaitTicks(20);
+        if (m_link->BodyDataClear()) {
+            AppendLogText(ResTextForModel(5434, model), DownloadLog::Step);
+            m_link->AddLog(ResText(5557));
+        } else {
+            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
+            m_link->AddLog(ResText(5558));
+            ok = false;
+        }
+    }
+    if (Canceled())
+        ok = false;
+
+    WaitTicks(20);
+    if (m_link->BodyPowerOff()) {
+        ResetAfterPowerOff();
+        // The reset emptied the box: the run's failures are shown again
+        // above its result line.
+        for (const QString &line : std::as_const(m_runFailures))
+            DownloadLog::AppendLogText(m_w.controlAs<QTextEdit>(N("rtbLog")), line, DownloadLog::Failed);
+    } else {
+        AppendLogText(ResTextForModel(5408, model), DownloadLog::Failed);
+        ok = false;
+    }
+    m_collectFailures = false;
+
+    if (ok) {
+        AppendLogText(ResTextForModel(5410, model), DownloadLog::AutoResult);
+        m_link->AddLog(ResText(5510, Now()));
+    } else {
+        AppendLogText(ResTextForModel(5411, model), DownloadLog::Failed);
+        m_link->AddLog(ResText(5511, Now()));
+    }
+    m_w.TreeDirty = true;
+    SyncAutoLoadBoxes();
+    UnloadUpload();
+    s.DownloadState = 0;
+}
+
+// --- link events -------------------------------------------------------------
+
+void DownloadControl::OnConnect()
+{
+    if (!m_link->Connected())
+        return;
+    AppendLogText(ResTextForModel(5432, m_link->ModelName()), DownloadLog::Connected);
+    setLamp(0, true);
+    setLamp(1, true);
+    if (Settings().AutoLoadMode) {
+        RunAutomaticMode();
+    } else {
+        for (int i : {0, 1, 4})
+            setEnabled(N("cmdDown", i), true);
+    }
+    for (int i = 0; i <= 2; ++i)
+        setEnabled(N("cmdOption", i), true);
+}
+
+void DownloadControl::OnDisconnect()
+{
+    setLamp(0, true);
+    setLamp(1, false);
+    for (int i = 0; i <= 5; ++i)
+        setEnabled(N("cmdDown", i), false);
+    setEnabled(N("cmdOption", 0), false);
+    // The automatic-mode boxes keep answering clicks: they and the flags
+    // they stand for stay in step after a link loss.
+    for (const char *name : {"shpStatus2", "shpStatus3", "lblStatus8", "lblStatus9"})
+        if (QWidget *w = m_w.control(N(name)))
+            w->hide();
+}
+
+void DownloadControl::ConnectRetry(qint16 retryCount)
+{
+    AppendLogText(ResTextForModel(5412, m_link->ModelName(), int(retryCount)), DownloadLog::Step);
+}
+
+void DownloadControl::LinkMessage(const QString &message)
+{
+    AppendLogText(message, DownloadLog::Passed);
+}
+
+void DownloadControl::DumpMessage(const QString &message)
+{
+    if (m_upload) {
+        m_upload->setLabel(message);
+        m_upload->repaint();
+    }
+}
+
+void DownloadControl::IrDAError(qint16 errorNumber)
+{
+    if (errorNumber != 10060 && errorNumber != 10048)
+        return;
+    AppendLogText(ResText(5371), DownloadLog::Failed);
+    setLamp(0, false, true);
+    setLamp(1, false);
+    km::Messages().show(ResText(5371), ResText(5372), km::MsgButtons::Ok, km::MsgIcon::None);
+}
+
+void DownloadControl::ShowConnectedIds()
+{
+    QWidget *page = m_w.control(N("fraMenu", 0));
+    const bool visible = page && !page->isHidden();
+    if (page)
+        page->hide();
+    const clsInstrument &inst = m_w.Instrument();
+    const bool known = m_link->Status() != 0 && inst.CommFlags();
+    const QString values[3] = {known ? inst.SerialNo() : QString(), known ? inst.StationID() : QString(),
+                               known ? inst.UserID() : QString()};
+    for (int k = 0; k < 3; ++k)
+        if (auto *label = m_w.controlAs<QLabel>(N("lblStatus", k + 5)))
+            label->setText(values[k]);
+    if (page)
+        page->setVisible(visible);
+    if (auto *suffix = m_w.controlAs<QLineEdit>(N("txtSuffix")))
+        suffix->setText(Settings().FactoryRecordSuffix);
+}

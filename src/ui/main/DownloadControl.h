@@ -1,0 +1,96 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+
+#include "ui/main/frmUpload.h"
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DownloadLink;
+class clsInstrument;
+class frmMain;
+class uclKmif;
+
+// The download control of the main window: the download buttons and their
+// commands, the image import, the answers to the link's events with the
+// coloured download log, and the automatic download of a detector that
+// connects. Everything runs on the window's thread; the link's commands wait
+// in loops that keep events flowing, so link events, ticks and the transfer
+// dialog's Cancel button are served meanwhile.
+class DownloadControl : public QObject {
+    Q_OBJECT
+public:
+    DownloadControl(frmMain &window, std::unique_ptr<DownloadLink> link);
+    ~DownloadControl() override;
+
+    // Puts a download control over the window's own link control: the window's
+    // button and tick services, and the link's events.
+    static DownloadControl *Install(frmMain &window);
+    // The same with another link (tests); the link's events are not connected.
+    static DownloadControl *Install(frmMain &window, std::unique_ptr<DownloadLink> link);
+    // Connects the events of a link control to the handlers below.
+    void ConnectEvents(uclKmif &link);
+
+    DownloadLink &link() { return *m_link; }
+
+    // The buttons.
+    void cmdDown_Click(int index);
+    void cmdInportDat_Click();
+    void chkAutoLoad_Click(int index);
+
+    // The shared operations.
+    bool DownloadInstrumentInfo();
+    bool DownloadLogData();
+    // True when the imports of the last DownloadLogData stored everything cleanly.
+    bool LastImportClean() const { return m_lastImportClean; }
+    void LockDownloadButtons();
+    void UnlockDownloadButtons();
+    void EnableAllDownloadButtons();
+    void EndAllDownload();
+    void ResetAfterPowerOff();
+    void ApplyDownloadedInstrument();
+    void RunAutomaticMode();
+    void ShowConnectedIds();
+    void AppendLogText(const QString &text, const QColor &colour);
+
+    // The link's events.
+    void OnConnect();
+    void OnDisconnect();
+    void ConnectRetry(qint16 retryCount);
+    void LinkMessage(const QString &message);
+    void DumpMessage(const QString &message);
+    void IrDAError(qint16 errorNumber);
+
+    // The transfer dialog while it is up.
+    frmUpload *upload() const { return m_upload; }
+    // The dialog's Cancel, also after it was closed, until it is shown again.
+    bool Canceled() const;
+
+    // A wait of the window's own ticks (100 ms each); tests drive the ticks.
+    std::function<void(int ticks)> WaitTicks;
+
+private:
+    void ShowUpload();
+    void UnloadUpload();
+    void ClockCheck();
+    void setLamp(int index, bool on, bool error = false);
+    void setEnabled(const QString &name, bool on);
+    bool isChecked(const QString &name) const;
+    void SyncAutoLoadBoxes();
+    void DefaultTickWait(int ticks);
+    std::shared_ptr<clsInstrument> instrument();
+
+    frmMain &m_w;
+    std::unique_ptr<DownloadLink> m_link;
+    QPointer<frmUpload> m_upload;
+    bool m_lastCanceled = false;
+    bool m_lastImportClean = false;
+    // While an automatic run is under way, its red lines are kept, so they
+    // can be shown again after the reset that empties the box.
+    bool m_collectFailures = false;
+    QStringList m_runFailures;
+};

@@ -1,0 +1,136 @@
+#include "ui/main/DownloadLink.h"
+
+#include "foundation/ResText.h"
+#include "link/ImageLogReader.h"
+#include "link/uclKmif.h"
+#include "platform/Clock.h"
+
+#include <QTime>
+
+using modMain::ResText;
+
+namespace {
+
+// The image download, the image reader and the two detector commands come
+// with the link control's image-download work; until a build has them, the
+// download reports failure rather than pretending (replace these checks by
+// plain calls once every build carries them).
+template <typename L>
+bool CallGetBinDump(L &link, const QString &path, int first, int last)
+{
+    if constexpr (requires { link.GetBinDump(path, qint16(first), qint16(last)); })
+        return link.GetBinDump(path, qint16(first), qint16(last));
+    else
+        return false;
+}
+
+template <typename L>
+bool CallGetFastBinDump(L &link, const QString &path)
+{
+    if constexpr (requires { link.GetFastBinDump(path); })
+        return link.GetFastBinDump(path);
+    else
+        return false;
+}
+
+template <typename L>
+bool CallBodyDataClear(L &link)
+{
+    if constexpr (requires { link.BodyDataClear(); })
+        return link.BodyDataClear();
+    else
+        return false;
+}
+
+template <typename L>
+bool CallBodyPowerOff(L &link)
+{
+    if constexpr (requires { link.BodyPowerOff(); })
+        return link.BodyPowerOff();
+    else
+        return false;
+}
+
+// Passes the collection's own walk result on, which the link's reader keeps
+// to itself.
+class ResultOfRead : public ImageLogReader {
+public:
+    explicit ResultOfRead(ImageLogReader &inner) : m_inner(inner) {}
+    bool ReadBinaryLog(const QString &imagePath) override
+    {
+        m_ok = m_inner.ReadBinaryLog(imagePath);
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    ImageLogReader &m_inner;
+    bool m_ok = false;
+};
+
+template <typename L>
+bool CallReadBinDump(L &link, const QString &path, ResultOfRead &reader)
+{
+    if constexpr (requires { link.ReadBinDump(path, &reader); }) {
+        const bool ran = link.ReadBinDump(path, &reader);
+        return ran && reader.ok();
+    } else {
+        const QDateTime start = km::Clock::instance().now();
+        link.AddLog(ResText(5569, start));
+        reader.ReadBinaryLog(path);
+        const QDateTime end = km::Clock::instance().now();
+        link.AddLog(ResText(5570, end, QTime(0, 0).addSecs(start.secsTo(end)).toString(QStringLiteral("HH:mm:ss"))));
+        return reader.ok();
+    }
+}
+
+class KmifDownloadLink : public DownloadLink {
+public:
+    explicit KmifDownloadLink(uclKmif &link) : m_link(link) {}
+
+    bool Connected() const override { return m_link.Connected(); }
+    int Status() const override { return m_link.Status(); }
+    bool Cancel() const override { return m_link.Cancel(); }
+    bool BinaryRetry() const override { return m_link.BinaryRetry(); }
+    bool ReplyReceived() const override { return m_link.ReplyReceived(); }
+    QString ModelName() const override { return m_link.ModelName(); }
+    void AddLog(const QString &text) override { m_link.AddLog(text); }
+
+    bool GetInstrument(const std::shared_ptr<clsInstrument> &inst) override { return m_link.GetInstrument(inst); }
+    bool GetLatestHistory(const std::shared_ptr<clsInstrument> &inst) override
+    {
+        return m_link.GetLatestHistory(inst);
+    }
+    bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &inst) override
+    {
+        return m_link.GetLatestBumpHistory(inst);
+    }
+    bool GetBinDump(const QString &path, int firstBlock, int lastBlock) override
+    {
+        return CallGetBinDump(m_link, path, firstBlock, lastBlock);
+    }
+    bool GetFastBinDump(const QString &path) override { return CallGetFastBinDump(m_link, path); }
+    bool ReadBinDump(const QString &path, ImageLogReader &collection) override
+    {
+        ResultOfRead reader(collection);
+        return CallReadBinDump(m_link, path, reader);
+    }
+    bool BodyDataClear() override { return CallBodyDataClear(m_link); }
+    bool BodyPowerOff() override
+    {
+        // The control reports every power-off as done; whether the detector
+        // answered the command is what tells the user the truth.
+        const bool done = CallBodyPowerOff(m_link);
+        return done && m_link.ReplyReceived();
+    }
+
+private:
+    uclKmif &m_link;
+};
+
+} // namespace
+
+std::unique_ptr<DownloadLink> MakeKmifDownloadLink(uclKmif &link)
+{
+    return std::make_unique<KmifDownloadLink>(link);
+}

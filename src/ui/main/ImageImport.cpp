@@ -1,0 +1,286 @@
+#include "ui/main/ImageImport.h"
+
+#include "foundation/ResText.h"
+#include "link/ImageLogReader.h"
+#include "logs/events/clsEventCollections.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+#include "platform/Clock.h"
+#include "ui/main/DownloadLink.h"
+#include "ui/main/DownloadLog.h"
+
+#if __has_include("logs/snapshot_history/clsSnapShots.h")
+#include "logs/snapshot_history/clsHistorys.h"
+#include "logs/snapshot_history/clsSnapShots.h"
+#define KM_HAVE_SNAPSHOT_LOGS 1
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <exception>
+#include <type_traits>
+
+using modMain::ResText;
+
+namespace {
+
+QDateTime Now()
+{
+    return km::Clock::instance().now();
+}
+
+// Stores one parsed log; true when it was stored without error. Some log
+// kinds answer their store, others only set their Error flag.
+template <typename Record>
+bool StoreLog(Record &log)
+{
+    if constexpr (std::is_same_v<decltype(log.Update()), bool>) {
+        const bool stored = log.Update();
+        return stored && !log.Error();
+    } else {
+        log.Update();
+        return !log.Error();
+    }
+}
+
+} // namespace
+
+struct ImageImport::KindTexts {
+    int start, startLine, storing, complete, failed, noData, failHeading, finished, failedLine;
+};
+
+ImageImport::ImageImport(DownloadLink &link, LogWriter appendLog) : m_link(link), m_appendLog(std::move(appendLog)) {}
+
+void ImageImport::Box(bool shown, const QString &text, const QColor &colour)
+{
+    if (shown && m_appendLog)
+        m_appendLog(text, colour);
+}
+
+QString ImageImport::Elapsed() const
+{
+    return QTime(0, 0).addSecs(int(m_start.secsTo(Now()))).toString(QStringLiteral("HH:mm:ss"));
+}
+
+void ImageImport::MarkDirty()
+{
+    if (SetTreeDirty)
+        SetTreeDirty();
+}
+
+template <typename Logs>
+bool ImageImport::ReportingImport(const KindTexts &t, bool archiveOnError, bool treeDirty, bool toBox)
+{
+    Logs logs;
+    logs.setModelName(m_link.ModelName());
+    Box(toBox, ResText(t.start), DownloadLog::Step);
+    m_link.AddLog(ResText(t.startLine, Now()));
+    m_start = Now();
+
+    bool walked = m_link.ReadBinDump(ImageFilePath, logs);
+    // A trend ring with no log at all reads as a walk that found nothing;
+    // a real failure always says why.
+    if (!walked && logs.Count() == 0 && logs.FailLine().isEmpty() && logs.MessageString().isEmpty() &&
+        !m_link.Cancel())
+        walked = true;
+    // The logs the walk did take are stored even when it failed elsewhere:
+    // they are whole, and the failure stays reported below.
+    QStringList failures;
+    const int n = logs.Count();
+    if (n >= 1) {
+        Box(toBox, ResText(t.storing), DownloadLog::Step);
+        for (int i = 1; i <= n; ++i) {
+            auto *log = logs.Item(i);
+            log->setInstrument(Instrument);
+            if (!StoreLog(*log))
+                failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
+        }
+    }
+
+    if (!walked) {
+        const QString failLine = logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine();
+        if (m_link.Cancel()) {
+            Box(toBox, ResText(5462), DownloadLog::Failed);
+            m_link.AddLog(ResText(5589, Now()));
+        } else {
+            Box(toBox, ResText(t.failed), DownloadLog::Failed);
+            if (!failLine.isEmpty())
+                Box(toBox, failLine, DownloadLog::Failed);
+            m_link.AddLog(ResText(t.failHeading));
+            m_link.AddLog(failLine + QStringLiteral("\r\n"));
+            m_link.AddLog(ResText(t.failedLine, Now(), Elapsed()));
+        }
+    } else if (!failures.isEmpty()) {
+        Box(toBox, ResText(t.failed), DownloadLog::Failed);
+        for (const QString &why : failures)
+            Box(toBox, why, DownloadLog::Failed);
+        m_link.AddLog(ResText(t.failHeading));
+        for (const QString &why : failures)
+            m_link.AddLog(why);
+        m_link.AddLog(ResText(t.failedLine, Now(), Elapsed()));
+    } else if (n < 1) {
+        Box(toBox, ResText(t.noData), DownloadLog::NoData);
+        m_link.AddLog(ResText(t.finished, Now(), Elapsed()));
+    } else {
+        Box(toBox, ResText(t.complete), DownloadLog::Step);
+        m_link.AddLog(ResText(t.finished, Now(), Elapsed()));
+    }
+    if (treeDirty)
+        MarkDirty();
+    if (archiveOnError && !failures.isEmpty())
+        ArchiveSerialLog();
+    return walked && failures.isEmpty();
+}
+
+bool ImageImport::ImportIntervalTrends()
+{
+    static const KindTexts t{5418, 5523, 5419, 5420, 5421, 5443, 5526, 5525, 5527};
+    return ReportingImport<clsIntervals>(t, true, true, true);
+}
+
+bool ImageImport::ImportAlarmTrends()
+{
+    static const KindTexts t{5423, 5530, 5424, 5425, 5426, 5444, 5532, 5531, 5533};
+    return ReportingImport<clsAlarms>(t, true, true, true);
+}
+
+bool ImageImport::ImportAlarmEvents()
+{
+    static const KindTexts t{5447, 5571, 5448, 5449, 5450, 5451, 5574, 5573, 5575};
+    return ReportingImport<clsAlarmEvents>(t, false, true, true);
+}
+
+bool ImageImport::ImportTroubleEvents()
+{
+    static const KindTexts t{5452, 5577, 5453, 5454, 5455, 5456, 5580, 5579, 5581};
+    return ReportingImport<clsTroubleEvents>(t, false, true, true);
+}
+
+bool ImageImport::ImportPowerEvents()
+{
+    static const KindTexts t{5457, 5583, 5458, 5459, 5460, 5461, 5586, 5585, 5587};
+    return ReportingImport<clsPowerEvents>(t, false, false, ShowPowerEvents);
+}
+
+#ifdef KM_HAVE_SNAPSHOT_LOGS
+bool ImageImport::ImportSnapShots()
+{
+    clsSnapShots logs;
+    logs.setModelName(m_link.ModelName());
+    logs.setSerialLog([this](const QString &line) { m_link.AddLog(line); });
+    Box(true, ResText(5467), DownloadLog::Step);
+    m_link.AddLog(QStringLiteral("Snap Shot start ") + Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    m_start = Now();
+    const bool walked = m_link.ReadBinDump(ImageFilePath, logs);
+    QStringList failures;
+    if (logs.Count() > 0) {
+        Box(true, ResText(5468), DownloadLog::Step);
+        for (int i = 1; i <= logs.Count(); ++i) {
+            clsSnapShot *log = logs.Item(i);
+            log->setInstrument(Instrument);
+            if (!StoreLog(*log))
+                failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
+        }
+    }
+    if (!walked && m_link.Cancel()) {
+        Box(true, ResText(5462), DownloadLog::Failed);
+        m_link.AddLog(ResText(5589, Now()));
+    } else if (!walked || !failures.isEmpty()) {
+        Box(true, ResText(5470), DownloadLog::Failed);
+        if (!walked && !(logs.FailLine().isEmpty() && logs.MessageString().isEmpty()))
+            failures.prepend(logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine());
+        for (const QString &why : failures) {
+            Box(true, why, DownloadLog::Failed);
+            m_link.AddLog(why);
+        }
+    } else {
+        Box(true, logs.Count() > 0 ? ResText(5469) : ResText(5471),
+            logs.Count() > 0 ? DownloadLog::Step : DownloadLog::NoData);
+    }
+    m_link.AddLog(QStringLiteral("Snap Shot finished[Time =") + Elapsed() + QLatin1Char(']'));
+    MarkDirty();
+    return walked && failures.isEmpty();
+}
+
+bool ImageImport::ImportHistories()
+{
+    clsHistorys logs;
+    logs.setModelName(m_link.ModelName());
+    logs.setSerialLog([this](const QString &line) { m_link.AddLog(line); });
+    const bool walked = m_link.ReadBinDump(ImageFilePath, logs);
+    QStringList failures;
+    for (int i = 1; i <= logs.Count(); ++i) {
+        clsHistory *log = logs.Item(i);
+        log->setInstrument(Instrument);
+        log->HistoryUpdate();
+        if (log->Error()) {
+            failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
+            m_link.AddLog(failures.last());
+        }
+    }
+    if (!failures.isEmpty())
+        ArchiveSerialLog();
+    if (!walked)
+        failures.prepend(logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine());
+    // Silent on success; a failure still shows, or a clearing could follow it unseen.
+    for (const QString &why : failures)
+        Box(true, why, DownloadLog::Failed);
+    return walked && failures.isEmpty();
+}
+#else
+// Until the snapshot and history logs are part of the build, their imports
+// are never clean, so no detector is cleared before they can be stored.
+bool ImageImport::ImportSnapShots()
+{
+    Box(true, ResText(5470), DownloadLog::Failed);
+    return false;
+}
+
+bool ImageImport::ImportHistories()
+{
+    return false;
+}
+#endif
+
+bool ImageImport::ImportAll()
+{
+    bool clean = true;
+    const auto run = [&](bool (ImageImport::*import)()) {
+        try {
+            clean = (this->*import)() && clean;
+        } catch (const std::exception &e) {
+            // An unexpected error abandons this import only.
+            Box(true, QString::fromLocal8Bit(e.what()), DownloadLog::Failed);
+            m_link.AddLog(QString::fromLocal8Bit(e.what()));
+            clean = false;
+        }
+    };
+    run(&ImageImport::ImportIntervalTrends);
+    run(&ImageImport::ImportSnapShots);
+    run(&ImageImport::ImportAlarmTrends);
+    run(&ImageImport::ImportAlarmEvents);
+    run(&ImageImport::ImportTroubleEvents);
+    run(&ImageImport::ImportHistories);
+    run(&ImageImport::ImportPowerEvents);
+    return clean;
+}
+
+QString ImageImport::ArchiveSerialLog()
+{
+    const QDir start(StartFolder);
+    const QString folder = start.filePath(QStringLiteral("ErrorLogs"));
+    if (!QFileInfo::exists(folder))
+        start.mkpath(QStringLiteral("ErrorLogs"));
+    const QString source = start.filePath(QStringLiteral("SerialLog.log"));
+    if (!QFile::exists(source))
+        return {};
+    const QString stem = QStringLiteral("SerialLog_") + Now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString target = QDir(folder).filePath(stem + QStringLiteral(".log"));
+    // A second archive within the same second gets a counter.
+    for (int k = 2; QFileInfo::exists(target); ++k)
+        target = QDir(folder).filePath(stem + QStringLiteral("_%1.log").arg(k));
+    return QFile::rename(source, target) ? target : QString();
+}

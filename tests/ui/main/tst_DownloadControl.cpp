@@ -1,0 +1,247 @@
+#include "DownloadRig.h"
+#include "foundation/modTrendFile.h"
+#include "support/EventBlocks.h"
+#include "support/ImageBuilder.h"
+#include "support/TestRegistry.h"
+#include "ui/main/ImageImport.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace imagebuild;
+using modMain::ResText;
+
+namespace {
+
+Header TwoGasHeader()
+{
+    Header h;
+    GasEntry co;
+    co.code = 0x03;
+    co.name = "CO";
+    co.full = 500;
+    co.format = 0x20;
+    h.gases = {GasEntry{}, co};
+    return h;
+}
+
+// One interval trend, one alarm-event log, two power events and one
+// calibration history; `broken` adds a history block that cannot be read.
+ImageBuilder DetectorImage(bool broken = false)
+{
+    ImageBuilder b;
+    Header trend;
+    trend.gases = {GasEntry{}};
+    b.write(0x40000, HeaderBytes(trend) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 5) +
+                         TrailerBytes({Statistic{0x20, 209, 209, 209}}, DateBytes(2024, 3, 5, 14, 12, 9)));
+    b.write(0x50000, EventBlock(TwoGasHeader(), {{0x70, 0x03}, {0x71, 0x02}}));
+    b.write(0x0000, PowerBlock(1, DateBytes(2024, 3, 5, 8, 0, 0), 1));
+    b.write(0x0100, PowerBlock(2, DateBytes(2024, 3, 5, 9, 0, 0), 0));
+    Header hist = TwoGasHeader();
+    hist.date = DateBytes(2024, 3, 5, 10, 30, 0);
+    const QByteArray cal = HeaderBytes(hist) + QByteArray(2, '\0') + char(0x60) + Word(1) + Word(2);
+    b.write(0x70000, cal + char(0xFF));
+    if (broken)
+        b.write(0x70100, cal + char(0x66) + Word(1) + Word(2) + char(0xFF));
+    return b;
+}
+
+const char *kStoredRows = "SELECT (SELECT COUNT(*) FROM Log_head) * 1000 + (SELECT COUNT(*) FROM Alarm_Event) * 100 + "
+                          "(SELECT COUNT(*) FROM Power_Event) * 10 + (SELECT COUNT(*) FROM cHistory)";
+
+} // namespace
+
+class TestDownloadControl : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The automatic run of a connecting detector: download, import, removal
+    // only after a clean import, power-off, and a result line that tells the truth.
+    void automaticRun_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("clears");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("clean") << "" << 1 << true;
+        QTest::newRow("broken image region") << "broken" << 0 << false;
+        QTest::newRow("store fails") << "store" << 0 << false;
+        QTest::newRow("clear fails though answered") << "clear" << 1 << false;
+        QTest::newRow("power-off unanswered") << "poweroff" << 1 << false;
+    }
+    void automaticRun()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, clears);
+        QFETCH(bool, succeeded);
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        QVERIFY(DetectorImage(fault == "broken").save(rig.preparedImage()));
+        if (fault == "store") {
+            DbSession db(rig.window.DatabasePath);
+            QVERIFY(db.exec(QStringLiteral("DROP TABLE Alarm_Event")));
+        }
+        rig.detector->clearOk = fault != "clear";
+        rig.detector->powerOffOk = fault != "poweroff";
+        Settings().AutoLoadMode = true;
+        Settings().AutoRemoveData = true;
+
+        rig.control->OnConnect();
+
+        QCOMPARE(rig.detector->clears, clears);
+        QCOMPARE(rig.detector->powerOffs, 1);
+        QCOMPARE(rig.waited, clears ? 40 : 20);
+        QCOMPARE(rig.colourOf(5410).isValid(), succeeded);
+        if (succeeded) {
+            QCOMPARE(rig.colourOf(5410), DownloadLog::AutoResult);
+            QVERIFY(!rig.anyRed());
+            QCOMPARE(rig.Rows(kStoredRows), 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+            QVERIFY(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("03/24"),
+                                                              QStringLiteral("iv05140709_SN0001"))));
+        } else {
+            QCOMPARE(rig.colourOf(5411), DownloadLog::Failed);
+            QVERIFY(rig.serialLogHas(ResText(5511, rig.clock.now())));
+        }
+        if (fault == "clear")
+            QCOMPARE(rig.colourOf(5435), DownloadLog::Failed); // never the green "Complete"
+        if (fault == "poweroff")
+            QCOMPARE(rig.colourOf(5408), DownloadLog::Failed);
+        if (fault == "broken" || fault == "store") // the failure is still in view after the reset
+            QVERIFY(rig.anyRed());
+        QCOMPARE(Settings().DownloadState, 0);
+        QVERIFY(!rig.control->upload());
+    }
+
+    // A second download of the same detector adds nothing.
+    void secondDownloadAddsNothing()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        QVERIFY(DetectorImage().save(rig.preparedImage()));
+        rig.control->cmdDown_Click(0);
+        const qint64 first = rig.Rows(kStoredRows);
+        QCOMPARE(first, 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+        QVERIFY(rig.control->LastImportClean());
+        QVERIFY(rig.window.control("cmdDown3")->isEnabled()); // enabled by the successful download
+        rig.control->cmdDown_Click(2);
+        QCOMPARE(rig.Rows(kStoredRows), first);
+        QCOMPARE(rig.colourOf(5420), DownloadLog::Step);
+    }
+
+    // A cancel in the instrument phase ends the download once, with no image transfer.
+    void cancelEndsTheDownloadOnce()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        rig.detector->duringInstrument = [&] {
+            QVERIFY(rig.control->upload());
+            rig.control->upload()->cmdUpload_Click();
+            rig.detector->cancel = true;
+        };
+        rig.window.control("cmdDown3")->setEnabled(false);
+        rig.control->cmdDown_Click(0);
+        QCOMPARE(rig.detector->dumps, 0);
+        QCOMPARE(rig.detector->serialLog.count(ResText(5555, rig.clock.now())), 1);
+        QCOMPARE(rig.colourOf(5462), DownloadLog::Failed);
+        QVERIFY(!rig.window.control("cmdDown3")->isEnabled()); // as before the click
+        QVERIFY(rig.window.control("chkAutoLoad0")->isEnabled());
+        QVERIFY(rig.window.TreeDirty);
+    }
+
+    // A time-out restarts the image download once; a second one gives up
+    // with the red line and imports nothing.
+    void imageDownloadRetriesOnce()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        QVERIFY(DetectorImage().save(rig.preparedImage()));
+        rig.detector->binaryRetry = true;
+        rig.detector->dumpResults = {false, false};
+        QVERIFY(!rig.control->DownloadLogData());
+        QCOMPARE(rig.detector->dumps, 2);
+        QCOMPARE(rig.colourOf(5466), DownloadLog::Failed);
+        QCOMPARE(rig.Rows("SELECT COUNT(*) FROM Log_head"), 0);
+    }
+
+    // Failed commands are written in red even when the detector answered.
+    void failuresAreRed_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("failedText");
+        QTest::newRow("instrument information") << 1 << 5416;
+        QTest::newRow("clear logger data") << 3 << 5435;
+        QTest::newRow("power off") << 4 << 5408;
+    }
+    void failuresAreRed()
+    {
+        QFETCH(int, button);
+        QFETCH(int, failedText);
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        rig.detector->replyReceived = true;
+        rig.detector->instrumentOk = rig.detector->clearOk = rig.detector->powerOffOk = false;
+        rig.control->cmdDown_Click(button);
+        QCOMPARE(rig.colourOf(failedText), DownloadLog::Failed);
+        QVERIFY(!rig.colourOf(failedText - 1).isValid() || failedText == 5408);
+        QVERIFY(rig.window.control("cmdInst5")->isEnabled());
+    }
+
+    // Started with "-DEBUG": the image on disk is imported again without a
+    // download, and again adds nothing.
+    void debugReimportOfTheLocalImage()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        rig.detector->connected = false;
+        QVERIFY(DetectorImage().save(rig.file("KM7160.DAT")));
+        rig.control->cmdInportDat_Click();
+        QCOMPARE(rig.Rows(kStoredRows), 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+        rig.control->cmdInportDat_Click();
+        QCOMPARE(rig.Rows(kStoredRows), 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+        QCOMPARE(rig.detector->dumps, 0);
+        QCOMPARE(rig.colourOf(5443), QColor()); // the trend was found
+        QCOMPARE(rig.colourOf(5456), DownloadLog::NoData);
+    }
+
+    // After a link loss the automatic-mode boxes still drive their flags.
+    void autoLoadBoxesFollowAfterLinkLoss()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        rig.control->OnDisconnect();
+        auto *box0 = rig.window.controlAs<QCheckBox>("chkAutoLoad0");
+        auto *box1 = rig.window.controlAs<QCheckBox>("chkAutoLoad1");
+        box0->click();
+        QVERIFY(Settings().AutoLoadMode);
+        QVERIFY(box1->isEnabled());
+        box1->click();
+        QVERIFY(Settings().AutoRemoveData);
+        box1->click();
+        QVERIFY(!Settings().AutoRemoveData);
+        rig.messages.answers = {km::MsgAnswer::No};
+        box1->click();
+        QVERIFY(!Settings().AutoRemoveData);
+        QVERIFY(!box1->isChecked());
+    }
+
+    // Two archives within one second both survive.
+    void archivesOfOneSecondGetACounter()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        ImageImport import(*rig.detector, {});
+        import.StartFolder = Settings().StartFolder;
+        QStringList archives;
+        for (int k = 0; k < 2; ++k) {
+            QFile f(rig.file("SerialLog.log"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(k));
+            f.close();
+            archives << import.ArchiveSerialLog();
+        }
+        QCOMPARE(archives, QStringList({rig.file("ErrorLogs/SerialLog_20260301_090000.log"),
+                                        rig.file("ErrorLogs/SerialLog_20260301_090000_2.log")}));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestDownloadControl)
+#include "tst_DownloadControl.moc"
