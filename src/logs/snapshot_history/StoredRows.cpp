@@ -1,6 +1,9 @@
 #include "logs/snapshot_history/StoredRows.h"
 
 #include "foundation/DbSession.h"
+#include "foundation/modDate.h"
+#include "foundation/modUtilities.h"
+#include "logs/trend/clsLogRecord.h"
 
 namespace snaprows {
 
@@ -51,6 +54,21 @@ bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, 
         return false;
     }
     return true;
+}
+
+void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QStringList &columns,
+                QVariantList &values)
+{
+    columns = QStringList{QStringLiteral("SeqNo"),     QStringLiteral("RelNo"),    QStringLiteral("UserID"),
+                          QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
+                          QStringLiteral("Dates")};
+    values = QVariantList{seqNo,
+                          relNo,
+                          modMain::EmptyAsDashes(h.UserID, 0),
+                          modMain::EmptyAsDashes(h.StationID, 1),
+                          modMain::EmptyAsDashes(h.SerialNo, 2),
+                          modDate::Now(),
+                          dates};
 }
 
 bool DetailRowExists(DbSession &db, const QString &table, qint64 relNo, double date, bool &exists, QString *error)

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+struct LogHeader;
+
 class DbSession;
 
 // Small database steps that the history, snapshot and leak-check stores and
@@ -36,6 +38,11 @@ QString GasColumn(int slot, const char *field);
 // false with *error on a failure.
 bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, const QVariantList &values,
                QString *error);
+
+// The columns every detail row starts with: its key, its log's key, the
+// log's IDs (dashes when empty), the time of storing and the row's date.
+void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QStringList &columns,
+                QVariantList &values);
 
 // Whether table holds a row of this log (RelNo) dated to the second like date.
 bool DetailRowExists(DbSession &db, const QString &table, qint64 relNo, double date, bool &exists, QString *error);

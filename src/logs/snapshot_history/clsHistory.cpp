@@ -5,6 +5,7 @@
 #include "foundation/modUtilities.h"
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
+#include "logs/snapshot_history/RowTable.h"
 #include "logs/snapshot_history/StoredRows.h"
 #include "logs/trend/TrendStore.h"
 
@@ -19,17 +20,7 @@ namespace {
 
 // History blocks name gas slots by 02.., 22.. and 42.. without touching the
 // kind, and their scale words are plain numbers.
-const HeaderRules &HistoryRules()
-{
-    static const HeaderRules rules = [] {
-        HeaderRules r;
-        r.GasCodeBases = {0x02, 0x22, 0x42};
-        r.ScaleDdMarker = false;
-        r.SetSampling = false;
-        return r;
-    }();
-    return rules;
-}
+const HeaderRules kHistoryRules{.GasCodeBases = {0x02, 0x22, 0x42}, .ScaleDdMarker = false, .SetSampling = false};
 
 QString DetailTable(bool bump) { return bump ? QStringLiteral("Bump") : QStringLiteral("cHistory"); }
 
@@ -61,7 +52,7 @@ void clsHistory::ClearDatas()
 
 bool clsHistory::SetHeader(const QByteArray &block, qint32 &st)
 {
-    ParseLogHeader(block, st, m_header, HistoryRules());
+    ParseLogHeader(block, st, m_header, kHistoryRules);
     return true;
 }
 
@@ -109,40 +100,16 @@ QVariant clsHistory::GasBaseInfo(qint32 types) const
     return clsLogRecord::GasBaseInfo(types);
 }
 
-const clsHistory::Cell *clsHistory::cell(qint16 gas, qint32 row) const
+clsHistory::Cell clsHistory::cell(qint16 gas, qint32 row) const
 {
-    if (gas < 0 || gas > 5 || row < 0 || size_t(row) >= m_rows.size())
-        return nullptr;
-    return &m_rows[size_t(row)].Gas[size_t(gas)];
+    return rowtable::Slot(m_rows, row, &Row::Gas, gas, Cell{});
 }
 
-double clsHistory::Dates(qint32 row) const
-{
-    return (row >= 0 && size_t(row) < m_rows.size()) ? m_rows[size_t(row)].Dates : 0.0;
-}
-
-qint32 clsHistory::RealSeqNo(qint32 row) const
-{
-    return (row >= 0 && size_t(row) < m_rows.size()) ? m_rows[size_t(row)].RealSeqNo : -1;
-}
-
-float clsHistory::Before(qint16 gas, qint32 row) const
-{
-    const Cell *c = cell(gas, row);
-    return c ? c->Before : -101.0f;
-}
-
-float clsHistory::After(qint16 gas, qint32 row) const
-{
-    const Cell *c = cell(gas, row);
-    return c ? c->After : -101.0f;
-}
-
-float clsHistory::Judge(qint16 gas, qint32 row) const
-{
-    const Cell *c = cell(gas, row);
-    return c ? float(c->Judge) : 0.0f;
-}
+double clsHistory::Dates(qint32 row) const { return rowtable::Field(m_rows, row, &Row::Dates, 0.0); }
+qint32 clsHistory::RealSeqNo(qint32 row) const { return rowtable::Field(m_rows, row, &Row::RealSeqNo, -1); }
+float clsHistory::Before(qint16 gas, qint32 row) const { return cell(gas, row).Before; }
+float clsHistory::After(qint16 gas, qint32 row) const { return cell(gas, row).After; }
+float clsHistory::Judge(qint16 gas, qint32 row) const { return float(cell(gas, row).Judge); }
 
 qint64 clsHistory::FindLogHead(DbSession &db, qint32 types, QString *error) const
 {
@@ -209,16 +176,9 @@ void clsHistory::HistoryUpdate()
             return fail(why);
         if (stored)
             continue;
-        QStringList columns{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
-                            QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
-                            QStringLiteral("Dates")};
-        QVariantList values{next,
-                            key,
-                            modMain::EmptyAsDashes(m_header.UserID, 0),
-                            modMain::EmptyAsDashes(m_header.StationID, 1),
-                            modMain::EmptyAsDashes(m_header.SerialNo, 2),
-                            modDate::Now(),
-                            row.Dates};
+        QStringList columns;
+        QVariantList values;
+        snaprows::DetailHead(next, key, m_header, row.Dates, columns, values);
         for (int g = 0; g < 5; ++g) {
             const GasChannel &gas = m_header.Gas[size_t(g)];
             const Cell &c = row.Gas[size_t(g)];

@@ -66,7 +66,8 @@ public:
     float Judge(qint16 gas, qint32 row) const;
 
 private:
-    const Cell *cell(qint16 gas, qint32 row) const;
+    // The cell of a row; a cleared cell outside the rows held.
+    Cell cell(qint16 gas, qint32 row) const;
     Row &rowAt(qint32 row);
     // The Log_head key of this detector's history of this kind, -1 when none.
     qint64 FindLogHead(class DbSession &db, qint32 types, QString *error) const;

@@ -3,6 +3,7 @@
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
+#include "logs/snapshot_history/RowTable.h"
 #include "logs/snapshot_history/StoredRows.h"
 
 using snaprows::ColumnReader;
@@ -25,76 +26,22 @@ void clsLeak::setLeakCount(qint32 n)
     m_rows.resize(size_t(m_leakCount));
 }
 
-const clsLeak::Row *clsLeak::rowAt(qint32 row) const
+QString clsLeak::StationID(qint32 row) const { return rowtable::Field(m_rows, row, &Row::StationID, QString()); }
+QString clsLeak::UserID(qint32 row) const { return rowtable::Field(m_rows, row, &Row::UserID, QString()); }
+double clsLeak::GasDate(qint32 row) const { return rowtable::Field(m_rows, row, &Row::Date, modDate::EmptyImageDate); }
+QString clsLeak::GasMode(qint32 row) const { return rowtable::Field(m_rows, row, &Row::Mode, QString()); }
+
+clsLeak::Slot clsLeak::slotAt(qint32 row, qint16 slot) const
 {
-    return (row >= 0 && size_t(row) < m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
+    return rowtable::Slot(m_rows, row, &Row::Gas, slot, Slot{});
 }
 
-const clsLeak::Slot *clsLeak::slotAt(qint32 row, qint16 slot) const
-{
-    const Row *r = rowAt(row);
-    return (r && slot >= 0 && slot <= 5) ? &r->Gas[size_t(slot)] : nullptr;
-}
-
-QString clsLeak::StationID(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->StationID : QString();
-}
-
-QString clsLeak::UserID(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->UserID : QString();
-}
-
-double clsLeak::GasDate(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->Date : modDate::EmptyImageDate;
-}
-
-QString clsLeak::GasMode(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->Mode : QString();
-}
-
-float clsLeak::GasValue(qint32 row, qint16 slot) const
-{
-    const Slot *s = slotAt(row, slot);
-    return s ? s->Value : -101.0f;
-}
-
-float clsLeak::GasFullScale(qint32 row, qint16 slot) const
-{
-    const Slot *s = slotAt(row, slot);
-    return s ? s->Full : -101.0f;
-}
-
-qint16 clsLeak::GasEvent(qint32 row, qint16 slot) const
-{
-    const Slot *s = slotAt(row, slot);
-    return s ? s->Sts : qint16(-101);
-}
-
-qint16 clsLeak::GasPoint(qint32 row, qint16 slot) const
-{
-    const Slot *s = slotAt(row, slot);
-    return s ? s->Point : qint16(-101);
-}
-
-qint16 clsLeak::GasDesit(qint32 row, qint16 slot) const
-{
-    const Slot *s = slotAt(row, slot);
-    return s ? s->Desit : qint16(-101);
-}
-
-QString clsLeak::GasUnit(qint32 row, qint16 slot) const
-{
-    const Slot *s = slotAt(row, slot);
-    return s ? s->Unit : QString();
-}
+float clsLeak::GasValue(qint32 row, qint16 slot) const { return slotAt(row, slot).Value; }
+float clsLeak::GasFullScale(qint32 row, qint16 slot) const { return slotAt(row, slot).Full; }
+qint16 clsLeak::GasEvent(qint32 row, qint16 slot) const { return slotAt(row, slot).Sts; }
+qint16 clsLeak::GasPoint(qint32 row, qint16 slot) const { return slotAt(row, slot).Point; }
+qint16 clsLeak::GasDesit(qint32 row, qint16 slot) const { return slotAt(row, slot).Desit; }
+QString clsLeak::GasUnit(qint32 row, qint16 slot) const { return slotAt(row, slot).Unit; }
 
 bool clsLeak::ReLoad()
 {

@@ -59,8 +59,8 @@ public:
     QString GasUnit(qint32 row, qint16 slot) const;
 
 private:
-    const Row *rowAt(qint32 row) const;
-    const Slot *slotAt(qint32 row, qint16 slot) const;
+    // The slot of a row; a cleared slot outside the rows held.
+    Slot slotAt(qint32 row, qint16 slot) const;
 
     std::vector<Row> m_rows;
     qint32 m_leakCount = 0;

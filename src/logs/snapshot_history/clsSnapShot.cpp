@@ -5,6 +5,7 @@
 #include "foundation/modUtilities.h"
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
+#include "logs/snapshot_history/RowTable.h"
 #include "logs/snapshot_history/StoredRows.h"
 #include "logs/trend/TrendStore.h"
 
@@ -18,17 +19,7 @@ namespace {
 
 // Snapshot blocks also name gas slots by 32..; 02.. and 42.. set the kind
 // of sampling, and a scale word DD DD is the marker.
-const HeaderRules &SnapRules()
-{
-    static const HeaderRules rules = [] {
-        HeaderRules r;
-        r.GasCodeBases = {0x02, 0x22, 0x32, 0x42};
-        r.ScaleDdMarker = true;
-        r.SetSampling = true;
-        return r;
-    }();
-    return rules;
-}
+const HeaderRules kSnapRules{.GasCodeBases = {0x02, 0x22, 0x32, 0x42}, .ScaleDdMarker = true, .SetSampling = true};
 
 bool IsLeakMode(qint16 mode) { return mode == 2 || mode == 3; }
 
@@ -52,11 +43,6 @@ void clsSnapShot::setSnapCount(qint32 n)
     m_rows.resize(size_t(qMax(m_snapCount, 1)));
 }
 
-const clsSnapShot::Row *clsSnapShot::rowAt(qint32 row) const
-{
-    return (row >= 0 && size_t(row) < m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
-}
-
 clsSnapShot::Row &clsSnapShot::rowAt(qint32 row)
 {
     if (m_rows.size() <= size_t(row))
@@ -64,17 +50,8 @@ clsSnapShot::Row &clsSnapShot::rowAt(qint32 row)
     return m_rows[size_t(row)];
 }
 
-float clsSnapShot::GasValue(qint16 gas, qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return (r && gas >= 0 && gas <= 5) ? r->Value[size_t(gas)] : -101.0f;
-}
-
-float clsSnapShot::GasEvent(qint16 gas, qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return (r && gas >= 0 && gas <= 5) ? r->Event[size_t(gas)] : -101.0f;
-}
+float clsSnapShot::GasValue(qint16 gas, qint32 row) const { return rowtable::Slot(m_rows, row, &Row::Value, gas, -101.0f); }
+float clsSnapShot::GasEvent(qint16 gas, qint32 row) const { return rowtable::Slot(m_rows, row, &Row::Event, gas, -101.0f); }
 
 void clsSnapShot::setGasEvent(qint16 gas, qint32 row, const QVariant &value)
 {
@@ -84,28 +61,14 @@ void clsSnapShot::setGasEvent(qint16 gas, qint32 row, const QVariant &value)
         rowAt(row).Event[size_t(gas)] = v;
 }
 
-double clsSnapShot::GasDate(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->Date : modDate::EmptyImageDate;
-}
-
-QString clsSnapShot::StationID(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->StationID : QString();
-}
-
-QString clsSnapShot::UserID(qint32 row) const
-{
-    const Row *r = rowAt(row);
-    return r ? r->UserID : QString();
-}
+double clsSnapShot::GasDate(qint32 row) const { return rowtable::Field(m_rows, row, &Row::Date, modDate::EmptyImageDate); }
+QString clsSnapShot::StationID(qint32 row) const { return rowtable::Field(m_rows, row, &Row::StationID, QString()); }
+QString clsSnapShot::UserID(qint32 row) const { return rowtable::Field(m_rows, row, &Row::UserID, QString()); }
 
 bool clsSnapShot::SetHeader(const QByteArray &block, qint32 &st)
 {
     LogHeader &h = m_header;
-    ParseLogHeader(block, st, h, SnapRules());
+    ParseLogHeader(block, st, h, kSnapRules);
     const qint16 mode = h.LunchBreak;
     const QString prefix = (mode == 0 || mode == 1) ? QStringLiteral("ss")
                            : IsLeakMode(mode)       ? QStringLiteral("lk")
@@ -186,16 +149,9 @@ bool clsSnapShot::storeSnapShot(DbSession &db, qint64 logKey, QString *why) cons
         return false;
     }
     const LogHeader &h = m_header;
-    QStringList columns{QStringLiteral("SeqNo"),    QStringLiteral("RelNo"),      QStringLiteral("UserID"),
-                        QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
-                        QStringLiteral("Dates")};
-    QVariantList values{key,
-                        logKey,
-                        modMain::EmptyAsDashes(h.UserID, 0),
-                        modMain::EmptyAsDashes(h.StationID, 1),
-                        modMain::EmptyAsDashes(h.SerialNo, 2),
-                        modDate::Now(),
-                        h.Dates};
+    QStringList columns;
+    QVariantList values;
+    snaprows::DetailHead(key, logKey, h, h.Dates, columns, values);
     const Row &row = m_rows.front();
     for (int g = 0; g < 5; ++g) {
         const GasChannel &gas = h.Gas[size_t(g)];
@@ -218,29 +174,16 @@ bool clsSnapShot::storeLeakCheck(DbSession &db, qint64 logKey, QString *why) con
     const LogHeader &h = m_header;
     const GasChannel &gas = h.Gas[3];
     const Row &row = m_rows.front();
-    const QStringList columns{QStringLiteral("SeqNo"),     QStringLiteral("RelNo"),     QStringLiteral("UserID"),
-                              QStringLiteral("StationID"), QStringLiteral("SerialNo"),  QStringLiteral("FolderID"),
-                              QStringLiteral("WriteDates"), QStringLiteral("Dates"),    QStringLiteral("Mode"),
-                              QStringLiteral("Gas4Name"),  QStringLiteral("Gas4Full"),  QStringLiteral("Gas4Desit"),
-                              QStringLiteral("Gas4Point"), QStringLiteral("Gas4Unit"),  QStringLiteral("Gas4Enable"),
-                              QStringLiteral("Gas4val"),   QStringLiteral("Gas4sts")};
-    const QVariantList values{key,
-                              logKey,
-                              modMain::EmptyAsDashes(h.UserID, 0),
-                              modMain::EmptyAsDashes(h.StationID, 1),
-                              modMain::EmptyAsDashes(h.SerialNo, 2),
-                              BlankIfEmpty(h.FolderID),
-                              modDate::Now(),
-                              h.Dates,
-                              h.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"),
-                              BlankIfEmpty(gas.Name),
-                              SingleValue(gas.Full),
-                              SingleValue(gas.Desit),
-                              gas.Point,
-                              BlankIfEmpty(gas.Unit),
-                              gas.Enable ? 1 : 0,
-                              SingleValue(row.Value[3]),
-                              qint32(row.Event[3])};
+    QStringList columns;
+    QVariantList values;
+    snaprows::DetailHead(key, logKey, h, h.Dates, columns, values);
+    columns << QStringLiteral("FolderID") << QStringLiteral("Mode") << QStringLiteral("Gas4Name")
+            << QStringLiteral("Gas4Full") << QStringLiteral("Gas4Desit") << QStringLiteral("Gas4Point")
+            << QStringLiteral("Gas4Unit") << QStringLiteral("Gas4Enable") << QStringLiteral("Gas4val")
+            << QStringLiteral("Gas4sts");
+    values << BlankIfEmpty(h.FolderID) << (h.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"))
+           << BlankIfEmpty(gas.Name) << SingleValue(gas.Full) << SingleValue(gas.Desit) << gas.Point
+           << BlankIfEmpty(gas.Unit) << (gas.Enable ? 1 : 0) << SingleValue(row.Value[3]) << qint32(row.Event[3]);
     return snaprows::InsertRow(db, QStringLiteral("Leak"), columns, values, why);
 }
 

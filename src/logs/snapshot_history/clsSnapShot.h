@@ -65,7 +65,6 @@ public:
     QString UserID(qint32 row) const;
 
 private:
-    const Row *rowAt(qint32 row) const;
     Row &rowAt(qint32 row);
     bool storeSnapShot(class DbSession &db, qint64 logKey, QString *why) const;
     bool storeLeakCheck(class DbSession &db, qint64 logKey, QString *why) const;

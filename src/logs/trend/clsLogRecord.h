@@ -108,10 +108,10 @@ public:
     // Header field by index (Names 0, LogNo 1, Dates 2, Last 3, UserID 6,
     // StationID 7, SerialNo 8, FolderID 9, Interval 10, Sampling 11, Dcount 12,
     // LunchBreak 13, scale words 14-19); Null for any other index.
-    QVariant GasBaseInfo(qint32 types) const;
+    virtual QVariant GasBaseInfo(qint32 types) const;
     // Sets a header field; false when the value was refused (out of range or
     // of the wrong kind), nothing changed then.
-    bool setGasBaseInfo(qint32 types, const QVariant &value);
+    virtual bool setGasBaseInfo(qint32 types, const QVariant &value);
     // Field of gas slot 0..4 (Name 0, Full 1, Desit 2, Point 3, Unit 4, Max 5,
     // Min 6, Avr 7, MaxDate 8, MinDate 9, Enable 10, Warning 11, Alarm 12,
     // Stel 13, Twa 14, Ratio 15); Empty for another slot, Null for another index.

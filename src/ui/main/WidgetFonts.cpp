@@ -1,18 +1,12 @@
 #include "ui/main/WidgetFonts.h"
 
+#include "platform/widgets/WidgetHelpers.h"
+
 #include <QApplication>
 
-QFont ToQFont(const FontSpec &spec)
+QFont ToQFont(const FontSpec &fs)
 {
-    QFont f = QApplication::font();
-    if (!spec.Face.isEmpty())
-        f.setFamily(spec.Face);
-    if (spec.Size > 0)
-        f.setPointSizeF(spec.Size);
-    f.setBold(spec.Bold);
-    f.setItalic(spec.Italic);
-    f.setUnderline(spec.Underline);
-    return f;
+    return km::MakeFont(fs.Face, fs.Size, fs.Bold, fs.Italic, fs.Underline);
 }
 
 FontSpec ToFontSpec(const QFont &font)
@@ -26,10 +20,10 @@ FontSpec ToFontSpec(const QFont &font)
     return s;
 }
 
-QString FontCaption(const FontSpec &spec)
+QString FontCaption(const FontSpec &fs)
 {
-    const QString face = spec.Face.isEmpty() ? QApplication::font().family() : spec.Face;
-    return face + QLatin1Char('(') + QString::number(spec.Size) + QLatin1Char(')');
+    const QString face = fs.Face.isEmpty() ? QApplication::font().family() : fs.Face;
+    return face + QLatin1Char('(') + QString::number(fs.Size) + QLatin1Char(')');
 }
 
 QColor ToQColor(quint32 bgr)
