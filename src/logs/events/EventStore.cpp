@@ -1,5 +1,6 @@
 #include "logs/events/EventStore.h"
 
+#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "logs/trend/TrendStore.h"
@@ -172,6 +173,15 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
                              .arg(skipped.size())
                              .arg(log.Names, skipped.first()));
     return true;
+}
+
+bool ReloadRecord(clsLogRecord &record, bool allColumns, QString &why)
+{
+    const qint32 seqNo = record.SeqNo();
+    record.ClearDatas(); // never show another log's header
+    record.setSeqNo(seqNo);
+    why.clear();
+    return ReadEventHead(modMain::DatabasePath(), seqNo, record.ModelName(), allColumns, record.header(), &why);
 }
 
 bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,

@@ -76,4 +76,8 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
 bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,
                    QString *error);
 
+// The reload of an event record: clears it (keeping its SeqNo), then reads
+// its head as ReadEventHead does. False (and why) when there is no such log.
+bool ReloadRecord(clsLogRecord &record, bool allColumns, QString &why);
+
 } // namespace eventstore

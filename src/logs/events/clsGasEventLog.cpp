@@ -119,13 +119,8 @@ bool clsGasEventLog::Update()
 
 bool clsGasEventLog::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
-    ClearDatas(); // never show another log's header
-    m_seqNo = seqNo;
     QString why;
-    if (!eventstore::ReadEventHead(databasePath(), seqNo, m_modelName, false, m_header, &why)) {
-        setErrorText(why);
-        return false;
-    }
-    return true;
+    const bool found = eventstore::ReloadRecord(*this, false, why);
+    setErrorText(why);
+    return found;
 }

@@ -90,13 +90,8 @@ bool clsPowerEvent::Update()
 
 bool clsPowerEvent::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
-    ClearDatas(); // never show another log's header
-    m_seqNo = seqNo;
     QString why;
-    if (!eventstore::ReadEventHead(databasePath(), seqNo, m_modelName, true, m_header, &why)) {
-        setErrorText(why);
-        return false;
-    }
-    return true;
+    const bool found = eventstore::ReloadRecord(*this, true, why);
+    setErrorText(why);
+    return found;
 }
