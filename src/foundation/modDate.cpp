@@ -77,7 +77,9 @@ QDateTime ToDateTime(double serial)
         secOfDay -= 86400;
     }
     QDate date = kEpoch.addDays(d);
-    return QDateTime(date, QTime(0, 0).addSecs(int(secOfDay)));
+    // Tagged UTC only so that Qt applies no daylight-saving rules: a serial is
+    // plain wall-clock time, and an hour a local zone skips must still exist.
+    return QDateTime(date, QTime(0, 0).addSecs(int(secOfDay)), Qt::UTC);
 }
 
 double RoundToSecond(double serial)
