@@ -7,6 +7,8 @@
 #include "link/ImageLogReader.h"
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
+#include "support/EventBlocks.h"
+#include "support/ImageBuilder.h"
 #include "support/TempDataFolder.h"
 #include "RecordingLink.h"
 #include "ui/main/DownloadControl.h"
@@ -19,6 +21,51 @@
 #include <QTextEdit>
 
 #include <functional>
+
+namespace downloadrig {
+
+using namespace imagebuild;
+
+inline Header TwoGasHeader()
+{
+    Header h;
+    GasEntry co;
+    co.code = 0x03;
+    co.name = "CO";
+    co.full = 500;
+    co.format = 0x20;
+    h.gases = {GasEntry{}, co};
+    return h;
+}
+
+// One interval trend, one alarm-event log, two power events and one
+// calibration history; `broken` adds a history block that cannot be read.
+inline ImageBuilder DetectorImage(bool broken = false)
+{
+    ImageBuilder b;
+    Header trend;
+    trend.gases = {GasEntry{}};
+    b.write(0x40000, HeaderBytes(trend) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 5) +
+                         TrailerBytes({Statistic{0x20, 209, 209, 209}}, DateBytes(2024, 3, 5, 14, 12, 9)));
+    b.write(0x50000, EventBlock(TwoGasHeader(), {{0x70, 0x03}, {0x71, 0x02}}));
+    b.write(0x0000, PowerBlock(1, DateBytes(2024, 3, 5, 8, 0, 0), 1));
+    b.write(0x0100, PowerBlock(2, DateBytes(2024, 3, 5, 9, 0, 0), 0));
+    Header hist = TwoGasHeader();
+    hist.date = DateBytes(2024, 3, 5, 10, 30, 0);
+    const QByteArray cal = HeaderBytes(hist) + QByteArray(2, '\0') + char(0x60) + Word(1) + Word(2);
+    b.write(0x70000, cal + char(0xFF));
+    if (broken)
+        b.write(0x70100, cal + char(0x66) + Word(1) + Word(2) + char(0xFF));
+    return b;
+}
+
+inline const char *kStoredRows = "SELECT (SELECT COUNT(*) FROM Log_head) * 1000 + (SELECT COUNT(*) FROM Alarm_Event) * 100 + "
+                          "(SELECT COUNT(*) FROM Power_Event) * 10 + (SELECT COUNT(*) FROM cHistory)";
+
+} // namespace downloadrig
+
+// The rows one DetectorImage gives, in the figure kStoredRows makes.
+inline constexpr qint64 kDetectorImageRows = 4 * 1000 + 2 * 100 + 2 * 10 + 1;
 
 // A detector behind the download link, answering as the test scripts it. Its
 // image download copies a prepared image into place.

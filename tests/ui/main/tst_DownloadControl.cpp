@@ -1,7 +1,5 @@
 #include "DownloadRig.h"
 #include "foundation/modTrendFile.h"
-#include "support/EventBlocks.h"
-#include "support/ImageBuilder.h"
 #include "support/TestRegistry.h"
 #include "ui/main/ImageImport.h"
 
@@ -10,47 +8,9 @@
 #include <QTest>
 
 using namespace imagebuild;
+using namespace downloadrig;
 using modMain::ResText;
 
-namespace {
-
-Header TwoGasHeader()
-{
-    Header h;
-    GasEntry co;
-    co.code = 0x03;
-    co.name = "CO";
-    co.full = 500;
-    co.format = 0x20;
-    h.gases = {GasEntry{}, co};
-    return h;
-}
-
-// One interval trend, one alarm-event log, two power events and one
-// calibration history; `broken` adds a history block that cannot be read.
-ImageBuilder DetectorImage(bool broken = false)
-{
-    ImageBuilder b;
-    Header trend;
-    trend.gases = {GasEntry{}};
-    b.write(0x40000, HeaderBytes(trend) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 5) +
-                         TrailerBytes({Statistic{0x20, 209, 209, 209}}, DateBytes(2024, 3, 5, 14, 12, 9)));
-    b.write(0x50000, EventBlock(TwoGasHeader(), {{0x70, 0x03}, {0x71, 0x02}}));
-    b.write(0x0000, PowerBlock(1, DateBytes(2024, 3, 5, 8, 0, 0), 1));
-    b.write(0x0100, PowerBlock(2, DateBytes(2024, 3, 5, 9, 0, 0), 0));
-    Header hist = TwoGasHeader();
-    hist.date = DateBytes(2024, 3, 5, 10, 30, 0);
-    const QByteArray cal = HeaderBytes(hist) + QByteArray(2, '\0') + char(0x60) + Word(1) + Word(2);
-    b.write(0x70000, cal + char(0xFF));
-    if (broken)
-        b.write(0x70100, cal + char(0x66) + Word(1) + Word(2) + char(0xFF));
-    return b;
-}
-
-const char *kStoredRows = "SELECT (SELECT COUNT(*) FROM Log_head) * 1000 + (SELECT COUNT(*) FROM Alarm_Event) * 100 + "
-                          "(SELECT COUNT(*) FROM Power_Event) * 10 + (SELECT COUNT(*) FROM cHistory)";
-
-} // namespace
 
 class TestDownloadControl : public QObject {
     Q_OBJECT
@@ -94,7 +54,7 @@ private Q_SLOTS:
         if (succeeded) {
             QCOMPARE(rig.colourOf(5410), DownloadLog::AutoResult);
             QVERIFY(!rig.anyRed());
-            QCOMPARE(rig.Rows(kStoredRows), 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+            QCOMPARE(rig.Rows(kStoredRows), kDetectorImageRows);
             QVERIFY(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("03/24"),
                                                               QStringLiteral("iv05140709_SN0001"))));
         } else {
@@ -119,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(DetectorImage().save(rig.preparedImage()));
         rig.control->cmdDown_Click(0);
         const qint64 first = rig.Rows(kStoredRows);
-        QCOMPARE(first, 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+        QCOMPARE(first, kDetectorImageRows);
         QVERIFY(rig.control->LastImportClean());
         QVERIFY(rig.window.control("cmdDown3")->isEnabled()); // enabled by the successful download
         rig.control->cmdDown_Click(2);
@@ -194,9 +154,9 @@ private Q_SLOTS:
         rig.detector->connected = false;
         QVERIFY(DetectorImage().save(rig.file("KM7160.DAT")));
         rig.control->cmdInportDat_Click();
-        QCOMPARE(rig.Rows(kStoredRows), 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+        QCOMPARE(rig.Rows(kStoredRows), kDetectorImageRows);
         rig.control->cmdInportDat_Click();
-        QCOMPARE(rig.Rows(kStoredRows), 4 * 1000 + 2 * 100 + 2 * 10 + 1);
+        QCOMPARE(rig.Rows(kStoredRows), kDetectorImageRows);
         QCOMPARE(rig.detector->dumps, 0);
         QCOMPARE(rig.colourOf(5443), QColor()); // the trend was found
         QCOMPARE(rig.colourOf(5456), DownloadLog::NoData);
