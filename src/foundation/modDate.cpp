@@ -109,7 +109,10 @@ qint64 SecondsBetween(double a, double b)
 
 double AddSeconds(double serial, qint64 seconds)
 {
-    return FromDateTime(ToDateTime(serial).addSecs(seconds));
+    // Plain arithmetic: the walks call this once per sample.
+    qint64 secs = toSeconds(serial) + seconds;
+    qint64 days = secs >= 0 ? secs / 86400 : -((86399 - secs) / 86400);
+    return fromParts(days, secs - days * 86400);
 }
 
 } // namespace modDate
