@@ -102,7 +102,10 @@ void frmOpen::Load()
     auto *company = findChild<QLabel *>(QStringLiteral("lblCompany"));
     company->setText(ResText(101) == QLatin1String("EN") ? QStringLiteral("Quorvant International")
                                                          : QStringLiteral("Quorvant Co., Ltd."));
+    // The company line is as wide as the form's text column (it sets the form's width).
     company->adjustSize();
+    company->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    company->resize(qMax(company->width(), Twips::ToPixels(3975)), company->height());
     LayoutSplash();
     if (auto *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
