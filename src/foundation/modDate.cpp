@@ -77,7 +77,9 @@ QDateTime ToDateTime(double serial)
         secOfDay -= 86400;
     }
     QDate date = kEpoch.addDays(d);
-    return QDateTime(date, QTime(0, 0).addSecs(int(secOfDay)));
+    // Tagged UTC only so that Qt applies no daylight-saving rules: a serial is
+    // plain wall-clock time, and an hour a local zone skips must still exist.
+    return QDateTime(date, QTime(0, 0).addSecs(int(secOfDay)), Qt::UTC);
 }
 
 double RoundToSecond(double serial)
@@ -107,7 +109,10 @@ qint64 SecondsBetween(double a, double b)
 
 double AddSeconds(double serial, qint64 seconds)
 {
-    return FromDateTime(ToDateTime(serial).addSecs(seconds));
+    // Plain arithmetic: the walks call this once per sample.
+    qint64 secs = toSeconds(serial) + seconds;
+    qint64 days = secs >= 0 ? secs / 86400 : -((86399 - secs) / 86400);
+    return fromParts(days, secs - days * 86400);
 }
 
 } // namespace modDate

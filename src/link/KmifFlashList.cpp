@@ -1,5 +1,11 @@
 #include "link/KmifFrames.h"
+#include "link/LinkTexts.h"
 #include "link/uclKmif.h"
+
+#include "platform/Clock.h"
+
+#include <QLocale>
+#include <QSaveFile>
 
 // One data line of the flash list without its address: 16 bytes as hex pairs
 // (an extra blank after the eighth), two blanks, and the bytes as characters.
@@ -35,4 +41,54 @@ void uclKmif::WriteDumpPage()
     }
     Q_EMIT DumpMessage(QStringLiteral("Get Dump ") + Addr6(m_dumpPage[0].address) + QLatin1Char('-')
                        + Addr6(m_dumpPage[15].address + 15));
+}
+
+bool uclKmif::GetRomDump2(const QString &path)
+{
+    Operation op(*this);
+    if (!op.ok())
+        return false;
+    const auto now = [] { return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat); };
+    SerialLog::Write(LinkTexts::Text(5569, "--- Dump List Download Started. ---(~1)", now()));
+    const qint64 startMs = km::Clock::instance().monotonicMs();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SerialLog::Write(QStringLiteral("<<< Flash list file cannot be written: %1 >>>").arg(path));
+        return false;
+    }
+    m_dumpFile = &file;
+    const QString head = QStringLiteral(";\tKM-7160  - Data Logger Management Program\r\n"
+                                        ";\tFlush ROM Dump (EF) List %1\r\n"
+                                        ";\tGas detector flash memory\r\n"
+                                        "\r\n")
+                             .arg(now());
+    file.write(head.toUtf8());
+    m_dumpPage = {};
+    m_dumpLineCounter = 0;
+    m_cancel = false;
+    if (Connected()) {
+        setStatus(StatusListing);
+        DataSend(KmifFrame::BuildFrame("EF,R,", KmifFrame::EOT), true);
+        waitWhile([this] { return m_status == StatusListing; });
+    } else {
+        setStatus(StatusFailed);
+    }
+    if (m_dumpLineCounter > 0) {
+        for (int l = m_dumpLineCounter; l < 16; ++l)
+            m_dumpPage[size_t(l)] = {m_dumpPage[size_t(l - 1)].address + 16, QByteArray(32, 'F')};
+        WriteDumpPage();
+        m_dumpLineCounter = 0;
+    }
+    const qint64 s = (km::Clock::instance().monotonicMs() - startMs) / 1000;
+    const QString took = QStringLiteral("%1:%2:%3")
+                             .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(s % 60, 2, 10, QLatin1Char('0'));
+    file.write(QStringLiteral("\r\n;\tTotal Download Time = %1\r\n").arg(took).toUtf8());
+    m_dumpFile = nullptr;
+    file.commit();
+    if (m_status == StatusDone)
+        return true;
+    setStatus(StatusIdle);
+    return false;
 }

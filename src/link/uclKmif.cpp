@@ -240,6 +240,7 @@ void uclKmif::waitTicks(int ticks)
 void uclKmif::TimerTick()
 {
     ++m_tickCounter;
+    ++m_ticksTotal;
     if (!usesIrda())
         pollModemLines();
 

@@ -128,6 +128,25 @@ public:
     // Hands the image file to one log collection; always true.
     bool ReadBinDump(const QString &path, ImageLogReader *collection);
 
+    // --- writing settings and operations ---
+    // Writes the flagged settings in the detector's order and commits them.
+    // Flags are cleared only once the commit succeeded.
+    bool SetInstrument(const std::shared_ptr<clsInstrument> &iObj);
+    bool BodyDataClear();
+    bool PowerDataClear();
+    bool DefaultInstrument();
+    bool BodyPowerOff();
+    bool SetDateTime(double date);
+    bool SetPump(bool on);
+    bool ZeroCal(const QString &gasFlag);
+    bool ZeroStatus(int index) const;
+    bool SpanCal(const QString &gasFlag);
+    bool SpanStatus(int index) const;
+    void setSystemBlock(bool) {}
+    bool DisConnect();
+    // The flash listing into a text file.
+    bool GetRomDump2(const QString &path);
+
     // The reply parser: stores what one reply frame carries into the
     // instrument object; true when the reply is accepted. The frame's CRs
     // become commas.
@@ -246,7 +265,7 @@ private:
     };
     std::array<DumpLine, 16> m_dumpPage{};
     qint16 m_dumpLineCounter = 0;
-    QFile *m_dumpFile = nullptr;
+    QFileDevice *m_dumpFile = nullptr;
     void WriteDumpPage();
     // Image download helpers.
     bool beginDownload(const QString &path, bool blankAlways, qint16 sb, qint16 eb);
@@ -254,6 +273,13 @@ private:
     bool fetchBlock(qint32 block);
     bool rangeOk() const { return m_status == StatusDone && !m_cancel; }
     bool m_userCancelled = false;
+    // Operations' helpers.
+    bool clearLogs(const QByteArray &code);
+    // Polls a completion request until the detector is done, the request
+    // fails or the deadline (in ticks) passes.
+    bool pollUntilDone(const QByteArray &text, qint32 waitStatus, int everyTicks, int deadlineTicks,
+                       const std::function<bool()> &done);
+    qint64 m_ticksTotal = 0;
     void storeListing(const QStringList &fields);
 
     // Image block reception.

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 class TestDateNumber : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -37,6 +39,20 @@ private Q_SLOTS:
         double s = modDate::MakeDate(2026, 5, 6, 7, 8, 9);
         QCOMPARE(modDate::RoundToSecond(s + 0.4 / 86400.0), s);
         QCOMPARE(modDate::SecondsBetween(s, modDate::AddSeconds(s, 3601)), qint64(3601));
+    }
+    void daylightSavingGapStillExists()
+    {
+        // 02:30 does not exist in Berlin on 2026-03-29; a detector clock can still say it.
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        double s = modDate::MakeDate(2026, 3, 29, 2, 30, 0);
+        QCOMPARE(modDate::Format(s, QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("2026-03-29 02:30:00"));
+        QCOMPARE(modDate::Format(modDate::AddSeconds(s, 3600), QStringLiteral("HH:mm")), QStringLiteral("03:30"));
+        QCOMPARE(modDate::SecondsBetween(modDate::MakeDate(2026, 3, 29, 1, 0, 0), modDate::MakeDate(2026, 3, 29, 4, 0, 0)),
+                 qint64(3 * 3600));
+        qputenv("TZ", oldTz);
+        tzset();
     }
     void roundHalfEven_data()
     {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -46,6 +47,20 @@ struct LinkFixture {
         link.setSettings(QStringLiteral("921600,n,8,1"));
         link.setPortOpen(true);
         emu.setSilenceHandler([this] { link.TimerTick(); });
+    }
+
+    // Ticks the link on every event-loop turn while it waits for time to
+    // pass rather than for a reply (pauses between polls, power off).
+    QTimer pump;
+    void pumpIdleTicks()
+    {
+        QObject::connect(&pump, &QTimer::timeout, &pump, [this] {
+            const qint32 s = link.Status();
+            if (s != uclKmif::StatusListing && s != uclKmif::StatusWaitReply && s != uclKmif::StatusWaitAck
+                && s != uclKmif::StatusWaitBlock)
+                link.TimerTick();
+        });
+        pump.start(0);
     }
 
     // The lines come up on the first tick, which also sends the first poll.

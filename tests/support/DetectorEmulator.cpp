@@ -220,8 +220,10 @@ void DetectorEmulator::handleFrame(const QByteArray &frame)
     const QByteArray text = frame.mid(5, etx - 5);
     m_requests.append(text);
     Q_EMIT requestReceived(text);
-    if (m_off)
+    if (m_off) {
+        startSilence(); // switched off: nothing answers
         return;
+    }
     answer(text);
 }
 
@@ -238,13 +240,17 @@ void DetectorEmulator::answer(const QByteArray &text)
             break;
         }
     }
-    bool raw = false, silent = false;
-    QByteArray reply = replyFor(text, &raw, &silent);
     if (fault == Fault::LostLine) {
         hangUp();
         return;
     }
-    if (fault == Fault::DropReply || silent) {
+    if (fault == Fault::DropReply) {
+        startSilence();
+        return;
+    }
+    bool raw = false, silent = false;
+    QByteArray reply = replyFor(text, &raw, &silent);
+    if (silent) {
         startSilence();
         return;
     }
@@ -339,6 +345,8 @@ QByteArray DetectorEmulator::replyFor(const QByteArray &text, bool *raw, bool *s
             return Frame(head + "," + ACK);
         if (code == "S1")
             return Frame(head + "," + ACK + m_spanResult);
+        if (code == "UZ")
+            return Frame(head + "," + payload.left(4)); // the four channels it has
         if (code == "XS" || code == "XZ") {
             const QList<QByteArray> f = payload.split(',');
             if (f.size() >= 2 && f.at(0) != "****") {

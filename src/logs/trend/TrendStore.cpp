@@ -46,15 +46,9 @@ double FromSeconds(qint64 seconds)
     return double(days) + double(seconds - days * 86400) / 86400.0;
 }
 
-QString FormatDate(double serial, const QString &pattern)
-{
-    const qint64 secs = WholeSeconds(serial);
-    const qint64 days = secs >= 0 ? secs / 86400 : -((86399 - secs) / 86400);
-    const QDateTime dt(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(int(secs - days * 86400)), Qt::UTC);
-    return dt.toString(pattern);
-}
+QString FormatDate(double serial, const QString &pattern) { return modDate::Format(serial, pattern); }
 
-double PlusSeconds(double serial, qint64 seconds) { return FromSeconds(WholeSeconds(serial) + seconds); }
+double PlusSeconds(double serial, qint64 seconds) { return modDate::AddSeconds(serial, seconds); }
 
 QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
 

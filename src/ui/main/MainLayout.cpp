@@ -388,6 +388,13 @@ void OptionColumns(LayoutModel &m, const QString &lang)
     }
 }
 
+QSizeF StartSize(qint32 executeCount, const QSizeF &screen, const QSizeF &saved)
+{
+    if (executeCount != 1)
+        return saved;
+    return QSizeF(qMax(0.8 * screen.width(), 11640.0), qMax(0.6 * screen.height(), 8250.0));
+}
+
 void SetDesignSizes(LayoutModel &m)
 {
     auto size = [&m](const QString &n, double w, double h) {

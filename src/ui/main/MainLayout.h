@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QSet>
+#include <QSizeF>
 #include <QString>
 #include <QVector>
 
@@ -100,6 +101,10 @@ void LogGridColumns(LayoutModel &m, const QString &lang);
 void BrowseColumns(LayoutModel &m); // vfgBrowse, and vfgSummary when visible
 void HistoryColumns(LayoutModel &m, const QString &grid);
 void OptionColumns(LayoutModel &m, const QString &lang);
+
+// The window's size at start (twips): from the screen at the first start
+// after the settings file was first written, else the size the file keeps.
+QSizeF StartSize(qint32 executeCount, const QSizeF &screen, const QSizeF &saved);
 
 // Design sizes and places of the controls whose size the rules keep.
 void SetDesignSizes(LayoutModel &m);

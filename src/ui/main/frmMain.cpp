@@ -332,14 +332,9 @@ void frmMain::RotateSerialLogs()
 void frmMain::SetWindowSize()
 {
     ProgramSettings &s = Settings();
-    double w = s.WindowWidth;
-    double h = s.WindowHeight;
     const QSize screen = Twips::ScreenSize();
-    if (s.ExecuteCount == 1) {
-        w = qMax(0.8 * screen.width(), 11640.0);
-        h = qMax(0.6 * screen.height(), 8250.0);
-    }
-    resize(Twips::ToPixels(w), Twips::ToPixels(h));
+    const QSizeF size = MainLayout::StartSize(s.ExecuteCount, screen, QSizeF(s.WindowWidth, s.WindowHeight));
+    resize(Twips::ToPixels(size.width()), Twips::ToPixels(size.height()));
     const QSize px(Twips::ToPixels(screen.width()), Twips::ToPixels(screen.height()));
     move((px.width() - width()) / 2, (px.height() - height()) / 2);
     if (s.WindowState == 2)
@@ -564,14 +559,21 @@ void frmMain::LayoutWindow()
     in.browseTable = controlAs<QRadioButton>(N("optBrowse", 0))->isChecked();
     in.browseGraph = controlAs<QRadioButton>(N("optBrowse", 1))->isChecked();
     const LayoutResult r = MainLayout::Run(m_model, in);
+    bool resized = false;
     if (r.laidOut) {
         ApplyLayoutModel();
         const int dw = Twips::ToPixels(r.outerWidth) - frameGeometry().width();
         const int dh = Twips::ToPixels(r.outerHeight) - frameGeometry().height();
-        if (dw > 0 || dh > 0)
+        if (dw > 0 || dh > 0) {
+            const QSize before = size();
             resize(width() + qMax(0, dw), height() + qMax(0, dh));
+            resized = size() != before;
+        }
     }
     m_inLayout = false;
+    // A size the window took at once is laid out now; a later one comes with its resize event.
+    if (resized)
+        LayoutWindow();
 }
 
 void frmMain::ApplyLayoutModel()

@@ -60,6 +60,24 @@ private Q_SLOTS:
         QVERIFY(untouched.moved.isEmpty());
     }
 
+    void startSize_data()
+    {
+        QTest::addColumn<int>("executeCount");
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<QSizeF>("expected");
+        QTest::newRow("first start, 800 x 600 pixels") << 1 << QSizeF(12000, 9000) << QSizeF(11640, 8250);
+        QTest::newRow("first start, large screen") << 1 << QSizeF(28800, 16200) << QSizeF(23040, 9720);
+        QTest::newRow("later start keeps the saved size") << 2 << QSizeF(28800, 16200) << QSizeF(13000, 9500);
+        QTest::newRow("no count yet") << 0 << QSizeF(28800, 16200) << QSizeF(13000, 9500);
+    }
+    void startSize()
+    {
+        QFETCH(int, executeCount);
+        QFETCH(QSizeF, screen);
+        QFETCH(QSizeF, expected);
+        QCOMPARE(MainLayout::StartSize(executeCount, screen, QSizeF(13000, 9500)), expected);
+    }
+
     void pageButtonsAndDownloadPage()
     {
         LayoutModel m = FullModel(0);
