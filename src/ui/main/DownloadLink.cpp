@@ -5,27 +5,6 @@
 
 namespace {
 
-// The clearing and the power-off come with the link control's detector
-// operations; until a build has them, they report failure rather than
-// pretending (replace these checks by plain calls once every build has them).
-template <typename L>
-bool CallBodyDataClear(L &link)
-{
-    if constexpr (requires { link.BodyDataClear(); })
-        return link.BodyDataClear();
-    else
-        return false;
-}
-
-template <typename L>
-bool CallBodyPowerOff(L &link)
-{
-    if constexpr (requires { link.BodyPowerOff(); })
-        return link.BodyPowerOff();
-    else
-        return false;
-}
-
 // Passes the collection's own walk result on, which the link's reader keeps
 // to itself.
 class ResultOfRead : public ImageLogReader {
@@ -74,12 +53,12 @@ public:
         ResultOfRead reader(collection);
         return m_link.ReadBinDump(path, &reader) && reader.ok();
     }
-    bool BodyDataClear() override { return CallBodyDataClear(m_link); }
+    bool BodyDataClear() override { return m_link.BodyDataClear(); }
     bool BodyPowerOff() override
     {
         // The control reports every power-off as done; whether the detector
         // answered the command is what tells the user the truth.
-        const bool done = CallBodyPowerOff(m_link);
+        const bool done = m_link.BodyPowerOff();
         return done && m_link.ReplyReceived();
     }
 
