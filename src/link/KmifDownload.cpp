@@ -21,9 +21,8 @@ namespace {
 constexpr qint32 BlockLength = 512;
 constexpr qint32 BlockCount = modBinaryDump::ImageSize / BlockLength;
 
-QString NowText() { return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat); }
+using LinkTexts::NowText;
 
-QString Hex4(qint32 v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
 
 } // namespace
 
@@ -78,11 +77,11 @@ bool uclKmif::fetchBlock(qint32 block)
     }
     m_blockPosition = block * m_blockLength;
     m_blockReceived = 0;
-    const QString text = Hex4(block);
-    DataSend(KmifFrame::BuildFrame("EP,R," + text.toLatin1(), KmifFrame::EOT), true);
+    const QByteArray text = KmifFrame::Hex4(block);
+    DataSend(KmifFrame::BuildFrame("EP,R," + text, KmifFrame::EOT), true);
     setStatus(StatusWaitBlock);
     waitWhile([this] { return m_status == StatusWaitBlock && !m_cancel; });
-    Q_EMIT DumpMessage(QStringLiteral("Get FLASH Image ") + text);
+    Q_EMIT DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(text));
     return rangeOk();
 }
 
@@ -109,7 +108,7 @@ bool uclKmif::GetBinDump(const QString &path, qint16 sb, qint16 eb)
 
 bool uclKmif::GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize)
 {
-    m_cancel = false;
+    // Cancel is not reset here: a cancel between two ranges still ends the download.
     int run = 0;
     for (qint32 b = sb;; ++b) {
         if (!fetchBlock(b))
@@ -220,11 +219,7 @@ bool uclKmif::GetFastBinDump(const QString &path)
     const bool ok = halves(0) && alarmSectors() && tail(384) && tail(512) && halves(640) && halves(768)
                     && halves(896) && m_status == StatusDone;
     if (ok) {
-        const qint64 s = (km::Clock::instance().monotonicMs() - startMs) / 1000;
-        const QString took = QStringLiteral("%1:%2:%3")
-                                 .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(s % 60, 2, 10, QLatin1Char('0'));
+        const QString took = LinkTexts::ElapsedText(startMs);
         SerialLog::Write(LinkTexts::Text(5570, "--- Dump List Download Finished. ---(~1[Time = ~2])~c", NowText(), took));
     }
     return endDownload(ok);

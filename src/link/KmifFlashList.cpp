@@ -48,7 +48,7 @@ bool uclKmif::GetRomDump2(const QString &path)
     Operation op(*this);
     if (!op.ok())
         return false;
-    const auto now = [] { return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat); };
+    const auto now = LinkTexts::NowText;
     SerialLog::Write(LinkTexts::Text(5569, "--- Dump List Download Started. ---(~1)", now()));
     const qint64 startMs = km::Clock::instance().monotonicMs();
     QSaveFile file(path);
@@ -79,11 +79,7 @@ bool uclKmif::GetRomDump2(const QString &path)
         WriteDumpPage();
         m_dumpLineCounter = 0;
     }
-    const qint64 s = (km::Clock::instance().monotonicMs() - startMs) / 1000;
-    const QString took = QStringLiteral("%1:%2:%3")
-                             .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(s % 60, 2, 10, QLatin1Char('0'));
+    const QString took = LinkTexts::ElapsedText(startMs);
     file.write(QStringLiteral("\r\n;\tTotal Download Time = %1\r\n").arg(took).toUtf8());
     m_dumpFile = nullptr;
     file.commit();

@@ -8,6 +8,11 @@
 
 namespace KmifFrame {
 
+QByteArray Hex4(int v)
+{
+    return QByteArray::number(quint16(v), 16).toUpper().rightJustified(4, '0');
+}
+
 int SumCheck(const QByteArray &bytes)
 {
     unsigned sum = 0;

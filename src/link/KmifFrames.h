@@ -16,6 +16,8 @@ inline constexpr char NAK = 0x15;
 inline constexpr char ETB = 0x17;
 inline constexpr char SUB = 0x1A;
 
+// A number as four upper-case hexadecimal digits (-1 is FFFF).
+QByteArray Hex4(int v);
 // (256 - sum of the bytes mod 256) mod 256.
 int SumCheck(const QByteArray &bytes);
 QByteArray BuildFrame(const QByteArray &text, char endChar);

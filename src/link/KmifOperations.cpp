@@ -11,7 +11,7 @@
 
 namespace {
 
-QString NowText() { return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat); }
+using LinkTexts::NowText;
 
 // Overall limits of the polls that wait while the detector answers "busy".
 constexpr int ClearDeadlineTicks = 10 * 60 * 10;

@@ -25,7 +25,7 @@ void uclKmif::buildReadTable()
     for (const auto &f : fixed)
         m_readTable[f.slot] = QByteArray(f.text);
     for (int n = 0; n < 128; ++n) {
-        const QByteArray index = QByteArray::number(n, 16).toUpper().rightJustified(4, '0');
+        const QByteArray index = KmifFrame::Hex4(n);
         m_readTable[66 + n] = "XS,R," + index;
         m_readTable[194 + n] = "XZ,R," + index;
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString NowText() { return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat); }
+using LinkTexts::NowText;
 
 struct PlannedWrite {
     QByteArray text;
@@ -66,7 +66,7 @@ public:
 };
 
 QByteArray Decimal(qint32 v) { return QByteArray::number(v); }
-QByteArray Hex4(qint16 v) { return QByteArray::number(quint16(v), 16).toUpper().rightJustified(4, '0'); }
+using KmifFrame::Hex4;
 // The same hexadecimal digits the detector's reply of this setting carries.
 QByteArray HexDigits(qint16 v) { return QByteArray::number(quint16(v), 16).toUpper(); }
 
@@ -245,11 +245,7 @@ bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
     if (success) {
         for (const auto &clear : toClear)
             clear();
-        const qint64 s = (km::Clock::instance().monotonicMs() - startMs) / 1000;
-        const QString took = QStringLiteral("%1:%2:%3")
-                                 .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(s % 60, 2, 10, QLatin1Char('0'));
+        const QString took = LinkTexts::ElapsedText(startMs);
         SerialLog::Write(LinkTexts::Text(5537, "---Instrument Upload Finished---. Date = ~1[Time = ~2]~c", NowText(), took));
     } else {
         SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));

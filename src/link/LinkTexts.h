@@ -9,6 +9,11 @@
 // log never gets an empty line where a frame or event belongs.
 namespace LinkTexts {
 
+// Now in the general date format of the serial log.
+QString NowText();
+// Time since startMs (monotonic milliseconds of the clock) as "HH:NN:SS".
+QString ElapsedText(qint64 startMs);
+
 QString Expand(int id, const char *english, const QVariantList &args);
 
 template <typename... Args>

@@ -14,14 +14,7 @@
 
 using namespace KmifFrame;
 
-namespace {
-
-QString NowText()
-{
-    return QLocale().toString(km::Clock::instance().now(), QLocale::ShortFormat);
-}
-
-} // namespace
+using LinkTexts::NowText;
 
 uclKmif::uclKmif(QObject *parent, km::LinkPort *port, km::IrdaPort *irda)
     : QObject(parent),
@@ -183,8 +176,10 @@ void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
 
 uclKmif::Operation::Operation(uclKmif &link) : m_link(link), m_ok(!link.m_busy)
 {
-    if (m_ok)
+    if (m_ok) {
         m_link.m_busy = true;
+        m_link.m_cancel = false; // a cancel belongs to the operation it was meant for
+    }
     else
         SerialLog::Write(QStringLiteral("<<< Busy: operation refused >>>"));
 }

@@ -366,6 +366,10 @@ void frmMain::ResetAfterPowerOff()
     SaveDisplaySettings();
     InitDefaults();
     modMain::ReadSettingsFile();
+    // The defaults put the colour and font buttons back to their first values; show
+    // what was read again, or the next save would store the defaults in its place.
+    ApplySettingsToControls();
+    ApplyTableFont();
     FirstActivation = true;
     Activate();
     OpenInstrumentPort();
