@@ -1,5 +1,7 @@
 #include "link/modBinaryDump.h"
 
+#include "foundation/modCodePage.h"
+
 #include "foundation/modDate.h"
 
 #include <QFile>
@@ -7,14 +9,6 @@
 namespace modBinaryDump {
 
 namespace {
-
-// Windows-1252 characters of the bytes 0x80 to 0x9F; the five bytes the code
-// page leaves undefined keep their own code point, as Windows decodes them.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 void CheckRange(const QByteArray &buffer, qint32 index, qint32 count)
 {
@@ -250,7 +244,7 @@ QString BytesToText(const QByteArray &buffer, qint32 index, qint32 count)
         const quint8 c = quint8(buffer.at(index + k));
         if (c == 0)
             continue;
-        text[k] = (c >= 0x80 && c <= 0x9F) ? QChar(kCp1252High[c - 0x80]) : QChar(char16_t(c));
+        text[k] = modCodePage::Windows1252Char(c);
     }
     return text;
 }
