@@ -4,7 +4,7 @@
 #include "foundation/DbSession.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
-#include "support/ImageBuilder.h"
+#include "support/FullImage.h"
 #include "support/PreparedDatabase.h"
 
 #include <QCoreApplication>
@@ -15,58 +15,6 @@
 using namespace imagebuild;
 
 namespace {
-
-Header FiveGasHeader(int log, int minute)
-{
-    Header h;
-    h.logNo = quint16(log);
-    for (int g = 0; g < 5; ++g)
-        h.gases << GasEntry{quint8(0x02 + g), QByteArray("GAS") + QByteArray::number(g)};
-    h.date = DateBytes(2024, 3, 1 + log % 28, log / 28, minute, 0);
-    return h;
-}
-
-// The interval ring full: 32 logs of 8 pages each (header and data, six
-// pages of samples, the last samples and the trailer), events among them.
-void FillIntervalRing(ImageBuilder &b)
-{
-    for (int log = 0; log < 32; ++log) {
-        const qint32 base = 0x40000 + log * 8 * 0x100;
-        QByteArray first = HeaderBytes(FiveGasHeader(log, 0)) + QByteArray("\xEE\xEE", 2);
-        int k = 0;
-        for (; first.size() + 4 <= 0x100 - 4; ++k)
-            first += (k % 16 == 5) ? EventRecord(k % 5, 3, 2) : ValueRecord(k % 5, quint16(100 + k), 1);
-        b.write(base, first);
-        for (int p = 1; p < 7; ++p) {
-            QByteArray page;
-            for (int r = 0; r < 64; ++r, ++k)
-                page += (k % 16 == 5) ? EventRecord(k % 5, 3, 2) : ValueRecord(k % 5, quint16(100 + k % 900), 1);
-            b.write(base + p * 0x100, page);
-        }
-        QByteArray last;
-        for (int r = 0; r < 20; ++r, ++k)
-            last += ValueRecord(k % 5, quint16(100 + k % 900), 1);
-        QList<Statistic> stats;
-        for (int g = 0; g < 5; ++g)
-            stats << Statistic{quint8(0x20 + g), 150, 900, 100};
-        last += TrailerBytes(stats, DateBytes(2024, 3, 1 + log % 28, log / 28, 59, 0));
-        b.write(base + 7 * 0x100, last);
-    }
-}
-
-// Nine alarm trends (one sector of the ring stays blank), every sample masked.
-void FillAlarmRing(ImageBuilder &b)
-{
-    for (int s = 0; s < 10; ++s) {
-        if (s == 9)
-            continue;
-        const qint32 sector = 0x10000 + s * 0x3000;
-        b.write(sector, HeaderBytes(FiveGasHeader(s, 30)));
-        for (int k = 1; k <= 720; ++k)
-            b.write(sector + 384 + (k - 1) * 16,
-                    AlarmSample(0x1F, {quint16(k), quint16(k + 1), quint16(k + 2), quint16(k + 3), quint16(k + 4)}));
-    }
-}
 
 struct Figures {
     qint64 ms = 0;

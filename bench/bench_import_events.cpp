@@ -5,7 +5,7 @@
 #include "foundation/DbSession.h"
 #include "instrument/clsInstrument.h"
 #include "logs/events/clsEventCollections.h"
-#include "support/EventBlocks.h"
+#include "support/FullImage.h"
 #include "support/PreparedDatabase.h"
 
 #include <QCoreApplication>
@@ -16,31 +16,6 @@
 using namespace imagebuild;
 
 namespace {
-
-// Blocks of four detectors, each block full of events up to its last byte
-// (no scale words, so the pairs start on an even offset).
-void FillEventRegion(ImageBuilder &b, qint32 region)
-{
-    for (int k = 0; k < 256; ++k) {
-        Header h;
-        h.serial = "SN" + QByteArray::number(k % 4);
-        h.endCode = 0x01;
-        for (int g = 0; g < 5; ++g)
-            h.gases << GasEntry{quint8(0x02 + g), QByteArray("GAS") + QByteArray::number(g)};
-        h.date = DateBytes(2024, 1 + k % 12, 1 + k % 28, k % 24, k % 60, 0);
-        QList<std::pair<quint8, quint8>> pairs;
-        const int room = (256 - HeaderBytes(h).size() - 2) / 2;
-        for (int e = 0; e < room; ++e)
-            pairs.append({quint8(e % 6 == 5 ? 0x7F : 0x70 + e % 5), quint8(e % 11)});
-        b.write(region + k * 0x100, EventBlock(h, pairs));
-    }
-}
-
-void FillPowerRegion(ImageBuilder &b)
-{
-    for (int k = 0; k < 256; ++k)
-        b.write(k * 0x100, PowerBlock(quint16(k), DateBytes(2024, 2, 1 + k / 24, k % 24, 0, 0), quint8(k % 2)));
-}
 
 struct Figures {
     qint64 ms = 0;

@@ -76,6 +76,8 @@ DownloadControl *DownloadControl::Install(frmMain &window)
 
 DownloadControl *DownloadControl::Install(frmMain &window, std::unique_ptr<DownloadLink> link)
 {
+    // One download control per window: a new one replaces the old.
+    delete window.findChild<DownloadControl *>(QString(), Qt::FindDirectChildrenOnly);
     auto *control = new DownloadControl(window, std::move(link));
     frmMain::Services &s = window.services();
     s.cmdDown_Click = [control](int index) { control->cmdDown_Click(index); };

@@ -30,7 +30,8 @@ public:
     // Puts a download control over the window's own link control: the window's
     // button and tick services, and the link's events.
     static DownloadControl *Install(frmMain &window);
-    // The same with another link (tests); the link's events are not connected.
+    // The same with another link, replacing the window's download control; the
+    // link's events are not connected.
     static DownloadControl *Install(frmMain &window, std::unique_ptr<DownloadLink> link);
     // Connects the events of a link control to the handlers below.
     void ConnectEvents(uclKmif &link);

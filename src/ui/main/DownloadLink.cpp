@@ -1,55 +1,9 @@
 #include "ui/main/DownloadLink.h"
 
-#include "foundation/ResText.h"
 #include "link/ImageLogReader.h"
 #include "link/uclKmif.h"
-#include "platform/Clock.h"
-
-#include <QTime>
-
-using modMain::ResText;
 
 namespace {
-
-// The image download, the image reader and the two detector commands come
-// with the link control's image-download work; until a build has them, the
-// download reports failure rather than pretending (replace these checks by
-// plain calls once every build carries them).
-template <typename L>
-bool CallGetBinDump(L &link, const QString &path, int first, int last)
-{
-    if constexpr (requires { link.GetBinDump(path, qint16(first), qint16(last)); })
-        return link.GetBinDump(path, qint16(first), qint16(last));
-    else
-        return false;
-}
-
-template <typename L>
-bool CallGetFastBinDump(L &link, const QString &path)
-{
-    if constexpr (requires { link.GetFastBinDump(path); })
-        return link.GetFastBinDump(path);
-    else
-        return false;
-}
-
-template <typename L>
-bool CallBodyDataClear(L &link)
-{
-    if constexpr (requires { link.BodyDataClear(); })
-        return link.BodyDataClear();
-    else
-        return false;
-}
-
-template <typename L>
-bool CallBodyPowerOff(L &link)
-{
-    if constexpr (requires { link.BodyPowerOff(); })
-        return link.BodyPowerOff();
-    else
-        return false;
-}
 
 // Passes the collection's own walk result on, which the link's reader keeps
 // to itself.
@@ -67,22 +21,6 @@ private:
     ImageLogReader &m_inner;
     bool m_ok = false;
 };
-
-template <typename L>
-bool CallReadBinDump(L &link, const QString &path, ResultOfRead &reader)
-{
-    if constexpr (requires { link.ReadBinDump(path, &reader); }) {
-        const bool ran = link.ReadBinDump(path, &reader);
-        return ran && reader.ok();
-    } else {
-        const QDateTime start = km::Clock::instance().now();
-        link.AddLog(ResText(5569, start));
-        reader.ReadBinaryLog(path);
-        const QDateTime end = km::Clock::instance().now();
-        link.AddLog(ResText(5570, end, QTime(0, 0).addSecs(start.secsTo(end)).toString(QStringLiteral("HH:mm:ss"))));
-        return reader.ok();
-    }
-}
 
 class KmifDownloadLink : public DownloadLink {
 public:
@@ -107,20 +45,20 @@ public:
     }
     bool GetBinDump(const QString &path, int firstBlock, int lastBlock) override
     {
-        return CallGetBinDump(m_link, path, firstBlock, lastBlock);
+        return m_link.GetBinDump(path, qint16(firstBlock), qint16(lastBlock));
     }
-    bool GetFastBinDump(const QString &path) override { return CallGetFastBinDump(m_link, path); }
+    bool GetFastBinDump(const QString &path) override { return m_link.GetFastBinDump(path); }
     bool ReadBinDump(const QString &path, ImageLogReader &collection) override
     {
         ResultOfRead reader(collection);
-        return CallReadBinDump(m_link, path, reader);
+        return m_link.ReadBinDump(path, &reader) && reader.ok();
     }
-    bool BodyDataClear() override { return CallBodyDataClear(m_link); }
+    bool BodyDataClear() override { return m_link.BodyDataClear(); }
     bool BodyPowerOff() override
     {
         // The control reports every power-off as done; whether the detector
         // answered the command is what tells the user the truth.
-        const bool done = CallBodyPowerOff(m_link);
+        const bool done = m_link.BodyPowerOff();
         return done && m_link.ReplyReceived();
     }
 

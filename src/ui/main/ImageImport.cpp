@@ -3,17 +3,14 @@
 #include "foundation/ResText.h"
 #include "link/ImageLogReader.h"
 #include "logs/events/clsEventCollections.h"
+#include "logs/snapshot_history/clsHistorys.h"
+#include "logs/snapshot_history/clsSnapShots.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "platform/Clock.h"
 #include "ui/main/DownloadLink.h"
 #include "ui/main/DownloadLog.h"
 
-#if __has_include("logs/snapshot_history/clsSnapShots.h")
-#include "logs/snapshot_history/clsHistorys.h"
-#include "logs/snapshot_history/clsSnapShots.h"
-#define KM_HAVE_SNAPSHOT_LOGS 1
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -165,7 +162,6 @@ bool ImageImport::ImportPowerEvents()
     return ReportingImport<clsPowerEvents>(t, false, false, ShowPowerEvents);
 }
 
-#ifdef KM_HAVE_SNAPSHOT_LOGS
 bool ImageImport::ImportSnapShots()
 {
     clsSnapShots logs;
@@ -230,20 +226,6 @@ bool ImageImport::ImportHistories()
         Box(true, why, DownloadLog::Failed);
     return walked && failures.isEmpty();
 }
-#else
-// Until the snapshot and history logs are part of the build, their imports
-// are never clean, so no detector is cleared before they can be stored.
-bool ImageImport::ImportSnapShots()
-{
-    Box(true, ResText(5470), DownloadLog::Failed);
-    return false;
-}
-
-bool ImageImport::ImportHistories()
-{
-    return false;
-}
-#endif
 
 bool ImageImport::ImportAll()
 {

@@ -5,6 +5,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "foundation/modPassword.h"
+#include "foundation/modUtilities.h"
 #include "graph/uclTvqGraph.h"
 #include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
@@ -100,6 +101,7 @@ GridControl *frmMain::grid(const QString &name) const
 bool frmMain::Load()
 {
     ProgramSettings &s = Settings();
+    modMain::DetectWindowsVersion();
     s.StartFolder = QDir::currentPath();
     FirstActivation = true;
 
@@ -366,6 +368,10 @@ void frmMain::ResetAfterPowerOff()
     SaveDisplaySettings();
     InitDefaults();
     modMain::ReadSettingsFile();
+    // The defaults put the colour and font buttons back to their first values; show
+    // what was read again, or the next save would store the defaults in its place.
+    ApplySettingsToControls();
+    ApplyTableFont();
     FirstActivation = true;
     Activate();
     OpenInstrumentPort();

@@ -21,9 +21,6 @@ bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
     return done();
 }
 
-template <typename L>
-constexpr bool HasPowerOff = requires(L &l) { l.BodyPowerOff(); };
-
 } // namespace
 
 // The real main window, offscreen, against the detector emulator on a
@@ -33,8 +30,6 @@ class TestDownloadEndToEnd : public QObject {
 private Q_SLOTS:
     void automaticDownloadStoresClearsAndSwitchesOff()
     {
-        if constexpr (!HasPowerOff<uclKmif>)
-            QSKIP("the link control has no power-off command in this build");
         Settings() = ProgramSettings();
         modMain::SetLanguage(modMain::Language::English);
         TempDataFolder dir;

@@ -211,7 +211,14 @@ private Q_SLOTS:
         qobject_cast<QRadioButton *>(w.control("optHistory2"))->setChecked(true);
         refills.clear();
         w.control("cmdOption0")->setEnabled(true);
+        w.SetGraphColorButton(2, 0x00102030u);
+        QFont chosen = w.control("cmdOptionDisp0")->font();
+        chosen.setPointSizeF(11);
+        w.control("cmdOptionDisp0")->setFont(chosen);
         w.ResetAfterPowerOff();
+        // The user's colours and font survive the reset.
+        QCOMPARE(w.GraphColorButton(2), 0x00102030u);
+        QCOMPARE(w.control("cmdOptionDisp0")->font().pointSizeF(), 11.0);
         QVERIFY(qobject_cast<QTextEdit *>(w.control("rtbLog"))->toPlainText().isEmpty());
         QVERIFY(qobject_cast<QRadioButton *>(w.control("optHistory0"))->isChecked());
         QCOMPARE(refills, QList<int>{0});
