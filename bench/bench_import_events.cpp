@@ -46,9 +46,14 @@ Figures Import(const QString &image)
     clsAlarmEvents alarms;
     clsTroubleEvents troubles;
     clsPowerEvents powers;
-    Store(alarms, inst, image, f, t, f.walkMs);
-    Store(troubles, inst, image, f, t, f.walkMs);
-    Store(powers, inst, image, f, t, f.walkMs);
+    {
+        // As the program's image import does: one connection for the import,
+        // flushed to disk when it ends.
+        DbBatch batch(modMain::DatabasePath());
+        Store(alarms, inst, image, f, t, f.walkMs);
+        Store(troubles, inst, image, f, t, f.walkMs);
+        Store(powers, inst, image, f, t, f.walkMs);
+    }
     f.ms = t.elapsed();
     return f;
 }

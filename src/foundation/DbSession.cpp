@@ -1,6 +1,7 @@
 #include "foundation/DbSession.h"
 
 #include <QAtomicInteger>
+#include <QHash>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -10,6 +11,20 @@ Q_LOGGING_CATEGORY(lcDb, "km.db")
 
 namespace {
 QAtomicInteger<quint64> g_counter;
+
+// Open batches by canonical database path (the program works on one thread).
+QHash<QString, QString> &batches()
+{
+    static QHash<QString, QString> b;
+    return b;
+}
+
+QString batchKey(const QString &path)
+{
+    QFileInfo fi(path);
+    QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
 }
 
 DbSession::DbSession(const QString &path, Mode mode)
@@ -18,6 +33,13 @@ DbSession::DbSession(const QString &path, Mode mode)
     if (mode == Mode::Existing && !QFileInfo(path).isFile()) {
         m_error = QStringLiteral("The database file %1 does not exist.").arg(path);
         qCWarning(lcDb) << m_error;
+        return;
+    }
+    const auto batch = batches().constFind(batchKey(path));
+    if (batch != batches().constEnd()) {
+        m_db = QSqlDatabase::database(batch.value(), false);
+        m_shared = true;
+        m_open = m_db.isOpen();
         return;
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -36,6 +58,8 @@ DbSession::~DbSession()
 {
     if (m_inTransaction)
         rollback();
+    if (m_shared)
+        return;
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -145,4 +169,58 @@ bool DbSession::columnExists(const QString &table, const QString &column)
         if (r.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+DbBatch::DbBatch(const QString &path)
+    : m_path(batchKey(path)), m_name(QStringLiteral("km-batch-%1").arg(g_counter.fetchAndAddRelaxed(1)))
+{
+    if (!QFileInfo(path).isFile() || batches().contains(m_path))
+        return; // a missing file stays missing; an outer batch already serves
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        qCWarning(lcDb) << "batch open failed" << path << db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    batches().insert(m_path, m_name);
+    m_open = true;
+}
+
+DbBatch::~DbBatch()
+{
+    close();
+}
+
+bool DbBatch::close()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    batches().remove(m_path);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlQuery q(db);
+        // Everything into the database file, flushed, and back to a single
+        // file with the ordinary journal.
+        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        ok = q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (ok && q.next() && q.value(0).toInt() != 0)
+            ok = false;
+        q.finish();
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
+            ok = false;
+        q.finish();
+        db.close();
+        if (!ok)
+            qCWarning(lcDb) << "batch flush failed" << m_path << db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    return ok;
 }

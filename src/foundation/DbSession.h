@@ -52,7 +52,31 @@ private:
     QString m_error;
     bool m_open = false;
     bool m_inTransaction = false;
+    bool m_shared = false; // borrowed from a DbBatch: not closed here
     qint64 m_lastInsertId = -1;
+};
+
+// One connection shared by every DbSession on the same path while it lives:
+// an import of many logs then pays for one open and one flush to disk instead
+// of one per log. Each log keeps its own transaction. Inside the batch commits
+// go to a write-ahead log that is not flushed per commit (a crash can lose the
+// latest commits but never damages the file); closing the batch flushes
+// everything, so whatever must be on disk (before the detector is cleared) is
+// there once the batch has ended.
+class DbBatch {
+public:
+    explicit DbBatch(const QString &path);
+    ~DbBatch();
+    DbBatch(const DbBatch &) = delete;
+    DbBatch &operator=(const DbBatch &) = delete;
+    [[nodiscard]] bool isOpen() const { return m_open; }
+    // Flushes and closes now; false when the flush failed.
+    bool close();
+
+private:
+    QString m_path;
+    QString m_name;
+    bool m_open = false;
 };
 
 // Rolls back on scope exit unless committed.

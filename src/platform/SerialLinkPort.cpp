@@ -146,7 +146,9 @@ qint64 SerialLinkPort::write(const QByteArray &bytes)
 {
     if (!m_port.isOpen())
         return -1;
-    return m_port.write(bytes);
+    const qint64 n = m_port.write(bytes);
+    m_port.flush(); // out now, not on the next turn of the event loop
+    return n;
 }
 
 QByteArray SerialLinkPort::readAll() { return m_port.readAll(); }

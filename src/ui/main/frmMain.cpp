@@ -5,6 +5,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "foundation/modPassword.h"
+#include "foundation/modUtilities.h"
 #include "graph/uclTvqGraph.h"
 #include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
@@ -100,6 +101,7 @@ GridControl *frmMain::grid(const QString &name) const
 bool frmMain::Load()
 {
     ProgramSettings &s = Settings();
+    modMain::DetectWindowsVersion();
     s.StartFolder = QDir::currentPath();
     FirstActivation = true;
 
