@@ -40,6 +40,7 @@ struct Step {
     qsizetype firstRequest = 0;
     qsizetype endRequest = 0;
     bool transfer = false;
+    bool powerOff = false;
 };
 
 // The window's link with a stopwatch on every step.
@@ -56,7 +57,7 @@ public:
     template <typename F>
     auto timed(const char *name, bool transfer, F &&call)
     {
-        Step s{name, now(), 0, m_emu.requests().size(), 0, transfer};
+        Step s{name, now(), 0, m_emu.requests().size(), 0, transfer, QByteArray(name).startsWith("power-off")};
         auto result = call();
         s.seconds = now() - s.start;
         s.endRequest = m_emu.requests().size();
@@ -110,7 +111,7 @@ public:
     }
     bool BodyPowerOff() override
     {
-        const bool ok = timed("power-off (with its fixed 5 s pause)", true, [&] { return m_in->BodyPowerOff(); });
+        const bool ok = timed("power-off (less its fixed 5 s pause)", true, [&] { return m_in->BodyPowerOff(); });
         poweredOff = true;
         return ok;
     }
@@ -178,7 +179,9 @@ int main(int argc, char **argv)
     w.uclKM7150().setPortOpen(false);
     for (size_t k = 0; k < timed->steps.size(); ++k) {
         const Step &s = timed->steps[k];
-        std::printf("  %-40s %8.3f s", s.name, s.seconds);
+        // The power-off's own pause is no transfer.
+        const double program = s.powerOff ? s.seconds - 5.0 : s.seconds;
+        std::printf("  %-40s %8.3f s", s.name, program);
         // A log kind's walk, then its stores until the next step begins.
         if (s.name[0] == ' ' && k + 1 < timed->steps.size())
             std::printf("   walk and store %8.3f s", timed->steps[k + 1].start - s.start);
@@ -188,7 +191,7 @@ int main(int argc, char **argv)
             const QList<QByteArray> texts = emu.requests().mid(s.firstRequest, s.endRequest - s.firstRequest);
             const PlainRun plain = RunPlainClient(emu.devicePath(), texts, kBaud);
             std::printf("   plain client %8.3f s (%d exchanges), program / plain %.3f", plain.seconds, plain.exchanges,
-                        plain.seconds > 0 ? s.seconds / plain.seconds : 0.0);
+                        plain.seconds > 0 ? program / plain.seconds : 0.0);
         }
 #endif
         std::printf("\n");

@@ -636,10 +636,11 @@ void DownloadControl::LinkMessage(const QString &message)
 
 void DownloadControl::DumpMessage(const QString &message)
 {
-    if (m_upload) {
-        m_upload->setLabel(message);
-        m_upload->repaint();
-    }
+    // The text is painted on the next turn of the event loop, which the
+    // download keeps running: a paint per block would slow the transfer.
+    if (m_upload)
+        if (auto *label = m_upload->findChild<QLabel *>(QStringLiteral("lblUpload")))
+            label->setText(message);
 }
 
 void DownloadControl::IrDAError(qint16 errorNumber)

@@ -83,6 +83,7 @@ public:
     QList<bool> dumpResults;
     QString imageSource;
     std::function<void()> duringInstrument;
+    std::function<void()> duringDump;
     int instrumentReads = 0, dumps = 0, clears = 0, powerOffs = 0;
     QStringList serialLog;
 
@@ -106,6 +107,8 @@ public:
     bool GetBinDump(const QString &path, int, int) override { return GetFastBinDump(path); }
     bool GetFastBinDump(const QString &path) override
     {
+        if (duringDump)
+            duringDump();
         const bool ok = dumps < dumpResults.size() ? dumpResults[dumps] : true;
         ++dumps;
         binaryRetry = !ok && binaryRetry;

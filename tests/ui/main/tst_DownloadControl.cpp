@@ -27,6 +27,7 @@ private Q_SLOTS:
         QTest::newRow("store fails") << "store" << 0 << false;
         QTest::newRow("clear fails though answered") << "clear" << 1 << false;
         QTest::newRow("power-off unanswered") << "poweroff" << 1 << false;
+        QTest::newRow("link lost in the image download") << "linklost" << 0 << false;
     }
     void automaticRun()
     {
@@ -41,7 +42,15 @@ private Q_SLOTS:
             QVERIFY(db.exec(QStringLiteral("DROP TABLE Alarm_Event")));
         }
         rig.detector->clearOk = fault != "clear";
-        rig.detector->powerOffOk = fault != "poweroff";
+        rig.detector->powerOffOk = fault != "poweroff" && fault != "linklost";
+        if (fault == "linklost") {
+            rig.detector->dumpResults = {false};
+            rig.detector->duringDump = [&rig] {
+                rig.detector->connected = false;
+                rig.control->OnDisconnect();
+                QVERIFY(!rig.window.control("cmdDown0")->isEnabled());
+            };
+        }
         Settings().AutoLoadMode = true;
         Settings().AutoRemoveData = true;
 
@@ -69,6 +78,7 @@ private Q_SLOTS:
             QVERIFY(rig.anyRed());
         QCOMPARE(Settings().DownloadState, 0);
         QVERIFY(!rig.control->upload());
+        QVERIFY(rig.window.control("chkAutoLoad0")->isEnabled());
     }
 
     // A second download of the same detector adds nothing.
