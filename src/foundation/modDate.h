@@ -18,9 +18,9 @@ double MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int 
 // next minute), as a date built field by field from detector bytes does.
 double MakeDateCarry(int year, int month, int day, int hour, int minute, int second);
 
-// Takes the date and time fields as they stand, whatever the time spec.
+// Takes the date and time fields as they stand, whatever their time zone tag.
 double FromDateTime(const QDateTime &dt);
-// The result carries the UTC spec so that no zone rules touch the fields.
+// The result is tagged UTC so that no zone rules touch the fields.
 QDateTime ToDateTime(double serial);
 
 // The serial rounded to whole seconds.

@@ -125,7 +125,7 @@ void DetectorEmulator::loadDefaults()
         {"BU,R", "1,2,1,0"},
         {"WB,R", "0,1,1"},
         {"AF,R", "1"},
-        {"BS,R", "SPEC-01"},
+        {"BS,R", "BSV-01"},
         {"LE,R", "0"},
         {"XF,R", "0"},
         {"BJ,R", "1"},
