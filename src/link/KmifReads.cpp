@@ -2,6 +2,8 @@
 #include "link/KmifReplyParser.h"
 #include "link/uclKmif.h"
 
+#include "foundation/modGasCommon.h"
+
 #include "instrument/clsInstrument.h"
 
 // The read table: the requests that read the detector's whole information,
@@ -112,7 +114,7 @@ bool uclKmif::GetGasInfo(const std::shared_ptr<clsInstrument> &iObj)
     setStatus(StatusIdle);
     if (iObj) {
         for (int ch = 0; ch < 5; ++ch)
-            KmifReplyFields::SetGasInfoRecord(QString(25, QLatin1Char('*')), *iObj, ch);
+            modGasCommon::SetGasInfoRecord(modGasCommon::NoSensorRecord, *iObj, ch);
     }
     return false;
 }

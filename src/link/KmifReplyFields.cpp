@@ -1,5 +1,7 @@
 #include "link/KmifFrames.h"
 #include "link/KmifReplyParser.h"
+
+#include "foundation/modGasCommon.h"
 #include "link/modHexSingle.h"
 
 #include "foundation/modDate.h"
@@ -283,7 +285,7 @@ void SensorEntry(const KmifReply &r, int first, clsInstrument &inst, int e, bool
         inst.setLS_Name(e, name);
         inst.setLS_FullScale(e, fs);
         inst.setLS_Digit(e, dg);
-        inst.setLS_Point(e, KmifReplyFields::DecimalCount(digit));
+        inst.setLS_Point(e, modGasCommon::DecimalCount(digit));
         inst.setLS_Unit(e, unit);
         inst.setLS_elem_vol(e, vol);
         inst.setLS_Ratio(e, ratio);
@@ -297,7 +299,7 @@ void SensorEntry(const KmifReply &r, int first, clsInstrument &inst, int e, bool
         inst.setLI_Name(e, name);
         inst.setLI_FullScale(e, fs);
         inst.setLI_Digit(e, dg);
-        inst.setLI_Point(e, KmifReplyFields::DecimalCount(digit));
+        inst.setLI_Point(e, modGasCommon::DecimalCount(digit));
         inst.setLI_Unit(e, unit);
         inst.setLI_elem_vol(e, qint16(vol));
         inst.setLI_Ratio(e, ratio);
@@ -311,47 +313,6 @@ void SensorEntry(const KmifReply &r, int first, clsInstrument &inst, int e, bool
 } // namespace
 
 namespace KmifReplyFields {
-
-float TextToValueCode(const QString &text)
-{
-    if (KmifFrame::IsDecimalNumber(text))
-        return text.trimmed().toFloat();
-    const QString t = text.trimmed().left(3).toUpper();
-    if (t == QLatin1String("OVE")) return -107;
-    if (t == QLatin1String("WAR")) return -103;
-    if (t == QLatin1String("ALR")) return -104;
-    if (t == QLatin1String("STE")) return -105;
-    if (t == QLatin1String("TWA")) return -106;
-    if (t == QLatin1String("NOR")) return -102;
-    if (t == QLatin1String("FAI") || t == QLatin1String("MAX") || t == QLatin1String("MIN")) return 0;
-    return -101;
-}
-
-qint16 DecimalCount(const QString &text)
-{
-    const qsizetype p = text.indexOf(QLatin1Char('.'));
-    return p < 0 ? 0 : qint16(text.size() - p - 1);
-}
-
-void SetGasInfoRecord(const QString &record, clsInstrument &inst, int channel)
-{
-    if (record == QString(25, QLatin1Char('*'))) {
-        inst.setGasName(channel, QString());
-        inst.setGasEnabled(channel, false);
-        inst.setGasFullScale(channel, -101);
-        inst.setGasDesit(channel, 0);
-        inst.setGasPoint(channel, -101);
-        inst.setGasUnit(channel, QString());
-        return;
-    }
-    inst.setGasName(channel, record.mid(0, 10).trimmed());
-    inst.setGasEnabled(channel, true);
-    const QString fs = record.mid(11, 5);
-    inst.setGasFullScale(channel, Real(fs));
-    inst.setGasDesit(channel, Real(record.mid(16, 5)));
-    inst.setGasPoint(channel, DecimalCount(fs));
-    inst.setGasUnit(channel, record.mid(21, 4).trimmed());
-}
 
 bool Store(const KmifReply &r, clsInstrument &inst, bool *handled, bool *fromStart)
 {
@@ -490,7 +451,8 @@ bool Store(const KmifReply &r, clsInstrument &inst, bool *handled, bool *fromSta
                 return false;
         }
         for (int ch = 0; ch < 5; ++ch) {
-            SetGasInfoRecord(r.fields.at(ch), inst, ch);
+            if (!modGasCommon::SetGasInfoRecord(r.fields.at(ch), inst, ch))
+                throw KmifConversionFailure{};
             inst.setChange_GasEnable(ch, false);
         }
         return true;

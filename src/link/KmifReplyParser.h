@@ -44,10 +44,4 @@ namespace KmifReplyFields {
 
 bool Store(const KmifReply &reply, clsInstrument &inst, bool *handled, bool *acceptedFromStart);
 
-// Stand-ins for the gas vocabulary helpers, kept here until the shared
-// module provides them.
-float TextToValueCode(const QString &text);
-qint16 DecimalCount(const QString &text);
-void SetGasInfoRecord(const QString &record, clsInstrument &inst, int channel);
-
 } // namespace KmifReplyFields
