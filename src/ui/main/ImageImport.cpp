@@ -238,6 +238,9 @@ bool ImageImport::ImportAll()
             Box(true, QString::fromLocal8Bit(e.what()), DownloadLog::Failed);
             m_link.AddLog(QString::fromLocal8Bit(e.what()));
             clean = false;
+        } catch (...) {
+            Box(true, QStringLiteral("An import ended with an unexpected error."), DownloadLog::Failed);
+            clean = false;
         }
     };
     run(&ImageImport::ImportIntervalTrends);
