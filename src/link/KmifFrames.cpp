@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace KmifFrame {
 
 QByteArray Hex4(int v)
@@ -174,16 +176,53 @@ QString Path()
     return QDir(Settings().StartFolder).filePath(QStringLiteral("SerialLog.log"));
 }
 
+namespace {
+
+// The log stays open between lines: opening it for every frame costs more
+// than the frame's own time on the wire. It is reopened whenever the file at
+// the path is no longer the one held open (moved into the error archive,
+// deleted at start-up, or a new start folder).
+struct OpenLog {
+    QFile file;
+    QString path;
+};
+
+OpenLog &openLog()
+{
+    static OpenLog log;
+    return log;
+}
+
+bool SameFile(const QFile &file, const QString &path)
+{
+    struct stat onDisk {};
+    struct stat held {};
+    if (::stat(QFile::encodeName(path).constData(), &onDisk) != 0)
+        return false;
+    if (::fstat(file.handle(), &held) != 0)
+        return false;
+    return onDisk.st_dev == held.st_dev && onDisk.st_ino == held.st_ino;
+}
+
+} // namespace
+
 void Write(const QString &text)
 {
-    QFile f(Path());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return; // nothing in the link depends on the log
+    OpenLog &log = openLog();
+    const QString path = Path();
+    if (!log.file.isOpen() || log.path != path || !SameFile(log.file, path)) {
+        log.file.close();
+        log.file.setFileName(path);
+        log.path = path;
+        if (!log.file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return; // nothing in the link depends on the log
+    }
     QString line = km::Clock::instance().now().toString(QStringLiteral("HH:mm:ss"));
     line += QLatin1Char(' ');
     line += text;
     line += QStringLiteral("\r\n");
-    f.write(line.toUtf8());
+    log.file.write(line.toUtf8());
+    log.file.flush(); // every line reaches the file at once, as a reader expects
 }
 
 } // namespace SerialLog

@@ -1,5 +1,7 @@
 #include "ui/main/ImageImport.h"
 
+#include "foundation/DatabasePreparation.h"
+#include "foundation/DbSession.h"
 #include "foundation/ResText.h"
 #include "link/ImageLogReader.h"
 #include "logs/events/clsEventCollections.h"
@@ -243,6 +245,9 @@ bool ImageImport::ImportAll()
             clean = false;
         }
     };
+    // One connection for the whole import; its end flushes every stored log to
+    // disk, and only then may the caller clear the detector.
+    DbBatch batch(modMain::DatabasePath());
     run(&ImageImport::ImportIntervalTrends);
     run(&ImageImport::ImportSnapShots);
     run(&ImageImport::ImportAlarmTrends);
@@ -250,6 +255,10 @@ bool ImageImport::ImportAll()
     run(&ImageImport::ImportTroubleEvents);
     run(&ImageImport::ImportHistories);
     run(&ImageImport::ImportPowerEvents);
+    if (!batch.close()) {
+        Box(true, QStringLiteral("The imported logs could not be written to disk."), DownloadLog::Failed);
+        clean = false;
+    }
     return clean;
 }
 

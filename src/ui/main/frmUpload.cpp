@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -49,8 +50,17 @@ frmUpload::frmUpload(MainLink *link, QWidget *parent) : QDialog(parent), m_link(
 
     m_anim = new QProgressBar(this);
     m_anim->setObjectName(QStringLiteral("amnUpload"));
-    m_anim->setRange(0, 0); // a moving indicator
+    // A moving indicator stepped on the dialog's half-second tick: a busy bar
+    // animated by the style repaints many times a second and slows the
+    // transfer it is showing.
+    m_anim->setRange(0, 8);
+    m_anim->setValue(0);
     m_anim->setTextVisible(false);
+    auto *tick = new QTimer(this);
+    tick->setObjectName(QStringLiteral("tmrInter"));
+    tick->setInterval(500);
+    connect(tick, &QTimer::timeout, this, [this] { m_anim->setValue((m_anim->value() + 1) % 9); });
+    tick->start();
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("lblUpload"));
     m_label->setAlignment(Qt::AlignCenter);
