@@ -188,6 +188,9 @@ void frmOpen::HandOver()
         return;
     m_handedOver = true;
     m_timer->stop();
+    // Out of the way before the main window loads: a message box of the load
+    // (another program holds the database) must not sit under or behind it.
+    hide();
     if (m_handOver)
         m_handOver();
     if (m_cursorSet) {
