@@ -530,6 +530,7 @@ void DownloadControl::RunAutomaticMode()
     const QString model = m_link->ModelName();
     m_collectFailures = true;
     m_runFailures.clear();
+    const int losses = m_linkLosses;
 
     setEnabled(N("chkAutoLoad", 0), false);
     setEnabled(N("chkAutoLoad", 1), false);
@@ -554,7 +555,12 @@ void DownloadControl::RunAutomaticMode()
     }
     if (ok && s.AutoRemoveData) {
         WaitTicks(20);
-        if (m_link->BodyDataClear()) {
+        // After a line loss the detector on the line may be another one.
+        if (m_linkLosses != losses) {
+            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
+            m_link->AddLog(ResText(5558));
+            ok = false;
+        } else if (m_link->BodyDataClear()) {
             AppendLogText(ResTextForModel(5434, model), DownloadLog::Step);
             m_link->AddLog(ResText(5557));
         } else {
@@ -613,6 +619,7 @@ void DownloadControl::OnConnect()
 
 void DownloadControl::OnDisconnect()
 {
+    ++m_linkLosses;
     setLamp(0, true);
     setLamp(1, false);
     for (int i = 0; i <= 5; ++i)

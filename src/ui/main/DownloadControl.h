@@ -90,6 +90,8 @@ private:
     QPointer<frmUpload> m_upload;
     bool m_lastCanceled = false;
     bool m_lastImportClean = false;
+    // Counts the link's losses, so a run knows whether its detector stayed on the line.
+    int m_linkLosses = 0;
     // While an automatic run is under way, its red lines are kept, so they
     // can be shown again after the reset that empties the box.
     bool m_collectFailures = false;

@@ -91,6 +91,24 @@ private Q_SLOTS:
         QVERIFY(rig.window.control("chkAutoLoad0")->isEnabled());
     }
 
+    // A line lost during the wait before the removal: the detector now on the
+    // line need not be the one downloaded, so it is not cleared.
+    void lineLostBeforeTheRemovalSkipsIt()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        QVERIFY(DetectorImage().save(rig.preparedImage()));
+        Settings().AutoLoadMode = true;
+        Settings().AutoRemoveData = true;
+        rig.control->WaitTicks = [&rig](int) {
+            if (rig.detector->powerOffs == 0 && rig.detector->clears == 0)
+                rig.control->OnDisconnect(); // and the line comes back at once
+        };
+        rig.control->OnConnect();
+        QCOMPARE(rig.detector->clears, 0);
+        QCOMPARE(rig.colourOf(5411), DownloadLog::Failed);
+    }
+
     // A second download of the same detector adds nothing.
     void secondDownloadAddsNothing()
     {
