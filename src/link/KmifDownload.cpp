@@ -55,6 +55,11 @@ bool uclKmif::beginDownload(const QString &path, bool blankAlways, qint16 sb, qi
 bool uclKmif::endDownload(bool ok)
 {
     if (m_imageFile) {
+        // A block that never reached the file is a block not downloaded.
+        if (ok && (!m_imageFile->flush() || m_imageFile->error() != QFileDevice::NoError)) {
+            SerialLog::Write(QStringLiteral("<<< Image file cannot be written: %1 >>>").arg(m_imageFile->fileName()));
+            ok = false;
+        }
         m_imageFile->close();
         delete m_imageFile;
         m_imageFile = nullptr;

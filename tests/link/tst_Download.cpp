@@ -4,6 +4,7 @@
 #include "support/ImageBuilder.h"
 #include "support/TestRegistry.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -128,6 +129,18 @@ private Q_SLOTS:
         QCOMPARE(Blocks(f.emu.requests()), QList<int>({5, 6, 7, 9}));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), other);
+    }
+
+    // Blocks that arrive but cannot be written to the image file fail the download.
+    void unwritableImageFailsTheDownload()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no device that refuses writes");
+        LinkFixture f;
+        f.emu.setImage(SampleImage());
+        QVERIFY(f.connect());
+        QVERIFY(!f.link.GetBinDump(QStringLiteral("/dev/full"), 5, 7));
+        QVERIFY(f.link.BinaryRetry());
     }
 
     void failedBlockFailsTheDownload_data()

@@ -114,7 +114,8 @@ bool clsGasEventLog::Update()
     if (!skipped.isEmpty())
         trendtext::SetSerialLog(skipped);
     setErrorText(ok ? (skipped.isEmpty() ? warning : skipped) : why);
-    return ok;
+    // Events left out are not in the database: the log was not stored cleanly.
+    return ok && skipped.isEmpty();
 }
 
 bool clsGasEventLog::ReLoad()

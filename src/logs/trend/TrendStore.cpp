@@ -263,7 +263,13 @@ bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &im
         modBinaryDump::FindAlarmTrendRing(image, start, end, state);
     else
         modBinaryDump::FindIntervalTrendRing(image, start, end, state);
-    return start >= 0 && state != modBinaryDump::RingEmpty;
+    if (start < 0) {
+        // Written, yet no log start to read from: that is not an empty ring.
+        SetError(error, QStringLiteral("The %1 trend ring holds data but no log start was found; none of it was read.")
+                            .arg(alarmRing ? QStringLiteral("alarm") : QStringLiteral("interval")));
+        return false;
+    }
+    return state != modBinaryDump::RingEmpty;
 }
 
 bool InsertChildRows(DbSession &db, const QString &table, const QStringList &columns, qint64 logKey, qint32 rows,

@@ -71,7 +71,8 @@ QString FormatDate(double serial, const QString &pattern);
 double PlusSeconds(double serial, qint64 seconds);
 
 // Loads the image file and finds one of the trend rings; false when the file
-// cannot be read (*error says why) or the ring holds no log.
+// cannot be read or the ring holds data without a log start (*error says
+// why), or the ring holds no log (no error).
 bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &image, qint32 &start, qint32 &end,
               qint16 &state, QString *error);
 

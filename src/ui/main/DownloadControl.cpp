@@ -240,8 +240,9 @@ void DownloadControl::cmdDown_Click(int index)
             ended = true;
             ok = false;
         }
+        // Clearing is offered only after logs that all reached the database.
         if (ok)
-            ok = DownloadLogData();
+            ok = DownloadLogData() && m_lastImportClean;
         if (Canceled() && !ended) {
             EndAllDownload();
             ok = false;

@@ -300,6 +300,26 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head")), region == 0 ? 1 : 0);
     }
 
+    // A trouble event the database refuses is left out and the others
+    // stored, but the store says so: the import is not clean.
+    void refusedTroubleEventIsReported()
+    {
+        PreparedDatabase pd;
+        QVERIFY(pd.isReady());
+        {
+            DbSession db(modMain::DatabasePath());
+            QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Trouble_Event WHEN NEW.GasNo = 1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        ImageBuilder b;
+        b.write(0x60000, EventBlock(DetectorHeader(), {{0x70, 1}, {0x71, 2}, {0x70, 3}}));
+        QVERIFY(b.save(pd.imagePath()));
+        QString failure;
+        QVERIFY(!Import<clsTroubleEvents>(pd.imagePath(), m_inst, &failure));
+        QVERIFY2(failure.contains(QStringLiteral("refused")), qPrintable(failure));
+        QCOMPARE(Scalar(QStringLiteral("SELECT COUNT(*) FROM Trouble_Event")), 2);
+    }
+
     // A reload clears the record first: a log that is not there (another
     // model, another number) leaves it empty and says so.
     void reload_data()

@@ -28,6 +28,8 @@ private Q_SLOTS:
         QTest::newRow("clear fails though answered") << "clear" << 1 << false;
         QTest::newRow("power-off unanswered") << "poweroff" << 1 << false;
         QTest::newRow("link lost in the image download") << "linklost" << 0 << false;
+        QTest::newRow("alarm ring full, no log start") << "alarmring" << 0 << false;
+        QTest::newRow("a trouble event refused") << "trouble" << 0 << false;
     }
     void automaticRun()
     {
@@ -36,10 +38,18 @@ private Q_SLOTS:
         QFETCH(bool, succeeded);
         DownloadRig rig;
         QVERIFY(rig.ok);
-        QVERIFY(DetectorImage(fault == "broken").save(rig.preparedImage()));
-        if (fault == "store") {
+        ImageBuilder image = DetectorImage(fault == "broken");
+        if (fault == "alarmring") // written sectors all round, none holding a log start
+            for (int k = 0; k < 10; ++k)
+                image.write(0x10000 + k * 0x3000, QByteArray(4, '\0'));
+        if (fault == "trouble")
+            image.write(0x60000, EventBlock(TwoGasHeader(), {{0x70, 1}, {0x70, 2}}));
+        QVERIFY(image.save(rig.preparedImage()));
+        if (fault == "store" || fault == "trouble") {
             DbSession db(rig.window.DatabasePath);
-            QVERIFY(db.exec(QStringLiteral("DROP TABLE Alarm_Event")));
+            QVERIFY(db.exec(fault == "store" ? QStringLiteral("DROP TABLE Alarm_Event")
+                                             : QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Trouble_Event "
+                                                              "WHEN NEW.SeqNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         }
         rig.detector->clearOk = fault != "clear";
         rig.detector->powerOffOk = fault != "poweroff" && fault != "linklost";
@@ -74,7 +84,7 @@ private Q_SLOTS:
             QCOMPARE(rig.colourOf(5435), DownloadLog::Failed); // never the green "Complete"
         if (fault == "poweroff")
             QCOMPARE(rig.colourOf(5408), DownloadLog::Failed);
-        if (fault == "broken" || fault == "store") // the failure is still in view after the reset
+        if (fault == "broken" || fault == "store" || fault == "alarmring" || fault == "trouble") // the failure is still in view after the reset
             QVERIFY(rig.anyRed());
         QCOMPARE(Settings().DownloadState, 0);
         QVERIFY(!rig.control->upload());
@@ -95,6 +105,20 @@ private Q_SLOTS:
         rig.control->cmdDown_Click(2);
         QCOMPARE(rig.Rows(kStoredRows), first);
         QCOMPARE(rig.colourOf(5420), DownloadLog::Step);
+    }
+
+    // A complete download whose logs were not all stored does not offer the
+    // clearing of the detector.
+    void clearStaysLockedAfterAnUncleanImport()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        QVERIFY(DetectorImage(true).save(rig.preparedImage()));
+        rig.window.control("cmdDown3")->setEnabled(false); // as on a new connection
+        rig.control->cmdDown_Click(0);
+        QVERIFY(!rig.control->LastImportClean());
+        QVERIFY(!rig.window.control("cmdDown3")->isEnabled());
+        QVERIFY(rig.anyRed());
     }
 
     // A cancel in the instrument phase ends the download once, with no image transfer.
