@@ -57,13 +57,35 @@ double doubleFromLE(const char *p)
     return v;
 }
 
+// The path with every link of its existing part resolved; the part that does
+// not exist yet is kept as written.
+QString resolved(const QString &cleanAbsolute)
+{
+    QString head = cleanAbsolute;
+    QString tail;
+    while (!head.isEmpty() && !QFileInfo::exists(head)) {
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return cleanAbsolute;
+        tail = head.mid(slash) + tail;
+        head.truncate(slash);
+    }
+    const QString real = QFileInfo(head).canonicalFilePath();
+    return real.isEmpty() ? cleanAbsolute : real + tail;
+}
+
 bool isInside(const QString &path, const QString &folder, bool allowSame)
 {
     if (folder.isEmpty())
         return false;
     const QString p = QDir::cleanPath(QDir(path).absolutePath());
     const QString f = QDir::cleanPath(QDir(folder).absolutePath());
-    return (allowSame && p == f) || p.startsWith(f + QLatin1Char('/'));
+    if (!((allowSame && p == f) || p.startsWith(f + QLatin1Char('/'))))
+        return false;
+    // A folder link inside the data folder must not lead out of it.
+    const QString rp = resolved(p);
+    const QString rf = resolved(f);
+    return (allowSame && rp == rf) || rp.startsWith(rf + QLatin1Char('/'));
 }
 
 } // namespace
@@ -169,11 +191,13 @@ QString TrendFilePath(const QString &folderId, const QString &names, bool makeFo
 
 void DeleteFolder(const QString &path)
 {
-    if (!isInside(path, modMain::DataFolder(), true)) {
+    const QFileInfo fi(path);
+    // A link is judged by where it stands, not by where it points.
+    const QString judged = fi.isSymLink() ? fi.absolutePath() : path;
+    if (!isInside(judged, modMain::DataFolder(), true)) {
         qCWarning(lcTrendFile) << "folder outside the data folder not deleted" << path;
         return;
     }
-    const QFileInfo fi(path);
     if (fi.isSymLink()) {
         QFile::remove(path); // the link only, never what it points at
         return;

@@ -141,15 +141,19 @@ bool FrameHasHead(const QByteArray &frame, const char *head)
 
 QByteArray MaskSecrets(const QByteArray &frame)
 {
-    const QByteArray head = frame.mid(5, 4);
-    if (head != "MP,R" && head != "MP,W")
+    // The head is searched, not taken at its usual place: a byte of line
+    // noise before STX, or a lost STX, must not let the password through.
+    const qsizetype read = frame.indexOf("MP,R");
+    const qsizetype write = frame.indexOf("MP,W");
+    const qsizetype head = read < 0 ? write : (write < 0 ? read : qMin(read, write));
+    if (head < 0)
         return frame;
     QByteArray out = frame;
     const qsizetype etx = out.lastIndexOf(ETX);
-    const qsizetype end = etx < 0 ? out.size() : etx;
+    const qsizetype end = etx < head ? out.size() : etx;
     // Fields follow the head's comma; empty pieces do not count as fields.
     int field = 0;
-    qsizetype i = 10;
+    qsizetype i = head + 5;
     while (i < end) {
         while (i < end && (out.at(i) == ',' || out.at(i) == CR))
             ++i;

@@ -191,6 +191,22 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(data));
         QVERIFY(QFileInfo(outside).isDir());
     }
+
+    void symlinkedFolderLeadsNowhereOutside()
+    {
+        Settings().CommandLineDataFolder = m_tmp->path();
+        QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::Ready);
+        const QString data = modMain::DataFolder();
+        const QString outside = m_tmp->file(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/01")));
+        QVERIFY(QFile::link(outside, data + QStringLiteral("/25")));
+        QVERIFY(TrendFilePath(QStringLiteral("01/25"), QStringLiteral("iv1"), true).isEmpty());
+        DeleteFolder(data + QStringLiteral("/25/01"));
+        QVERIFY(QFileInfo(outside + QStringLiteral("/01")).isDir());
+        DeleteFolder(data + QStringLiteral("/25")); // the link goes, what it points at stays
+        QVERIFY(!QFileInfo(data + QStringLiteral("/25")).isSymLink());
+        QVERIFY(QFileInfo(outside + QStringLiteral("/01")).isDir());
+    }
 };
 
 KM_TEST_MAIN_CLASS(TestTrendFile)

@@ -59,6 +59,10 @@ private Q_SLOTS:
         QTest::newRow("read reply") << BuildFrame("MP,R,1,4321", EOT) << QStringLiteral("[STX]0001MP,R,1,****[ETX]**[EOT]");
         QTest::newRow("multi-line reply") << BuildFrame("MP,R,1\r4321", EOT) << QStringLiteral("[STX]0001MP,R,1\r****[ETX]**[EOT]");
         QTest::newRow("write") << BuildFrame("MP,W,0,4321", EOT) << QStringLiteral("[STX]0001MP,W,0,****[ETX]**[EOT]");
+        // Line noise before the frame or a lost STX must not let the password through.
+        QTest::newRow("byte before STX") << QByteArray("\r") + BuildFrame("MP,R,1,4321", EOT)
+                                         << QStringLiteral("\r[STX]0001MP,R,1,****[ETX]**[EOT]");
+        QTest::newRow("STX lost") << BuildFrame("MP,R,1,4321", EOT).mid(1) << QStringLiteral("0001MP,R,1,****[ETX]**[EOT]");
         QTest::newRow("other frame untouched") << BuildFrame("XP,W,1,4321", EOT) << FrameToLogText(BuildFrame("XP,W,1,4321", EOT));
     }
     void passwordMasked()
