@@ -186,8 +186,15 @@ DbBatch::DbBatch(const QString &path)
         return;
     }
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Commits are left unflushed only with a write-ahead log, where a crash
+    // can lose the newest commits but never damage the file; with any other
+    // journal every commit stays fully flushed.
+    if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
+        && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    q.finish();
     batches().insert(m_path, m_name);
     m_open = true;
 }
