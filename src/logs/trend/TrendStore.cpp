@@ -46,10 +46,6 @@ double FromSeconds(qint64 seconds)
     return double(days) + double(seconds - days * 86400) / 86400.0;
 }
 
-QString FormatDate(double serial, const QString &pattern) { return modDate::Format(serial, pattern); }
-
-double PlusSeconds(double serial, qint64 seconds) { return modDate::AddSeconds(serial, seconds); }
-
 QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
 
 bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
@@ -347,8 +343,8 @@ QString CsvTime(double serial)
 {
     const double day = modDate::DatePart(serial);
     if (FromSeconds(WholeSeconds(serial)) == day)
-        return FormatDate(serial, QStringLiteral("yyyy/MM/dd"));
-    return FormatDate(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return modDate::Format(serial, QStringLiteral("yyyy/MM/dd"));
+    return modDate::Format(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error)

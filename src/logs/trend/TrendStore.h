@@ -63,12 +63,6 @@ bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error)
 // plain arithmetic, as the detector's clock knows no time zone.
 qint64 WholeSeconds(double serial);
 double FromSeconds(qint64 seconds);
-// A detector date as text by a QDateTime pattern, read as wall-clock time:
-// no local time zone takes part, so an hour skipped by a daylight-saving
-// change on this PC still names its log.
-QString FormatDate(double serial, const QString &pattern);
-// The serial plus whole seconds.
-double PlusSeconds(double serial, qint64 seconds);
 
 // Loads the image file and finds one of the trend rings; false when the file
 // cannot be read or the ring holds data without a log start (*error says

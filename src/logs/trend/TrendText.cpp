@@ -60,7 +60,7 @@ bool HeaderLine(const QString &line, bool take, LogHeader &h)
     good = good && dateOk;
     const bool timeOk = Pieces(At(line, 11, 6), t) && QTime::isValid(t[0], t[1], t[2]);
     if (timeOk && take)
-        h.Dates = trendstore::PlusSeconds(h.Dates, t[0] * 3600 + t[1] * 60 + t[2]);
+        h.Dates = modDate::AddSeconds(h.Dates, t[0] * 3600 + t[1] * 60 + t[2]);
     good = good && timeOk;
     double interval = 0;
     const bool intervalOk = Number(At(line, 17, 4), &interval);
@@ -139,8 +139,8 @@ void SetSerialLog(const QString &text)
 
 void NameLog(LogHeader &h, const QString &prefix)
 {
-    h.Names = prefix + trendstore::FormatDate(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
-    h.FolderID = trendstore::FormatDate(h.Dates, QStringLiteral("MM/yy"));
+    h.Names = prefix + modDate::Format(h.Dates, QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
+    h.FolderID = modDate::Format(h.Dates, QStringLiteral("MM/yy"));
 }
 
 } // namespace trendtext

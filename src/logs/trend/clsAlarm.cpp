@@ -60,7 +60,7 @@ bool clsAlarm::SetData(const QByteArray &page, qint32 &cursor, qint16 apnt)
 {
     const quint8 mask = ByteAt(page, cursor + 1);
     cursor += 2;
-    const double time = trendstore::PlusSeconds(m_header.Dates, qint64(apnt) * m_header.Interval);
+    const double time = modDate::AddSeconds(m_header.Dates, qint64(apnt) * m_header.Interval);
     float keptValue = 0;
     double keptTime = 0;
     qint32 keptCounter = 0;

@@ -68,7 +68,7 @@ bool clsAlarm::SetDataB0(const QString &vData, bool testFlag, bool compress)
         if (g > 4)
             continue;
         const float value = trendtext::SampleValue(m_header, g, w);
-        const double time = trendstore::PlusSeconds(m_header.Dates, qint64(c - 361) * m_header.Interval);
+        const double time = modDate::AddSeconds(m_header.Dates, qint64(c - 361) * m_header.Interval);
         if (m_header.Sampling != 2)
             trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
         else if (c >= 361 && c <= 540)
@@ -109,7 +109,7 @@ bool clsAlarm::SetDataXX(const QString &vData, bool testFlag)
     if (vData.size() < 14 || !ok || n < 1 || n > Samples)
         return false;
     if (!testFlag) {
-        setDateTimes(qint16(n - 1), trendstore::PlusSeconds(m_header.Dates, qint64(n - 181) * m_header.Interval));
+        setDateTimes(qint16(n - 1), modDate::AddSeconds(m_header.Dates, qint64(n - 181) * m_header.Interval));
         for (qint16 gas = 0; gas < 5; ++gas)
             setValue(gas, qint16(n - 1), -101);
     }

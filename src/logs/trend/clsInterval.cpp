@@ -73,7 +73,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                                      .arg(m_header.Names));
                     throw ImageError(ErrorText());
                 }
-                const double time = trendstore::PlusSeconds(m_header.Dates, qint64(c) * m_header.Interval);
+                const double time = modDate::AddSeconds(m_header.Dates, qint64(c) * m_header.Interval);
                 const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
                 trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
             }
@@ -96,7 +96,7 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
                 if (s > 4)
                     throw ImageError(QStringLiteral("An event record for gas slot 5"));
                 const double time =
-                    trendstore::PlusSeconds(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
+                    modDate::AddSeconds(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
                 const QString common =
                     code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
                 AddEvents(qint16(s), time, code, m_header.Dates, common);
@@ -365,8 +365,8 @@ qint32 clsInterval::SerchValue(double dates) const
     if (v < 0)
         return -(e + 1);
     const QString pattern = QStringLiteral("yyyy/MM/dd HH:mm:ss");
-    return trendstore::FormatDate(m_values[size_t(v)].Time, pattern) >=
-                   trendstore::FormatDate(m_events[size_t(e)].Time, pattern)
+    return modDate::Format(m_values[size_t(v)].Time, pattern) >=
+                   modDate::Format(m_events[size_t(e)].Time, pattern)
                ? -(e + 1)
                : v + 1;
 }

@@ -62,7 +62,7 @@ bool clsInterval::SetDataAE(const QString &vData, bool testFlag)
     }
     if (parts(timeText, t)) {
         if (take)
-            date = trendstore::PlusSeconds(date, qint64(t[0]) * 3600 + t[1] * 60 + t[2]);
+            date = modDate::AddSeconds(date, qint64(t[0]) * 3600 + t[1] * 60 + t[2]);
     } else if (timeText == QLatin1String("******")) {
         if (take)
             date = modDate::EmptyImageDate;
@@ -99,7 +99,7 @@ bool clsInterval::SetDataA0(const QString &vData, bool testFlag, bool compress)
             for (int g : gases) {
                 if (m_header.Gas[size_t(g)].Name.isEmpty())
                     continue;
-                const double time = trendstore::PlusSeconds(
+                const double time = modDate::AddSeconds(
                     m_header.Dates, qint64(m_counters[size_t(g)]) * m_header.Interval + offset);
                 AddEvents(qint16(g), time, status, m_header.Dates, QString());
             }
@@ -120,7 +120,7 @@ bool clsInterval::SetDataA0(const QString &vData, bool testFlag, bool compress)
     for (quint16 w : words) {
         const qint32 c = ++m_counters[size_t(g)];
         trendstore::PutTrendValue(m_trend, c, g + 1, trendtext::SampleValue(m_header, g, w),
-                                  trendstore::PlusSeconds(m_header.Dates, qint64(c) * m_header.Interval));
+                                  modDate::AddSeconds(m_header.Dates, qint64(c) * m_header.Interval));
     }
     return true;
 }

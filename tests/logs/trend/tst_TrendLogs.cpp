@@ -72,7 +72,7 @@ void WriteTrend(const QString &names, const QList<float> &values)
         return;
     for (qsizetype k = 0; k < values.size(); ++k)
         for (qint16 ch = 1; ch <= 5; ++ch)
-            modTrendFile::PutTrendValue(qint32(k + 1), f, ch, values[k], trendstore::PlusSeconds(Start(), k * 60));
+            modTrendFile::PutTrendValue(qint32(k + 1), f, ch, values[k], modDate::AddSeconds(Start(), k * 60));
 }
 
 bool Import(const QString &imagePath, clsIntervals &logs)
