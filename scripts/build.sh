@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
+# A compiler cache, when present, makes rebuilds in several work trees cheap.
+command -v ccache >/dev/null && gen+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug "$@"
 elif [ $# -gt 0 ]; then
