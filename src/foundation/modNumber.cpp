@@ -4,11 +4,22 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace modNumber {
 
 qint64 RoundHalfEven(double v)
 {
+    // A number from a file or a reply can lie beyond any 64-bit whole number
+    // (or be no number at all); converting it would be undefined, so it
+    // saturates and the callers' range checks refuse it.
+    if (std::isnan(v))
+        return 0;
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (v >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (v < -limit)
+        return std::numeric_limits<qint64>::min();
     // nearbyint honours the current rounding mode; the program never changes
     // it from FE_TONEAREST, which rounds halves to even.
     return static_cast<qint64>(std::nearbyint(v));

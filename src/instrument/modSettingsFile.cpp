@@ -255,6 +255,15 @@ QString single(float v) { return modNumber::SingleText(v); }
 QString bigTrue(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 QString vbTrue(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 QString quoted(const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); }
+// A free text field: bare, as the file has always had it, but quoted when a
+// tab or ";" inside it (read from a quoted field) would otherwise end it, or
+// when an empty text must read back empty instead of leaving the setting at
+// its fallback.
+QString textField(const QString &t, bool emptyQuoted = false)
+{
+    const bool needed = t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char(';')) || (emptyQuoted && t.isEmpty());
+    return needed ? quoted(t) : t;
+}
 
 QString entry(const QString &key, const QStringList &fields)
 {
@@ -273,9 +282,9 @@ QStringList buildLines()
       << QStringLiteral(";           This file is changed set menu") << sc << sc << QString();
     l << entry(QStringLiteral("Execute Count"), {num(qint64(s.ExecuteCount) + 1)})
       << entry(QStringLiteral("Serial Log File"), {s.SerialLogOn ? QStringLiteral("ON") : QStringLiteral("OFF")})
-      << entry(QStringLiteral("Factory Record Suffix"), {s.FactoryRecordSuffix})
+      << entry(QStringLiteral("Factory Record Suffix"), {textField(s.FactoryRecordSuffix)})
       << entry(QStringLiteral("IrCOMM Num"), {num(s.UsbCommPort)})
-      << entry(QStringLiteral("COMM Settings"), {s.CommSettings})
+      << entry(QStringLiteral("COMM Settings"), {textField(s.CommSettings, true)})
       << entry(QStringLiteral("Timeout"), {num(s.LinkTimeout ? s.LinkTimeout : 3)})
       << entry(QStringLiteral("Delay"), {num(s.LinkDelay ? s.LinkDelay : 300)})
       << entry(QStringLiteral("Retry"), {num(s.LinkRetry ? s.LinkRetry : 3)}) << QString();
@@ -350,8 +359,8 @@ QStringList buildLines()
       << entry(QStringLiteral("Trend Search"), {num(s.TrendSearchFrom), num(s.TrendSearchTo)}) << QString();
     l << sc << entry(QStringLiteral("Completely Read"), {vbTrue(s.CompletelyRead)});
     // The password is kept only as its hash record.
-    l << sc << entry(PasswordKey, {s.ProgramPassword});
-    l << sc << entry(QStringLiteral("DataLocation"), {s.DataLocation});
+    l << sc << entry(PasswordKey, {textField(s.ProgramPassword)});
+    l << sc << entry(QStringLiteral("DataLocation"), {textField(s.DataLocation)});
     return l;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include <ctime>
 
 class TestDateNumber : public QObject {
@@ -62,6 +64,11 @@ private Q_SLOTS:
         QTest::newRow("13.5") << 13.5 << qint64(14);
         QTest::newRow("-2.5") << -2.5 << qint64(-2);
         QTest::newRow("2.6") << 2.6 << qint64(3);
+        // Numbers from files and replies can lie beyond any whole number.
+        QTest::newRow("beyond the top") << 1e72 << std::numeric_limits<qint64>::max();
+        QTest::newRow("beyond the bottom") << -1e72 << std::numeric_limits<qint64>::min();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << std::numeric_limits<qint64>::max();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
     }
     void roundHalfEven()
     {

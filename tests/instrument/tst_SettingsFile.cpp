@@ -292,6 +292,34 @@ private Q_SLOTS:
         QCOMPARE(probe(what), expected);
     }
 
+    // A text read from a quoted field (or after a stray quote) may hold a tab
+    // or ";"; written again it must read back the same.
+    void textsReadBackAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stray quote keeps a tab") << QByteArray("COMM Settings\t92160pm'\t20,n,8,1\r\n")
+                                                << "CommSettings" << "\t20,n,8,1";
+        QTest::newRow("quoted semicolon") << QByteArray("DataLocation\t'/a;b'\r\n") << "DataLocation" << "/a;b";
+        QTest::newRow("quoted empty") << QByteArray("COMM Settings\t''\r\n") << "CommSettings" << "";
+        QTest::newRow("quoted tab") << QByteArray("Factory Record Suffix\t'x\ty'\r\n") << "FactoryRecordSuffix"
+                                    << "x\ty";
+    }
+    void textsReadBackAsWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, what);
+        writeFile(SettingsFilePath(), file);
+        ReadSettingsFile();
+        QTEST(probe(what), "expected");
+        QVERIFY(WriteSettingsFile());
+        Settings() = ProgramSettings{};
+        Settings().StartFolder = m_dir.path();
+        ReadSettingsFile();
+        QTEST(probe(what), "expected");
+    }
+
     void badLinesAreSkippedAndReadingGoesOn()
     {
         writeFile(SettingsFilePath(), "Retry\t5\r\n"
