@@ -121,7 +121,7 @@ void clsAlarm::Update()
         return;
     LogHeader &h = m_header;
     auto children = [this](DbSession &db, qint64 logKey, QString *why) {
-        return trendstore::InsertChildRows(
+        return logstore::InsertChildRows(
             db, QStringLiteral("Alarm_Data"),
             QString::fromLatin1("Datetimes,Gas1Value,Gas2Value,Gas3Value,Gas4Value,Gas5Value").split(u','), logKey,
             m_dataCount,
@@ -129,8 +129,8 @@ void clsAlarm::Update()
                 const Sample &s = m_samples[size_t(i)];
                 QVariantList v{s.Time};
                 for (int g = 0; g < 4; ++g)
-                    v << trendstore::SingleValue(s.Value[size_t(g)]);
-                return v << trendstore::SingleValue(s.Value[4] - m_header.Gas[4].Full);
+                    v << logstore::SingleValue(s.Value[size_t(g)]);
+                return v << logstore::SingleValue(s.Value[4] - m_header.Gas[4].Full);
             },
             why);
     };
@@ -155,7 +155,7 @@ bool clsAlarm::ReLoad()
         if (!db.isOpen())
             why = db.errorText();
         else
-            found = trendstore::ReadLogHead(db, seqNo, m_modelName, trendstore::HeadColumns::Alarm, m_header, &why);
+            found = logstore::ReadLogHead(db, seqNo, m_modelName, logstore::HeadColumns::Alarm, m_header, &why);
     }
     if (!found) {
         ClearDatas();

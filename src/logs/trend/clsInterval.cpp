@@ -379,7 +379,7 @@ void clsInterval::Update()
     if (m_error)
         return;
     auto children = [this](DbSession &db, qint64 logKey, QString *why) {
-        return trendstore::InsertChildRows(
+        return logstore::InsertChildRows(
                    db, QStringLiteral("Interval_Data"),
                    QString::fromLatin1("Datetimes,EvtTime,Gas1Value,Gas2Value,Gas3Value,Gas4Value,Gas5Value").split(u','),
                    logKey, m_dataCount,
@@ -387,11 +387,11 @@ void clsInterval::Update()
                        const ValueRow &r = m_values[size_t(i)];
                        QVariantList v{r.Time, r.StartTime};
                        for (float x : r.Value)
-                           v << trendstore::SingleValue(x);
+                           v << logstore::SingleValue(x);
                        return v;
                    },
                    why) &&
-               trendstore::InsertChildRows(
+               logstore::InsertChildRows(
                    db, QStringLiteral("Interval_Event"),
                    QString::fromLatin1("Datetimes,BaseDate,Gas1Event,Gas2Event,Gas3Event,Gas4Event,Gas5Event,CommonData")
                        .split(u','),
@@ -400,7 +400,7 @@ void clsInterval::Update()
                        const EventRow &r = m_events[size_t(i)];
                        QVariantList v{r.Time, r.BaseDate};
                        for (int s = 0; s < 5; ++s)
-                           v << trendstore::SingleValue(r.Status[size_t(s)]);
+                           v << logstore::SingleValue(r.Status[size_t(s)]);
                        return v << r.CommonData;
                    },
                    why);
@@ -428,7 +428,7 @@ bool clsInterval::ReLoad()
         DbSession db(databasePath());
         if (!db.isOpen()) {
             why = db.errorText();
-        } else if (trendstore::ReadLogHead(db, seqNo, model, trendstore::HeadColumns::Interval, m_header, &why)) {
+        } else if (logstore::ReadLogHead(db, seqNo, model, logstore::HeadColumns::Interval, m_header, &why)) {
             found = true;
             if (m_header.Dcount > 54000)
                 Settings().CondensedView = true;
