@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
+#include "instrument/clsInstrument.h"
 #include "logs/events/clsEventCollections.h"
 #include "logs/snapshot_history/clsHistorys.h"
 #include "logs/snapshot_history/clsSnapShots.h"
@@ -42,6 +43,13 @@ public:
     PrintRig() : choice(db.file(QStringLiteral("out.pdf"))) {}
 
     QString pdf() const { return choice.file; }
+    // Forgets the last job's output and messages.
+    void Reset()
+    {
+        QFile::remove(choice.file);
+        messages.shown.clear();
+        choice.file = db.file(QStringLiteral("out.pdf"));
+    }
     QStringList pages() const { return PdfPages(choice.file); }
 
     // Stores every log of a memory image with every region full.
@@ -80,6 +88,7 @@ public:
     }
 
     PreparedDatabase db;
+    clsInstrument instrument;
     km::ScriptedMessages messages;
     km::PdfPrinterChoice choice;
     frmPrint form;
@@ -90,9 +99,12 @@ private:
     {
         Logs logs;
         logs.setModelName(QString::fromLatin1(Model));
+        if constexpr (requires { logs.setInstruments(&instrument); })
+            logs.setInstruments(&instrument);
         logs.ReadBinaryLog(db.imagePath());
         for (int i = 1; i <= logs.Count(); ++i) {
             auto *log = logs.Item(i);
+            log->setInstrument(&instrument);
             if constexpr (requires { log->HistoryUpdate(); })
                 log->HistoryUpdate();
             else
