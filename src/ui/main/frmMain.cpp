@@ -19,7 +19,7 @@
 #include "ui/main/PageInstallers.h"
 #include "ui/common/DownloadLog.h"
 #include "ui/common/frmPassword.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "ui/main/KmifLink.h"
 #include "ui/main/SerialLogFiles.h"
 #include "ui/main/StatusLamp.h"

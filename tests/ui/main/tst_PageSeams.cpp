@@ -1,6 +1,6 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "platform/widgets/GridControl.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
