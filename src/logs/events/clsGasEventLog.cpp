@@ -113,9 +113,13 @@ bool clsGasEventLog::Update()
     const bool ok = eventstore::StoreEventLog(databasePath(), log, &why, &skipped);
     if (!skipped.isEmpty())
         logtext::SetSerialLog(skipped);
-    setErrorText(ok ? (skipped.isEmpty() ? warning : skipped) : why);
+    if (!ok)
+        return Failed(why);
     // Events left out are not in the database: the log was not stored cleanly.
-    return ok && skipped.isEmpty();
+    if (!skipped.isEmpty())
+        return Failed(skipped);
+    setErrorText(warning);
+    return true;
 }
 
 bool clsGasEventLog::ReLoad()

@@ -125,13 +125,10 @@ qint64 clsHistory::FindLogHead(DbSession &db, qint32 types, QString *error) cons
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
-void clsHistory::HistoryUpdate()
+bool clsHistory::HistoryUpdate()
 {
     QString why;
-    auto fail = [&](const QString &text) {
-        m_error = true;
-        setErrorText(text);
-    };
+    auto fail = [&](const QString &text) { return Failed(text); };
     // Checked before anything is touched, so a refused store removes nothing.
     if (!m_instrument)
         return fail(QStringLiteral("The history log %1 has no instrument and is not stored.").arg(m_key));
@@ -197,6 +194,7 @@ void clsHistory::HistoryUpdate()
     }
     if (!tx.commit())
         return fail(db.errorText());
+    return true;
 }
 
 bool clsHistory::ReLoad()

@@ -103,18 +103,17 @@ bool clsSnapShot::SetData(const QByteArray &block, qint32 &st, qint32 /*unused*/
     return true;
 }
 
-void clsSnapShot::Update()
+bool clsSnapShot::Update()
 {
     const qint16 mode = m_header.LunchBreak;
-    if (mode < 0 || mode > 3 || m_error)
-        return;
+    if (m_error)
+        return false;
+    if (mode < 0 || mode > 3)
+        return true;
     const bool leak = IsLeakMode(mode);
     const qint32 types = leak ? 13 : 11;
     QString why;
-    auto fail = [&](const QString &text) {
-        m_error = true;
-        setErrorText(text);
-    };
+    auto fail = [&](const QString &text) { return Failed(text); };
     if (!m_instrument)
         return fail(QStringLiteral("The log %1 has no instrument and is not stored.").arg(m_header.Names));
     DbSession db(databasePath());
@@ -127,7 +126,7 @@ void clsSnapShot::Update()
     if (!logstore::LogHeadExists(db, m_header, types, m_modelName, exists, &why))
         return fail(why);
     if (exists)
-        return;
+        return true;
     const qint64 logKey = logstore::NextKey(db, QStringLiteral("Log_head"));
     if (logKey < 0)
         return fail(db.errorText());
@@ -139,6 +138,7 @@ void clsSnapShot::Update()
         return fail(why);
     if (!tx.commit())
         return fail(db.errorText());
+    return true;
 }
 
 bool clsSnapShot::storeSnapShot(DbSession &db, qint64 logKey, QString *why) const

@@ -3,6 +3,8 @@
 #include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/modDate.h"
+#include "foundation/modGasCommon.h"
+#include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
 
 #include <QDir>
@@ -142,12 +144,15 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
     return true;
 }
 
-QString CsvTime(double serial)
+QString RawCsvLine(double serial, std::span<const float> values, bool codes)
 {
     const double day = modDate::DatePart(serial);
-    if (FromSeconds(WholeSeconds(serial)) == day)
-        return modDate::Format(serial, QStringLiteral("yyyy/MM/dd"));
-    return modDate::Format(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    QString line = FromSeconds(WholeSeconds(serial)) == day
+                       ? modDate::Format(serial, QStringLiteral("yyyy/MM/dd"))
+                       : modDate::Format(serial, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    for (float v : values.first(qMin<size_t>(values.size(), 5)))
+        line += QLatin1Char(',') + (codes ? modGasCommon::ValueToText(v, 0) : modNumber::SingleText(v));
+    return line;
 }
 
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 namespace modBinaryDump {
 class Image;
@@ -29,8 +30,9 @@ QString TrendPath(const LogHeader &h, QString *error);
 // held in memory, coded as the trend file codes it. Grows the data.
 void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double time);
 
-// Raw-data export lines: "time,v1,...,v5" with fixed formats.
-QString CsvTime(double serial);
+// A raw-data export line: "time,v1,...,v5" with fixed formats; with codes
+// the values are event codes, written as whole numbers.
+QString RawCsvLine(double serial, std::span<const float> values, bool codes = false);
 // Writes lines (CR LF) to StartFolder/<safe name>.csv through a save file.
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error);
 

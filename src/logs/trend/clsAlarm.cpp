@@ -115,10 +115,10 @@ void clsAlarm::setValue(qint16 gas, qint16 index, float value)
     m_samples[size_t(index)].Value[size_t(gas)] = value;
 }
 
-void clsAlarm::Update()
+bool clsAlarm::Update()
 {
     if (m_error)
-        return;
+        return false;
     LogHeader &h = m_header;
     auto children = [this](DbSession &db, qint64 logKey, QString *why) {
         return logstore::InsertChildRows(
@@ -136,10 +136,9 @@ void clsAlarm::Update()
     };
     QString why;
     if (!trendstore::StoreTrendLog(databasePath(), h, 2, m_instrument ? m_instrument->RomNumber() : 0, m_modelName,
-                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why)) {
-        m_error = true;
-        setErrorText(why);
-    }
+                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why))
+        return Failed(why);
+    return true;
 }
 
 bool clsAlarm::ReLoad()
@@ -184,12 +183,8 @@ bool clsAlarm::ReLoad()
 
     if (Settings().ExportRawData) {
         QStringList lines;
-        for (qint32 k = 0; k < n; ++k) {
-            QString line = trendstore::CsvTime(m_samples[size_t(k)].Time);
-            for (int g = 0; g < 5; ++g)
-                line += QLatin1Char(',') + modNumber::SingleText(m_samples[size_t(k)].Value[size_t(g)]);
-            lines << line;
-        }
+        for (qint32 k = 0; k < n; ++k)
+            lines << trendstore::RawCsvLine(m_samples[size_t(k)].Time, m_samples[size_t(k)].Value);
         if (!trendstore::WriteRawCsv(m_header.Names, lines, &why))
             setErrorText(why);
     }
