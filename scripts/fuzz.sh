@@ -60,9 +60,10 @@ run_target() {
     settings) dict=(-dict="$dicts/settings.dict") ;;
   esac
   mkdir -p "$out/corpus/$t" "$scratch/$t"
-  # Leaks are looked for; the quarantine is kept small so that millions of
-  # runs do not spend their time faulting in fresh pages.
-  TMPDIR="$scratch/$t" ASAN_OPTIONS="quarantine_size_mb=64:max_malloc_fill_size=256:detect_leaks=1" \
+  # Leaks are looked for. The quarantine is kept small and fresh blocks are
+  # not filled, so that millions of runs do not spend their time faulting in
+  # fresh pages.
+  TMPDIR="$scratch/$t" ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:detect_leaks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2560 \
       -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
@@ -91,6 +92,9 @@ for t in $targets; do
   if grep -qE '^SUMMARY: |ERROR: libFuzzer|==ERROR|runtime error:|check failed:' "$log"; then
     artifact="$(sed -n "s/.*Test unit written to //p" "$log" | tail -1)"
     result="FOUND: $(grep -m1 -oE 'SUMMARY: .*|ERROR: libFuzzer: [a-z-]+|check failed: .*' "$log" | head -1) ${artifact}"
+    found=1
+  elif [ -z "$runs" ] || [ "$runs" = 0 ]; then
+    result="FAILED: no run finished (see $log)"
     found=1
   fi
   printf '%-22s %14s %10s  %s\n' "$t" "${runs:-0}" "${rate:-0}" "$result"

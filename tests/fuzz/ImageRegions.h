@@ -27,13 +27,22 @@ inline constexpr Region Regions[KindCount] = {
     {"histories", 0x70000, 0x10000},
 };
 
-// A blank image with the bytes laid into the region of kind (cut to its size).
-inline QByteArray ImageWith(Kind kind, const uint8_t *data, size_t size)
+// A blank image with the bytes laid into the region of kind (cut to its
+// size). The image shares one buffer that lives for the whole run: a fresh
+// 512 KB buffer per run costs more than the walk itself under the sanitizers.
+// The image must be gone before the next call.
+inline modBinaryDump::Image ImageWith(Kind kind, const uint8_t *data, size_t size)
 {
-    QByteArray image(modBinaryDump::ImageSize, char(0xFF));
+    static QByteArray buffer(modBinaryDump::ImageSize, char(0xFF));
+    static qint32 dirty = 0; // bytes of the region the last call wrote
     const Region &r = Regions[kind];
-    std::memcpy(image.data() + r.first, data, qMin(size, size_t(r.size)));
-    return image;
+    const qint32 n = qint32(qMin(size, size_t(r.size)));
+    char *region = buffer.data() + r.first;
+    std::memcpy(region, data, size_t(n));
+    if (dirty > n)
+        std::memset(region + n, 0xFF, size_t(dirty - n));
+    dirty = n;
+    return modBinaryDump::Image(buffer);
 }
 
 // Calls f with a fresh collection of kind.

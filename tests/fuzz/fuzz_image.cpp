@@ -1,6 +1,6 @@
 // One memory-image collection (KM_FUZZ_KIND): the input is laid into the
 // region the collection walks inside an otherwise blank image, and the walk
-// runs on it.
+// runs on it (on the image in memory; the file road only adds the load).
 #include "fuzz/FuzzCommon.h"
 #include "fuzz/ImageRegions.h"
 
@@ -13,11 +13,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     constexpr auto kind = kmfuzz::Kind(KM_FUZZ_KIND);
-    static const QString path = QDir(kmfuzz::Scratch()).filePath(QStringLiteral("KM7160.DAT"));
-    kmfuzz::WriteFile(path, kmfuzz::ImageWith(kind, data, size));
+    const modBinaryDump::Image image = kmfuzz::ImageWith(kind, data, size);
     kmfuzz::WithCollection(kind, [&](auto &logs) {
         logs.setModelName(QStringLiteral("KM-7160"));
-        logs.ReadBinaryLog(path);
+        logs.ReadBinaryLog(image);
     });
     return 0;
 }

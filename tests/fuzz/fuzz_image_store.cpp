@@ -41,9 +41,32 @@ void ReLoadAll(const QList<qint64> &keys)
 
 } // namespace
 
+namespace {
+
+// A fresh database costs more to create than a run should take; each run
+// starts from a copy of one made at start-up.
+QByteArray g_freshDatabase;
+
+void PrepareIn(const QString &folder)
+{
+    Settings().StartFolder = folder;
+    Settings().CommandLineDataFolder = folder;
+    KM_FUZZ_CHECK(modMain::PrepareDatabase() == modMain::PrepareResult::Ready);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     kmfuzz::StartQt();
+    static km::ScriptedMessages messages;
+    QDir scratch(kmfuzz::Scratch());
+    scratch.mkdir(QStringLiteral("template"));
+    PrepareIn(scratch.filePath(QStringLiteral("template")));
+    QFile db(modMain::DatabasePath());
+    KM_FUZZ_CHECK(db.open(QIODevice::ReadOnly));
+    g_freshDatabase = db.readAll();
+    modMain::ReleaseDatabaseLock();
     return 0;
 }
 
@@ -52,21 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const auto kind = kmfuzz::Kind(data[0] % kmfuzz::KindCount);
-    static km::ScriptedMessages messages;
     QDir scratch(kmfuzz::Scratch());
     scratch.mkdir(QStringLiteral("run"));
     const QString folder = scratch.filePath(QStringLiteral("run"));
-    Settings().StartFolder = folder;
-    Settings().CommandLineDataFolder = folder;
-    KM_FUZZ_CHECK(modMain::PrepareDatabase() == modMain::PrepareResult::Ready);
-    const QString image = QDir(folder).filePath(QStringLiteral("KM7160.DAT"));
-    kmfuzz::WriteFile(image, kmfuzz::ImageWith(kind, data + 1, size - 1));
-
+    kmfuzz::WriteFile(QDir(folder).filePath(QLatin1String(modMain::DatabaseFileName)), g_freshDatabase);
+    PrepareIn(folder);
     clsInstrument instrument;
     instrument.setSerialNo(QStringLiteral("SN0001"));
     instrument.setStationID(QStringLiteral("ST01"));
     instrument.setUserID(QStringLiteral("USER01"));
     {
+        const modBinaryDump::Image image = kmfuzz::ImageWith(kind, data + 1, size - 1);
         DbBatch batch(modMain::DatabasePath());
         kmfuzz::WithCollection(kind, [&](auto &logs) {
             logs.setModelName(QStringLiteral("KM-7160"));

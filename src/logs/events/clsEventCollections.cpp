@@ -2,8 +2,6 @@
 
 #include "link/modBinaryDump.h"
 
-#include <QFileInfo>
-
 using namespace modBinaryDump;
 
 namespace {
@@ -31,7 +29,13 @@ bool GasEventLogs<Record>::ReadBinaryLog(const QString &imagePath)
         this->setMessageString(why);
         return false;
     }
-    const qint64 held = QFileInfo(imagePath).size();
+    return ReadBinaryLog(image);
+}
+
+template <typename Record>
+bool GasEventLogs<Record>::ReadBinaryLog(const Image &image)
+{
+    const qint64 held = image.held();
     QStringList bad;
     for (qint32 b = RegionStart(); b < RegionStart() + kBlocks * kBlockSize; b += kBlockSize) {
         const QByteArray block = HeldBlock(image, held, b);
@@ -65,7 +69,12 @@ bool clsPowerEvents::ReadBinaryLog(const QString &imagePath)
         setMessageString(why);
         return false;
     }
-    const qint64 held = QFileInfo(imagePath).size();
+    return ReadBinaryLog(image);
+}
+
+bool clsPowerEvents::ReadBinaryLog(const Image &image)
+{
+    const qint64 held = image.held();
     for (qint32 b = 0; b < kBlocks * kBlockSize && b < held; b += kBlockSize) {
         const QByteArray block = HeldBlock(image, held, b);
         if (block.size() >= 2 && quint8(block.at(0)) == 0xFF && quint8(block.at(1)) == 0xFF)

@@ -35,6 +35,11 @@ public:
             this->setMessageString(why);
             return false;
         }
+        return ReadBinaryLog(image);
+    }
+    // The same walk on an image already in memory.
+    bool ReadBinaryLog(const modBinaryDump::Image &image)
+    {
         bool whole = true;
         for (qint32 address = firstBlock(); address <= lastBlock(); address += BlockSize) {
             const QByteArray block = modBinaryDump::ReadImageBytes(image, address, BlockSize);
