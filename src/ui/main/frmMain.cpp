@@ -352,6 +352,12 @@ void frmMain::SetLanguageCaptions()
     };
     for (const auto &c : kCaptions)
         setCaption(QString::fromLatin1(c.name), c.id);
+    // The calibration box covers the history page's own caption, which is the
+    // same text: the page frame keeps it as a property and draws none, or the
+    // two would print over each other.
+    QGroupBox *history = m_pages.history.fraMenu4;
+    history->setProperty("Caption", history->title());
+    history->setTitle(QString());
     auto *cal = m_pages.option.vfgCal;
     const QStringList head = ResText(5217).split(QLatin1Char('|'));
     if (cal->Cols() < head.size())
@@ -602,6 +608,7 @@ void frmMain::LayoutWindow()
         m_model.at(l->objectName()).width = Twips::FromPixels(hint.width());
         m_model.at(l->objectName()).height = Twips::FromPixels(hint.height());
     }
+    FitDesignSizesToText();
 
     LayoutInputs in;
     const Qt::WindowStates st = windowState();
@@ -619,6 +626,9 @@ void frmMain::LayoutWindow()
     bool resized = false;
     if (r.laidOut) {
         ApplyLayoutModel();
+        // The Option page's rule ends with a redraw of its grid.
+        if (r.page == 5)
+            m_pages.option.vfgOption->viewport()->update();
         const int dw = Twips::ToPixels(r.outerWidth) - frameGeometry().width();
         const int dh = Twips::ToPixels(r.outerHeight) - frameGeometry().height();
         if (dw > 0 || dh > 0) {
@@ -631,6 +641,23 @@ void frmMain::LayoutWindow()
     // A size the window took at once is laid out now; a later one comes with its resize event.
     if (resized)
         LayoutWindow();
+}
+
+void frmMain::FitDesignSizesToText()
+{
+    // The design sizes were chosen for another platform's text metrics. A box
+    // whose caption would be cut grows to its text; the automatic-mode frame
+    // grows so that its two boxes, each a fifth of its height, fit their text.
+    auto twips = [](int px) { return Twips::FromPixels(px); };
+    QCheckBox *raw = m_pages.data.chkRawData;
+    LayoutItem &rawItem = m_model.at(raw->objectName());
+    rawItem.width = qMax(rawItem.width, twips(raw->sizeHint().width()));
+    rawItem.height = qMax(rawItem.height, twips(raw->sizeHint().height()));
+    LayoutItem &autoFrame = m_model.at(m_pages.download.fraDown[1]->objectName());
+    int boxHeight = 0;
+    for (const QCheckBox *box : m_pages.download.chkAutoLoad)
+        boxHeight = qMax(boxHeight, box->sizeHint().height());
+    autoFrame.height = qMax(autoFrame.height, 5 * twips(boxHeight));
 }
 
 void frmMain::ApplyLayoutModel()
