@@ -438,7 +438,7 @@ void frmMain::Activate()
         for (int i = 0; i < MainLayout::kPageCount; ++i)
             m_pages.fraMenu[i]->hide();
         m_pages.fraMenu[0]->show();
-        link().AddLog(ResText(5541, km::Clock::instance().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
+        link().AddLog(ResText(5541, km::Clock::instance().now()));
         FirstActivation = false;
     }
     LayoutWindow();
