@@ -1,0 +1,549 @@
+#include "ui/browse/LogBrowsePage.h"
+
+#include "ui/browse/BrowseCells.h"
+#include "ui/browse/LogExportText.h"
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "graph/uclTvqGraph.h"
+#include "logs/snapshot_history/BrowseDatasType.h"
+#include "platform/MessageSeam.h"
+#include "platform/widgets/GridControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+
+#include <cmath>
+
+using modMain::ResText;
+
+namespace browse {
+
+namespace {
+
+// The busy pointer for the time of one step, restored on every way out.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+// The descriptions of a "description|pattern|..." list as a dialog filter.
+QString DialogFilter(const QString &list)
+{
+    const QStringList parts = list.split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype k = 0; k + 1 < parts.size(); k += 2)
+        names << parts[k];
+    return names.join(QStringLiteral(";;"));
+}
+
+// Mouse presses and moves over the record table, with the cell under them.
+class GridMouse : public QObject {
+public:
+    GridMouse(GridControl *grid, LogBrowsePage *page) : QObject(page), m_grid(grid), m_page(page)
+    {
+        grid->viewport()->setMouseTracking(true);
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseMove)
+            return false;
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QModelIndex at = m_grid->indexAt(me->position().toPoint());
+        const int row = at.isValid() ? at.row() : -1;
+        const int col = at.isValid() ? at.column() : -1;
+        if (e->type() == QEvent::MouseMove) {
+            m_page->vfgBrowse_MouseMove(row, col);
+        } else {
+            const int button = me->button() == Qt::RightButton ? 2 : me->button() == Qt::MiddleButton ? 4 : 1;
+            m_page->vfgBrowse_MouseDown(button, row, col);
+        }
+        return false;
+    }
+
+private:
+    GridControl *m_grid;
+    LogBrowsePage *m_page;
+};
+
+} // namespace
+
+LogBrowsePage::LogBrowsePage(const LogBrowseWidgets &widgets, BrowseDatasType &selection, QString &lastSaveName,
+                             LogBrowseHooks hooks, QObject *parent)
+    : QObject(parent), w(widgets), m_sel(selection), m_lastSaveName(lastSaveName), m_hooks(std::move(hooks))
+{
+    for (int k = 0; k < 2; ++k)
+        connect(w.optBrowse[size_t(k)], &QRadioButton::clicked, this, [this, k] { optBrowse_Click(k); });
+    for (int k = 0; k < 7; ++k)
+        connect(w.chkBrowse[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
+    connect(w.chkEvent, &QCheckBox::clicked, this, [this] { chkEvent_Click(); });
+    connect(w.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
+    connect(w.cmbBrowse, &QComboBox::activated, this, [this] { cmbBrowse_Click(); });
+    for (int k = 0; k < 5; ++k)
+        connect(w.cmdBrowse[size_t(k)], &QPushButton::clicked, this, [this, k] { cmdBrowse_Click(k); });
+    connect(w.tvqGraph, &uclTvqGraph::MouseDown, this,
+            [this](qint16 &button, qint16 &, float &x, float &y) { tvqGraph_MouseDown(button, x, y); });
+    connect(w.tvqGraph, &uclTvqGraph::MouseMove, this,
+            [this](qint16 &, qint16 &, float &x, float &y) { tvqGraph_MouseMove(x, y); });
+    new GridMouse(w.vfgBrowse, this);
+    w.Alarm0->setPixmap(AlarmPicture(false));
+    w.AlarmG->setPixmap(AlarmPicture(true));
+    w.Interval0->setPixmap(IntervalPicture(false));
+    w.IntervalG->setPixmap(IntervalPicture(true));
+}
+
+bool LogBrowsePage::tableMode() const { return w.optBrowse[0]->isChecked(); }
+bool LogBrowsePage::graphMode() const { return w.optBrowse[1]->isChecked(); }
+
+void LogBrowsePage::layout()
+{
+    if (m_hooks.LayoutWindow)
+        m_hooks.LayoutWindow();
+}
+
+void LogBrowsePage::cmdDetail_Click()
+{
+    if (m_sel.Types == 0) {
+        km::Messages().show(ResText(5301), ResText(5302), km::MsgButtons::Ok, km::MsgIcon::Information);
+        return;
+    }
+    if (!tableMode() && !graphMode())
+        w.optBrowse[0]->setChecked(true);
+    Settings().CondensedView = !Settings().CompletelyView;
+    ShowSelectedLog();
+    for (QWidget *f : w.fraMenu)
+        if (f)
+            f->hide();
+    w.fraMenu[3]->show();
+    layout();
+    if (m_sel.Types == 2) {
+        GridControl &g = *w.vfgBrowse;
+        if (m_sel.Alarm().GasBaseInfo(11).toInt() != 2 && g.Rows() > 1) {
+            g.setTopRow(1);
+            int b = g.rowAt(qMax(0, g.viewport()->height() - 1));
+            if (b < 0)
+                b = g.Rows() - 1;
+            g.setTopRow(qBound(0, int(std::nearbyint(362.0 - double(b) / 2.0)), g.Rows() - 1));
+        } else {
+            g.setTopRow(1);
+        }
+    }
+}
+
+void LogBrowsePage::ShowSelectedLog()
+{
+    BusyPointer busy;
+    QWidget *page = w.fraMenu[3];
+    const bool wasVisible = page->isVisible();
+    page->hide();
+    struct Restore {
+        QWidget *page;
+        bool visible;
+        ~Restore() { page->setVisible(visible); }
+    } restore{page, wasVisible};
+
+    w.optBrowse[0]->setEnabled(true);
+    auto caption = [&](int kindText) {
+        if (auto *box = qobject_cast<QGroupBox *>(page))
+            box->setTitle(kindText ? ResText(5151) + QLatin1Char('(') + ResText(kindText) + QLatin1Char(')')
+                                   : ResText(5151));
+    };
+    auto buttons = [&](bool print, bool copy, bool save, bool summary) {
+        w.cmdBrowse[0]->setEnabled(print);
+        w.cmdBrowse[1]->setEnabled(copy);
+        w.cmdBrowse[2]->setEnabled(save);
+        w.cmdBrowse[3]->setEnabled(summary);
+    };
+    auto boxes = [&](bool on) {
+        w.chkEvent->setEnabled(on);
+        w.chkOutline->setEnabled(on);
+    };
+    auto tableOnly = [&] {
+        w.optBrowse[0]->setChecked(true);
+        w.optBrowse[1]->setEnabled(false);
+        ShowLogTable();
+    };
+    auto trendViews = [&](bool enough) {
+        if (enough) {
+            w.optBrowse[1]->setEnabled(true);
+            ShowLogTable();
+            ShowTrendGraph();
+        } else {
+            tableOnly();
+        }
+        w.vfgBrowse->setRedraw(true);
+        w.vfgBrowse->viewport()->update();
+    };
+    auto reload = [&](clsLogRecord &rec, bool clear, bool model) {
+        if (clear)
+            rec.ClearDatas();
+        rec.setSeqNo(m_sel.SeqNo);
+        if (model)
+            rec.setModelName(m_sel.ModelName());
+    };
+
+    switch (m_sel.Types) {
+    case 1: {
+        caption(5624);
+        clsInterval &log = m_sel.Interval();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, true);
+        boxes(true);
+        w.chkOutline->setChecked(Settings().CondensedView);
+        trendViews(GetMaxValidPointCount(log) > 4);
+        break;
+    }
+    case 9: {
+        caption(5677);
+        clsInterval &log = m_sel.Interval();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, false);
+        boxes(false);
+        w.vfgSummary->show();
+        for (QRadioButton *o : w.optBrowse) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+            o->setEnabled(false);
+        }
+        ShowLogTable();
+        break;
+    }
+    case 2: {
+        clsAlarm &log = m_sel.Alarm();
+        reload(log, true, false);
+        if (log.ModelName().isEmpty())
+            log.setModelName(m_sel.ModelName());
+        log.ReLoad();
+        caption(log.GasBaseInfo(11).toInt() == 2 ? 5624 : 5625);
+        buttons(true, true, true, true);
+        boxes(false);
+        trendViews(log.DataCount() > 4);
+        break;
+    }
+    case 3:
+    case 10: {
+        caption(m_sel.Types == 3 ? 5673 : 5678);
+        clsHistory &log = m_sel.History();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, true);
+        boxes(false);
+        tableOnly();
+        break;
+    }
+    case 5:
+    case 6:
+    case 7: {
+        caption(m_sel.Types == 5 ? 5627 : m_sel.Types == 6 ? 5628 : 5629);
+        clsLogRecord &log = m_sel.Types == 5 ? static_cast<clsLogRecord &>(m_sel.AlarmEvent())
+                            : m_sel.Types == 6 ? static_cast<clsLogRecord &>(m_sel.Trouble())
+                                               : static_cast<clsLogRecord &>(m_sel.Power());
+        reload(log, false, true);
+        if (m_sel.Types == 7)
+            m_sel.Power().ReLoad();
+        else
+            static_cast<clsGasEventLog &>(log).ReLoad();
+        buttons(true, true, true, true);
+        boxes(false);
+        tableOnly();
+        break;
+    }
+    case 11: {
+        caption(5679);
+        clsSnapShot &log = m_sel.Snap();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, true);
+        boxes(false);
+        tableOnly();
+        break;
+    }
+    case 13: {
+        caption(5720);
+        clsLeak &log = m_sel.Leak();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, true);
+        boxes(false);
+        tableOnly();
+        break;
+    }
+    case 8:
+        caption(5630);
+        buttons(true, true, true, true);
+        boxes(false);
+        tableOnly();
+        break;
+    default:
+        caption(0);
+        buttons(false, false, false, false);
+        boxes(false);
+        w.optBrowse[0]->setChecked(true);
+        w.optBrowse[1]->setEnabled(false);
+        km::Messages().show(ResText(5301), ResText(5302), km::MsgButtons::Ok, km::MsgIcon::Information);
+        break;
+    }
+    ViewsRefreshed = false;
+}
+
+void LogBrowsePage::RefreshLogViews()
+{
+    QWidget *data = w.fraMenu[2];
+    const bool visible = data && data->isVisible();
+    if (data)
+        data->hide();
+    for (QWidget *view : {w.tvwLog, w.lvwLog, w.vfgLog})
+        if (view)
+            view->update();
+    if (data)
+        data->setVisible(visible);
+}
+
+void LogBrowsePage::applyLogGases()
+{
+    uclTvqGraph &graph = *w.tvqGraph;
+    for (int s = 0; s < 4; ++s) {
+        int source = s;
+        if (m_sel.Types == 1 && s == 0 && m_sel.Interval().GasListInfo(4, 10).toBool() &&
+            !m_sel.Interval().GasListInfo(0, 10).toBool())
+            source = 4;
+        const bool on = m_sel.Types == 1 ? m_sel.Interval().GasListInfo(source, 10).toBool()
+                                         : m_sel.Alarm().GasListInfo(source, 10).toBool();
+        w.chkBrowse[size_t(s)]->setChecked(on);
+        w.chkBrowse[size_t(s)]->setVisible(on);
+        if (s < graph.SampleDataCount())
+            graph.SampleVisible(s, on);
+    }
+    w.chkBrowse[5]->show();
+    w.chkBrowse[6]->show();
+}
+
+void LogBrowsePage::optBrowse_Click(int index)
+{
+    BusyPointer busy;
+    if (index == 0) {
+        if (!ViewsRefreshed) {
+            ShowLogTable();
+            ViewsRefreshed = true;
+        }
+        w.tvqGraph->hide();
+        w.vfgBrowse->show();
+    } else {
+        w.tvqGraph->show();
+        w.vfgBrowse->hide();
+        if (m_sel.Types == 1 || m_sel.Types == 2) {
+            if (ViewsRefreshed) {
+                applyLogGases();
+            } else {
+                ShowTrendGraph();
+                ViewsRefreshed = true;
+            }
+        }
+        w.tvqGraph->setFocus();
+    }
+    layout();
+}
+
+void LogBrowsePage::chkBrowse_Click(int index)
+{
+    uclTvqGraph &graph = *w.tvqGraph;
+    const bool on = w.chkBrowse[size_t(index)]->isChecked();
+    if (index <= 4) {
+        if (index < graph.SampleDataCount()) {
+            graph.SampleVisible(index, on);
+            graph.EventVisible(index, on && w.chkBrowse[5]->isChecked());
+        }
+    } else if (index == 5) {
+        for (int n = 0; n < graph.SampleDataCount(); ++n)
+            graph.EventVisible(n, on);
+        graph.EventVisible(1000, on);
+    } else {
+        graph.CursorVisible(on);
+    }
+    if (graph.isVisible()) {
+        graph.Refresh();
+        graph.setFocus();
+    }
+}
+
+void LogBrowsePage::chkEvent_Click()
+{
+    ShowLogTable();
+    w.chkOutline->setEnabled(!w.chkEvent->isChecked());
+}
+
+void LogBrowsePage::chkOutline_Click()
+{
+    Settings().CondensedView = w.chkOutline->isChecked();
+    ShowSelectedLog();
+    layout();
+}
+
+void LogBrowsePage::cmbBrowse_Click()
+{
+    w.tvqGraph->Zoom(qint16(w.cmbBrowse->currentText().toShort()));
+    if (w.tvqGraph->isVisible()) {
+        w.tvqGraph->Refresh();
+        w.tvqGraph->setFocus();
+    }
+}
+
+void LogBrowsePage::cmdBrowse_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        BusyPointer busy;
+        PrintRequest p;
+        p.PrintType = tableMode() || m_sel.Types == 9 ? 0 : -1;
+        p.DataType = m_sel.Types;
+        p.SeqNo = m_sel.SeqNo;
+        p.ModelName = m_sel.ModelName();
+        switch (m_sel.Types) {
+        case 1:
+        case 9: p.IntervalData = &m_sel.Interval(); break;
+        case 2: p.AlarmData = &m_sel.Alarm(); break;
+        case 11: p.SnapData = &m_sel.Snap(); break;
+        case 13: p.LeakData = &m_sel.Leak(); break;
+        default: break;
+        }
+        p.Grid = w.vfgBrowse;
+        if (m_hooks.Print)
+            m_hooks.Print(p);
+        break;
+    }
+    case 2: SaveShownLog(); break;
+    case 3:
+        w.vfgSummary->setVisible(!w.vfgSummary->isVisible());
+        layout();
+        break;
+    case 4:
+        if (m_hooks.cmdInst_Click)
+            m_hooks.cmdInst_Click(2);
+        return;
+    default: return;
+    }
+    if (graphMode() && w.tvqGraph->isVisible()) {
+        w.tvqGraph->Refresh();
+        w.tvqGraph->setFocus();
+    }
+}
+
+void LogBrowsePage::SaveShownLog()
+{
+    const bool text = tableMode() || m_sel.Types == 9;
+    const QString ext = text ? QStringLiteral("csv") : QStringLiteral("bmp");
+    QString proposal;
+    if (!m_lastSaveName.isEmpty()) {
+        // The last name's last three characters give way to the extension,
+        // whatever they were ("report" becomes "repcsv").
+        proposal = m_lastSaveName.right(3).compare(ext, Qt::CaseInsensitive) == 0 ? m_lastSaveName
+                                                                               : m_lastSaveName.chopped(qMin<qsizetype>(3, m_lastSaveName.size())) + ext;
+    } else {
+        proposal = QDir(Settings().StartFolder).filePath(text ? QStringLiteral("Sample.csv") : QStringLiteral("Sample.bmp"));
+    }
+    int listId = kListBitmap;
+    if (text) {
+        if (m_sel.Types == 1)
+            listId = w.vfgBrowse->TextMatrix(0, 2).contains(QLatin1String("%LEL")) ? kListLelText : kListUnitText;
+        else if (m_sel.Types == 2)
+            listId = kListLelText;
+        else
+            listId = kListText;
+    }
+    int item = 1;
+    const QString path = km::Messages().saveFileName(QString(), proposal, DialogFilter(ResText(listId)));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        km::Messages().show(ResText(5307), ResText(5308), km::MsgButtons::YesNo, km::MsgIcon::Question) !=
+            km::MsgAnswer::Yes)
+        return;
+
+    QSaveFile file(path);
+    QString error;
+    if (!text) {
+        if (!file.open(QIODevice::WriteOnly) || !w.tvqGraph->Picture().save(&file, "BMP") || !file.commit())
+            error = file.errorString();
+    } else {
+        BusyPointer busy;
+        Settings().DownloadState = 8;
+        struct StateBack {
+            ~StateBack() { Settings().DownloadState = 0; }
+        } stateBack;
+        const ExportFormat format = ExportFormat::ForItem(listId, item, Settings().DebugMode);
+        // The window keeps drawing; no input reaches it until the file is written.
+        QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        if (error.isEmpty()) {
+            if (m_sel.Types != 1 && m_sel.Types != 9)
+                body += QStringLiteral("\r\n");
+            const QByteArray bytes = body.toUtf8();
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                error = file.errorString();
+        }
+    }
+    if (!error.isEmpty()) {
+        km::Messages().show(QStringLiteral("The file could not be written:\r\n%1\r\n%2").arg(path, error), ResText(5308),
+                            km::MsgButtons::Ok, km::MsgIcon::Critical);
+        return;
+    }
+    m_lastSaveName = path;
+}
+
+QPixmap LogBrowsePage::AlarmPicture(bool table)
+{
+    const int size = 32;
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(size / 2.0, 2);
+    triangle.lineTo(size - 2, size - 4);
+    triangle.lineTo(2, size - 4);
+    triangle.closeSubpath();
+    p.fillPath(triangle, table ? QColor(255, 128, 0) : QColor(255, 0, 0));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawPath(triangle);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawLine(QPointF(size / 2.0, 11), QPointF(size / 2.0, 20));
+    p.drawPoint(QPointF(size / 2.0, 24));
+    return pix;
+}
+
+QPixmap LogBrowsePage::IntervalPicture(bool table)
+{
+    const int size = 32;
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(table ? QColor(0, 96, 192) : QColor(0, 128, 0), 2));
+    p.drawRect(3, 3, size - 7, size - 7);
+    p.drawPolyline(QPolygonF({QPointF(6, 22), QPointF(12, 14), QPointF(18, 18), QPointF(26, 8)}));
+    return pix;
+}
+
+} // namespace browse
