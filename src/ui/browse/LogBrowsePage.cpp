@@ -42,6 +42,32 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
+// Drops the user's input for the time of an export: the window keeps
+// drawing, but no click or key can reload the log that is being written.
+class InputBlocker : public QObject {
+public:
+    InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // The descriptions of a "description|pattern|..." list as a dialog filter.
 QString DialogFilter(const QString &list)
 {
@@ -493,6 +519,7 @@ void LogBrowsePage::SaveShownLog()
         } stateBack;
         const ExportFormat format = ExportFormat::ForItem(listId, item, Settings().DebugMode);
         // The window keeps drawing; no input reaches it until the file is written.
+        InputBlocker blockInput;
         QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
