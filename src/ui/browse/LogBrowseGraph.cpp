@@ -7,7 +7,7 @@
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "graph/uclTvqGraph.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 
 #include <QCheckBox>
 #include <QComboBox>

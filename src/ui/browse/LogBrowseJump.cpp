@@ -11,7 +11,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
 #include "graph/uclTvqGraph.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "logs/snapshot_history/StoredRows.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"

@@ -6,7 +6,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "graph/uclTvqGraph.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
 #include "foundation/modUtilities.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "logs/snapshot_history/StoredRows.h"
 #include "platform/widgets/GridControl.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "logs/snapshot_history/StoredRows.h"
 
 #include <QStringList>

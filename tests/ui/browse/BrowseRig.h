@@ -2,7 +2,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/modDate.h"
 #include "graph/uclTvqGraph.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 #include "platform/widgets/GridControl.h"
 #include "ui/browse/LogBrowsePage.h"
 
