@@ -48,6 +48,23 @@ void SetBoxColour(QCheckBox *box, quint32 rgb)
     box->setPalette(p);
 }
 
+// Enable, decimals and full scale of slots 0 to 4, and slot 0's ratio.
+struct GraphSlots {
+    std::array<bool, 5> enable{};
+    std::array<qint16, 5> point{};
+    std::array<float, 5> full{};
+    float ratio0 = 0;
+    explicit GraphSlots(const clsLogRecord &log)
+    {
+        for (int g = 0; g < 5; ++g) {
+            enable[size_t(g)] = log.GasListInfo(g, 10).toBool();
+            point[size_t(g)] = qint16(log.GasListInfo(g, 3).toInt());
+            full[size_t(g)] = log.GasListInfo(g, 1).toFloat();
+        }
+        ratio0 = log.GasListInfo(0, 15).toFloat();
+    }
+};
+
 QString SeriesName(const QString &name) { return name.isEmpty() ? QStringLiteral(" ") : name; }
 
 } // namespace
@@ -107,15 +124,11 @@ void LogBrowsePage::fillIntervalGraph()
     uclTvqGraph &graph = *w.tvqGraph;
     clsInterval &log = m_sel.Interval();
     const auto &colors = Settings().GraphColors;
-    std::array<bool, 5> enable{};
-    std::array<qint16, 5> point{};
-    std::array<float, 5> full{};
-    for (int g = 0; g < 5; ++g) {
-        enable[size_t(g)] = log.GasListInfo(g, 10).toBool();
-        point[size_t(g)] = qint16(log.GasListInfo(g, 3).toInt());
-        full[size_t(g)] = log.GasListInfo(g, 1).toFloat();
-    }
-    const float ratio0 = log.GasListInfo(0, 15).toFloat();
+    const GraphSlots gs(log);
+    const auto &enable = gs.enable;
+    const auto &point = gs.point;
+    const auto &full = gs.full;
+    const float ratio0 = gs.ratio0;
     const bool substitute = !enable[0] && enable[4];
 
     for (int s = 0; s < 4; ++s) {
@@ -210,15 +223,11 @@ void LogBrowsePage::fillAlarmGraph()
     uclTvqGraph &graph = *w.tvqGraph;
     const clsAlarm &log = m_sel.Alarm();
     const auto &colors = Settings().GraphColors;
-    std::array<bool, 5> enable{};
-    std::array<qint16, 5> point{};
-    std::array<float, 5> full{};
-    for (int g = 0; g < 5; ++g) {
-        enable[size_t(g)] = log.GasListInfo(g, 10).toBool();
-        point[size_t(g)] = qint16(log.GasListInfo(g, 3).toInt());
-        full[size_t(g)] = log.GasListInfo(g, 1).toFloat();
-    }
-    const float ratio0 = log.GasListInfo(0, 15).toFloat();
+    const GraphSlots gs(log);
+    const auto &enable = gs.enable;
+    const auto &point = gs.point;
+    const auto &full = gs.full;
+    const float ratio0 = gs.ratio0;
     for (int s = 0; s < 4; ++s) {
         w.chkBrowse[size_t(s)]->setText(modGasCommon::GasTitle(log, s));
         SetBoxColour(w.chkBrowse[size_t(s)], colors[size_t(s)]);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -268,59 +269,49 @@ void LogBrowsePage::ShowSelectedLog()
         break;
     }
     case 3:
-    case 10: {
-        caption(m_sel.Types == 3 ? 5673 : 5678);
-        clsHistory &log = m_sel.History();
-        reload(log, true, true);
-        log.ReLoad();
-        buttons(true, true, true, true);
-        boxes(false);
-        tableOnly();
-        break;
-    }
+    case 10:
     case 5:
     case 6:
-    case 7: {
-        caption(m_sel.Types == 5 ? 5627 : m_sel.Types == 6 ? 5628 : 5629);
-        clsLogRecord &log = m_sel.Types == 5 ? static_cast<clsLogRecord &>(m_sel.AlarmEvent())
-                            : m_sel.Types == 6 ? static_cast<clsLogRecord &>(m_sel.Trouble())
-                                               : static_cast<clsLogRecord &>(m_sel.Power());
-        reload(log, false, true);
-        if (m_sel.Types == 7)
+    case 7:
+    case 11:
+    case 13:
+    case 8: {
+        static const QHash<int, int> captions{{3, 5673}, {10, 5678}, {5, 5627}, {6, 5628},
+                                              {7, 5629}, {11, 5679}, {13, 5720}, {8, 5630}};
+        caption(captions.value(m_sel.Types));
+        switch (m_sel.Types) {
+        case 3:
+        case 10:
+            reload(m_sel.History(), true, true);
+            m_sel.History().ReLoad();
+            break;
+        case 5:
+            reload(m_sel.AlarmEvent(), false, true);
+            m_sel.AlarmEvent().ReLoad();
+            break;
+        case 6:
+            reload(m_sel.Trouble(), false, true);
+            m_sel.Trouble().ReLoad();
+            break;
+        case 7:
+            reload(m_sel.Power(), false, true);
             m_sel.Power().ReLoad();
-        else
-            static_cast<clsGasEventLog &>(log).ReLoad();
+            break;
+        case 11:
+            reload(m_sel.Snap(), true, true);
+            m_sel.Snap().ReLoad();
+            break;
+        case 13:
+            reload(m_sel.Leak(), true, true);
+            m_sel.Leak().ReLoad();
+            break;
+        default: break; // the sensor history has no record: its rows are read when shown
+        }
         buttons(true, true, true, true);
         boxes(false);
         tableOnly();
         break;
     }
-    case 11: {
-        caption(5679);
-        clsSnapShot &log = m_sel.Snap();
-        reload(log, true, true);
-        log.ReLoad();
-        buttons(true, true, true, true);
-        boxes(false);
-        tableOnly();
-        break;
-    }
-    case 13: {
-        caption(5720);
-        clsLeak &log = m_sel.Leak();
-        reload(log, true, true);
-        log.ReLoad();
-        buttons(true, true, true, true);
-        boxes(false);
-        tableOnly();
-        break;
-    }
-    case 8:
-        caption(5630);
-        buttons(true, true, true, true);
-        boxes(false);
-        tableOnly();
-        break;
     default:
         caption(0);
         buttons(false, false, false, false);
@@ -460,7 +451,7 @@ void LogBrowsePage::cmdBrowse_Click(int index)
     }
     case 2: SaveShownLog(); break;
     case 3:
-        w.vfgSummary->setVisible(!w.vfgSummary->isVisible());
+        w.vfgSummary->setVisible(w.vfgSummary->isHidden());
         layout();
         break;
     case 4:

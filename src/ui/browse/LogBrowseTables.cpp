@@ -1,17 +1,15 @@
 // The summary grid and the record tables of the Log Browse page.
 #include "ui/browse/BrowseCells.h"
+#include "ui/browse/EventListRows.h"
 #include "ui/browse/LogBrowsePage.h"
 
-#include "foundation/DatabasePreparation.h"
-#include "foundation/DbSession.h"
-#include "foundation/LogQueries.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
 #include "foundation/modUtilities.h"
 #include "ui/browse/BrowseDatasType.h"
-#include "logs/snapshot_history/StoredRows.h"
+#include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 
 #include <QCheckBox>
@@ -612,95 +610,50 @@ void LogBrowsePage::fillEventTable()
 {
     GridControl &g = *w.vfgBrowse;
     const qint32 types = m_sel.Types;
-    struct Member {
-        int cols;
-        const char *table; // a fixed table name of the schema
-        QStringList heads;
-    };
-    static const Member members[] = {
-        {4, "Alarm_Event", {QStringLiteral("Gas"), QStringLiteral("Event")}},
-        {4, "Trouble_Event", {QStringLiteral("Gas/Body"), QStringLiteral("Event")}},
-        {3, "Power_Event", {QStringLiteral("Power")}},
-        {5, "SensorHistory", {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")}},
-    };
-    const Member &m = members[types - 5];
-    Reset(g, m.cols, 1);
+    EventListRows list;
+    QString error;
+    const bool read = ReadEventListRows(types, m_sel.SeqNo, m_sel.ModelName(), list, &error);
+    const int cols = int(list.heads.size()) + 2;
+    Reset(g, cols, 1);
     g.setFixedRows(1);
     QVariantList head{ResText(5620), ResText(5621)};
-    for (const QString &h : m.heads)
+    for (const QString &h : list.heads)
         head << h;
     SetRow(g, 0, 0, false, head);
-
-    DbSession db(modMain::DatabasePath());
-    qint64 relNo = 0;
-    if (db.isOpen()) {
-        QSqlQuery q = modMain::OpenLogHeadQuery(db, QStringLiteral("*"), m_sel.ModelName(), QStringLiteral("SeqNo = ?"),
-                                                {}, {m_sel.SeqNo});
-        const bool found = q.isActive() && q.first();
-        if (found)
-            relNo = qint64(snaprows::ColumnReader(q).number(QStringLiteral("SeqNo"), 0));
-        if (types == 8) {
-            GridControl &sum = *w.vfgSummary;
-            Reset(sum, 2, 4);
-            sum.setFixedRows(1);
-            SetRow(sum, 0, 0, true, {ResText(5604), ResText(5605)});
-            // Without a head row the summary shows placeholders.
-            QVariant serial = modGasCommon::AbsentText, user = modGasCommon::AbsentText,
-                     date = modGasCommon::AbsentText;
-            if (found) {
-                const snaprows::ColumnReader h(q);
-                serial = h.text(QStringLiteral("SerialNo"), QString());
-                user = h.text(QStringLiteral("UserID"), QString());
-                const QVariant d = h.value(QStringLiteral("Dates"));
-                date = d.isNull() ? QString() : GeneralDate(d.toDouble());
-            }
-            SetRow(sum, 1, 0, true, {ResText(5608), serial});
-            SetRow(sum, 2, 0, true, {ResText(5610), user});
-            SetRow(sum, 3, 0, true, {ResText(5668), date});
-            Align(sum, 0, 0, 0, 1, kCentre);
-            Align(sum, 1, 0, 3, 1, kLeft);
-        }
+    if (types == 8 && read) {
+        GridControl &sum = *w.vfgSummary;
+        Reset(sum, 2, 4);
+        sum.setFixedRows(1);
+        SetRow(sum, 0, 0, true, {ResText(5604), ResText(5605)});
+        // Without a head row the summary shows placeholders.
+        const QString absent = modGasCommon::AbsentText;
+        const QString date = !list.headFound        ? absent
+                             : list.headDate.isNull() ? QString()
+                                                      : GeneralDate(list.headDate.toDouble());
+        SetRow(sum, 1, 0, true, {ResText(5608), list.headFound ? list.serialNo : absent});
+        SetRow(sum, 2, 0, true, {ResText(5610), list.headFound ? list.userID : absent});
+        SetRow(sum, 3, 0, true, {ResText(5668), date});
+        Align(sum, 0, 0, 0, 1, kCentre);
+        Align(sum, 1, 0, 3, 1, kLeft);
     }
-    if (db.isOpen() && (types != 8 || db.tableExists(QStringLiteral("SensorHistory")))) {
-        QSqlQuery rows = db.select(
-            QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(QLatin1String(m.table)), {relNo});
-        QList<QVariantList> list;
-        while (rows.isActive() && rows.next()) {
-            const snaprows::ColumnReader r(rows);
-            const QVariant d = r.value(QStringLiteral("Dates"));
-            QVariantList cells{QString::number(list.size() + 1), d.isNull() ? QString() : GeneralDate(d.toDouble())};
-            switch (types) {
-            case 5:
-            case 6:
-                cells << r.text(QStringLiteral("GasName"), QString())
-                      << modGasCommon::StatusCodeShortText(qint32(r.number(QStringLiteral("Alarm_Type"), 0)));
-                break;
-            case 7:
-                cells << (r.flag(QStringLiteral("Power_Type"), false) ? QStringLiteral("ON") : QStringLiteral("OFF"));
-                break;
-            default:
-                for (const char *col : {"SensorNo", "GasName", "FullScale"})
-                    cells << r.value(QString::fromLatin1(col)).toString();
-                break;
-            }
-            cells << (d.isNull() ? QVariant() : d);
-            list << cells;
-        }
-        g.setRows(int(list.size()) + 1);
-        for (qsizetype k = 0; k < list.size(); ++k) {
-            QVariantList cells = list[k];
-            const QVariant date = cells.takeLast();
-            SetRow(g, int(k + 1), 0, false, cells);
-            if (!date.isNull())
-                if (QTableWidgetItem *it = g.item(int(k + 1), 1))
-                    it->setData(DateRole, date.toDouble());
-        }
+    g.setRows(int(list.rows.size()) + 1);
+    for (qsizetype k = 0; k < list.rows.size(); ++k) {
+        const EventListRows::Row &r = list.rows[k];
+        const int row = int(k + 1);
+        QVariantList cells{QString::number(row), QString()};
+        for (const QString &f : r.fields)
+            cells << f;
+        SetRow(g, row, 0, false, cells);
+        if (!r.date.isNull())
+            SetDateCell(g, row, r.date.toDouble());
     }
-    Align(g, 0, 0, g.Rows() - 1, m.cols - 1, kLeft);
+    Align(g, 0, 0, g.Rows() - 1, cols - 1, kLeft);
     Align(g, 0, 0, g.Rows() - 1, 0, kCentre);
     if (types == 8)
         Align(g, 0, 4, g.Rows() - 1, 4, kCentre);
-    Align(g, 0, 0, 0, m.cols - 1, kCentre);
+    Align(g, 0, 0, 0, cols - 1, kCentre);
+    if (!read)
+        km::Messages().show(error, ResText(5302), km::MsgButtons::Ok, km::MsgIcon::Critical);
 }
 
 void LogBrowsePage::fillSnapTable()

@@ -1,15 +1,13 @@
 #include "ui/browse/LogExportText.h"
 
-#include "foundation/DbSession.h"
-#include "foundation/LogQueries.h"
+#include "ui/browse/EventListRows.h"
+
 #include "foundation/ResText.h"
-#include "foundation/DatabasePreparation.h"
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
 #include "ui/browse/BrowseDatasType.h"
-#include "logs/snapshot_history/StoredRows.h"
 
 #include <QStringList>
 
@@ -107,6 +105,14 @@ QString StelTwaCell(int slot, float v, const Slot &s)
 }
 
 // A value cell with its unit: one field, or two with the unit columns.
+void AddValue(QStringList &f, const QString &v, const QString &suffix, bool unitColumns);
+
+// Slot 4's reading in slot 0's column, with " vol%" or slot 4's own unit.
+void AddSlot4Reading(QStringList &f, float x, const Slot &s4, bool unitColumns);
+
+// A reading by the rule: its reading text and the unit of the unit mode.
+void AddReading(QStringList &f, float value, const Slot &s, qint16 unitMode, bool unitColumns);
+
 void AddValue(QStringList &f, const QString &v, const QString &suffix, bool unitColumns)
 {
     const QString unit = IsNumber(v) ? suffix : QString();
@@ -115,6 +121,17 @@ void AddValue(QStringList &f, const QString &v, const QString &suffix, bool unit
     } else {
         f << v + unit;
     }
+}
+
+void AddSlot4Reading(QStringList &f, float x, const Slot &s4, bool unitColumns)
+{
+    AddValue(f, ReadingText(x, s4), s4.ratio > 0 ? QStringLiteral(" vol%") : QLatin1Char(' ') + s4.unit, unitColumns);
+}
+
+void AddReading(QStringList &f, float value, const Slot &s, qint16 unitMode, bool unitColumns)
+{
+    AddValue(f, ReadingText(value, s), modGasCommon::UnitSuffix(unitMode, s.ratio, value, s.full, QString(), s.unit),
+             unitColumns);
 }
 
 void GasTitles(QStringList &f, const GasListSource &log, int first, bool unitColumns)
@@ -256,15 +273,11 @@ void IntervalText(clsInterval &log, bool barHole, const ExportFormat &fmt, Lines
                         else
                             AddValue(f, ReadingText(x, s[4]), QString(), fmt.unitColumns);
                     } else {
-                        AddValue(f, ReadingText(x, s[4]),
-                                 s[4].ratio > 0 ? QStringLiteral(" vol%") : QLatin1Char(' ') + s[4].unit,
-                                 fmt.unitColumns);
+                        AddSlot4Reading(f, x, s[4], fmt.unitColumns);
                     }
                     continue;
                 }
-                AddValue(f, ReadingText(value, sc),
-                         modGasCommon::UnitSuffix(unitMode, sc.ratio, value, sc.full, QString(), sc.unit),
-                         fmt.unitColumns);
+                AddReading(f, value, sc, unitMode, fmt.unitColumns);
             }
         }
         out.line(f);
@@ -317,15 +330,11 @@ void AlarmText(const clsAlarm &log, const ExportFormat &fmt, Lines &out)
                     AddValue(f, GeneralNumber(double(x) * 1000000.0 / double(s[0].ratio)), QStringLiteral(" %LEL"),
                              fmt.unitColumns);
                 } else {
-                    AddValue(f, ReadingText(x, s[4]),
-                             s[4].ratio > 0 ? QStringLiteral(" vol%") : QLatin1Char(' ') + s[4].unit,
-                             fmt.unitColumns);
+                    AddSlot4Reading(f, x, s[4], fmt.unitColumns);
                 }
                 continue;
             }
-            AddValue(f, ReadingText(value, sc),
-                     modGasCommon::UnitSuffix(qint16(Code::UnitLel), sc.ratio, value, sc.full, QString(), sc.unit),
-                     fmt.unitColumns);
+            AddReading(f, value, sc, qint16(Code::UnitLel), fmt.unitColumns);
         }
         out.line(f);
     }
@@ -384,83 +393,26 @@ void HistoryText(const clsHistory &log, bool bump, Lines &out)
 
 // ---- event lists, read from the database
 
-struct EventKind {
-    qint32 types;
-    const char *title;
-    const char *table; // one of the schema's fixed table names
-    QStringList heads;
-};
-
-const EventKind *EventKindOf(qint32 types)
+bool EventListText(const ExportLog &log, Lines &out, QString *error)
 {
-    static const EventKind kinds[] = {
-        {5, "KM-7160 Data Sample (Alarm Events)", "Alarm_Event", {QStringLiteral("Gas"), QStringLiteral("Event")}},
-        {6, "KM-7160 Data Sample (Trouble Events)", "Trouble_Event",
-         {QStringLiteral("Gas/Body"), QStringLiteral("Event")}},
-        {7, "KM-7160 Data Sample (Power Events)", "Power_Event", {QStringLiteral("Power")}},
-        {8, "KM-7160 Data Sample (Sensor History)", "SensorHistory",
-         {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")}},
-    };
-    for (const EventKind &k : kinds)
-        if (k.types == types)
-            return &k;
-    return nullptr;
-}
-
-bool EventListText(const ExportLog &log, const EventKind &kind, Lines &out, QString *error)
-{
-    DbSession db(modMain::DatabasePath());
-    if (!db.isOpen()) {
-        *error = db.errorText();
+    EventListRows list;
+    if (!ReadEventListRows(log.Types, log.SeqNo, log.ModelName, list, error))
+        return false;
+    if (!list.headFound) {
+        *error = QStringLiteral("The log's head row is not stored.");
         return false;
     }
-    qint64 relNo = 0;
-    {
-        QSqlQuery head = modMain::OpenLogHeadQuery(db, QStringLiteral("*"), log.ModelName, QStringLiteral("SeqNo = ?"),
-                                                   {}, {log.SeqNo});
-        if (!head.isActive() || !head.first()) {
-            *error = head.isActive() ? QStringLiteral("The log's head row is not stored.") : db.errorText();
-            return false;
-        }
-        const snaprows::ColumnReader h(head);
-        relNo = qint64(h.number(QStringLiteral("SeqNo"), 0));
-        out.line({QString::fromLatin1(kind.title)});
-        out.line({ResText(5608), h.text(QStringLiteral("SerialNo"), QString())});
-        out.line({ResText(5609), h.text(QStringLiteral("StationID"), QString())});
-        out.line({ResText(5610), h.text(QStringLiteral("UserID"), QString())});
-        const QVariant dates = h.value(QStringLiteral("Dates"));
-        out.line({ResText(5668), dates.isNull() ? QString() : DateText(dates.toDouble())});
-        out.empty();
-        out.line(QStringList{ResText(5620), ResText(5621)} + kind.heads);
-    }
-    QSqlQuery rows = db.select(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC")
-                                   .arg(QLatin1String(kind.table)),
-                               {relNo});
-    if (!rows.isActive()) {
-        *error = db.errorText();
-        return false;
-    }
+    out.line({EventListTitle(log.Types)});
+    out.line({ResText(5608), list.serialNo});
+    out.line({ResText(5609), list.stationID});
+    out.line({ResText(5610), list.userID});
+    out.line({ResText(5668), list.headDate.isNull() ? QString() : DateText(list.headDate.toDouble())});
+    out.empty();
+    out.line(QStringList{ResText(5620), ResText(5621)} + list.heads);
     qint64 i = 0;
-    while (rows.next()) {
-        const snaprows::ColumnReader r(rows);
-        const QVariant dates = r.value(QStringLiteral("Dates"));
-        QStringList f{QString::number(++i), dates.isNull() ? QString() : DateText(dates.toDouble())};
-        switch (kind.types) {
-        case 5:
-        case 6:
-            f << r.text(QStringLiteral("GasName"), QString())
-              << modGasCommon::StatusCodeShortText(qint32(r.number(QStringLiteral("Alarm_Type"), 0)));
-            break;
-        case 7:
-            f << (r.flag(QStringLiteral("Power_Type"), false) ? QStringLiteral("ON") : QStringLiteral("OFF"));
-            break;
-        default:
-            for (const char *col : {"SensorNo", "GasName", "FullScale"})
-                f << r.value(QString::fromLatin1(col)).toString();
-            break;
-        }
-        out.line(f);
-    }
+    for (const EventListRows::Row &r : list.rows)
+        out.line(QStringList{QString::number(++i), r.date.isNull() ? QString() : DateText(r.date.toDouble())} +
+                 r.fields);
     return true;
 }
 
@@ -597,7 +549,7 @@ QString BuildLogExportText(const ExportLog &log, const ExportFormat &format, QSt
     case 6:
     case 7:
     case 8:
-        if (!EventListText(log, *EventKindOf(log.Types), out, why))
+        if (!EventListText(log, out, why))
             return {};
         break;
     case 11:
