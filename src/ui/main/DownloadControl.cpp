@@ -7,12 +7,13 @@
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
 #include "ui/main/DownloadLink.h"
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 #include "ui/main/ImageImport.h"
-#include "ui/main/MainLink.h"
+#include "ui/common/MainLink.h"
 #include "ui/main/StatusLamp.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/frmUpload.h"
+#include "ui/common/frmUpload.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,15 +45,6 @@ QString Elapsed(const QDateTime &since)
 {
     return QTime(0, 0).addSecs(int(since.secsTo(Now()))).toString(QStringLiteral("HH:mm:ss"));
 }
-
-// The hourglass for the time of one step.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 constexpr int kFullImageLastBlock = 524288 / 512 - 1;
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/main/frmUpload.h"
+#include "ui/common/frmUpload.h"
 #include <QString>
 #include <QStringList>
 

@@ -11,7 +11,7 @@
 #include "logs/trend/clsIntervals.h"
 #include "platform/Clock.h"
 #include "ui/main/DownloadLink.h"
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 
 
 #include <QDir>

@@ -16,10 +16,14 @@
 #include "platform/widgets/GridControl.h"
 #include "platform/widgets/Twips.h"
 #include "ui/main/DownloadControl.h"
-#include "ui/main/MainLink.h"
+#include "ui/main/PageInstallers.h"
+#include "ui/common/DownloadLog.h"
+#include "ui/common/frmPassword.h"
+#include "ui/browse/BrowseDatasType.h"
+#include "ui/main/KmifLink.h"
 #include "ui/main/SerialLogFiles.h"
 #include "ui/main/StatusLamp.h"
-#include "ui/main/WidgetFonts.h"
+#include "ui/common/WidgetFonts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -72,13 +76,56 @@ frmMain::frmMain(QWidget *parent, km::LinkPort *port) : QMainWindow(parent)
     m_tmrInter->setObjectName(QStringLiteral("tmrInter"));
     connect(m_tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     BuildControls();
+    InstallWindowServices();
     DownloadControl::Install(*this);
+    PageInstallers::InstallAll(*this);
     MainLayout::SetDesignSizes(m_model);
     setWindowTitle(QStringLiteral("KM-7160  - Data Logger Management Program"));
     setMinimumSize(Twips::ToPixels(MainLayout::kMinWidth), Twips::ToPixels(MainLayout::kMinHeight));
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::InstallWindowServices()
+{
+    m_services.cmdInst_Click = [this](int index) { cmdInst_Click(index); };
+    m_services.LayoutWindow = [this] { LayoutWindow(); };
+    m_services.AskPassword = [this] {
+        modMain::PasswordAccepted = false;
+        frmPassword dialog(this);
+        dialog.exec();
+        return modMain::PasswordAccepted;
+    };
+    m_services.AppendLogText = [this](const QString &text, const QColor &colour) {
+        DownloadLog::AppendLogText(m_pages.download.rtbLog, text, colour);
+    };
+}
+
+BrowseDatasType &frmMain::BrowseDatas()
+{
+    if (!m_browseDatas)
+        m_browseDatas = std::make_unique<BrowseDatasType>();
+    return *m_browseDatas;
+}
+
+PageContext frmMain::pageContext()
+{
+    return PageContext{*this, m_services, m_pages, *this, BrowseDatas(), Instrument()};
+}
+
+BrowseViewState frmMain::BrowseView() const
+{
+    const BrowsePageControls &b = m_pages.browse;
+    BrowseViewState v;
+    v.table = b.optBrowse[0]->isChecked();
+    v.graph = b.optBrowse[1]->isChecked();
+    for (int k = 0; k < 7; ++k)
+        v.chkBrowse[k] = b.chkBrowse[k]->isChecked();
+    v.summaryVisible = !b.vfgSummary->isHidden();
+    v.windowWidth = Twips::FromPixels(frameGeometry().width());
+    v.windowHeight = Twips::FromPixels(frameGeometry().height());
+    return v;
+}
 
 void frmMain::setLink(std::unique_ptr<MainLink> link)
 {

@@ -427,6 +427,17 @@ private Q_SLOTS:
         QCOMPARE(rec.Value(4, 359), -101.0f);
         QCOMPARE(rec.Value(0, 720), 0.0f);
 
+        // A trend file longer than a complete log counts as a complete log.
+        {
+            QFile f(modTrendFile::TrendFilePath(QStringLiteral("03/24"), names, true));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            for (qint32 k = 721; k <= 800; ++k)
+                modTrendFile::PutTrendValue(k, f, 1, 1.0f, alarmMoment);
+        }
+        QVERIFY(rec.ReLoad());
+        QCOMPARE(rec.DataCount(), qint16(720));
+        QVERIFY(TrendRecords(QStringLiteral("03/24"), names).size() > 721);
+
         clsAlarms again;
         Import(db.imagePath(), again);
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 8);
