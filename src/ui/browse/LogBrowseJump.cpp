@@ -17,6 +17,7 @@
 #include "platform/widgets/GridControl.h"
 
 #include <QCheckBox>
+#include <QMenu>
 
 #include <cmath>
 
@@ -102,13 +103,8 @@ void LogBrowsePage::jumpTo(double eventTime, QWidget *pointerOwner)
         km::Messages().show(ResText(5162), ResText(5163), km::MsgButtons::Ok, km::MsgIcon::Information);
         return;
     }
-    DetailRequest d;
-    d.LogKind = 2;
-    d.SeqNo = r;
-    d.BaseDate = eventTime;
-    d.ModelName = m_sel.ModelName();
-    if (m_hooks.ShowDetail)
-        m_hooks.ShowDetail(d);
+    if (m_services.ShowDetailWindow)
+        m_services.ShowDetailWindow(r, 2, m_sel.ModelName(), eventTime);
 }
 
 void LogBrowsePage::tvqGraph_MouseDown(qint16 button, float x, float y)
@@ -150,9 +146,9 @@ void LogBrowsePage::vfgBrowse_MouseDown(int button, int row, int col)
             if (g.TextMatrix(row, c) != modGasCommon::AbsentText &&
                 g.TextMatrix(row + 1, c) == modGasCommon::AbsentText)
                 return;
-        CertificateRow = row;
-        if (m_hooks.ShowCertificateMenu)
-            m_hooks.ShowCertificateMenu();
+        m_state.CertificateRow = qint16(row);
+        if (w.mnuCertificate)
+            w.mnuCertificate->popup(QCursor::pos());
         return;
     }
     if (m_sel.Types != 1 || row <= 0 || col <= 0)

@@ -9,6 +9,8 @@
 #include "ui/browse/BrowseDatasType.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
+#include "ui/common/WaitCursor.h"
+#include "ui/common/frmUpload.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QTreeWidget>
 #include <QHash>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,15 +36,6 @@ using modMain::ResText;
 namespace browse {
 
 namespace {
-
-// The busy pointer for the time of one step, restored on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 // Drops the user's input for the time of an export: the window keeps
 // drawing, but no click or key can reload the log that is being written.
@@ -69,20 +63,20 @@ protected:
     }
 };
 
-// The descriptions of a "description|pattern|..." list as a dialog filter.
-QString DialogFilter(const QString &list)
+// The descriptions of a "description|pattern|..." list: the dialog's filters.
+QStringList DialogItems(const QString &list)
 {
     const QStringList parts = list.split(QLatin1Char('|'));
     QStringList names;
     for (qsizetype k = 0; k + 1 < parts.size(); k += 2)
         names << parts[k];
-    return names.join(QStringLiteral(";;"));
+    return names;
 }
 
-// Mouse presses and moves over the record table, with the cell under them.
-class GridMouse : public QObject {
+// Mouse moves over the record table, with the cell under them.
+class GridMouseMove : public QObject {
 public:
-    GridMouse(GridControl *grid, LogBrowsePage *page) : QObject(page), m_grid(grid), m_page(page)
+    GridMouseMove(GridControl *grid, LogBrowsePage *page) : QObject(page), m_grid(grid), m_page(page)
     {
         grid->viewport()->setMouseTracking(true);
         grid->viewport()->installEventFilter(this);
@@ -91,17 +85,9 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseMove)
-            return false;
-        auto *me = static_cast<QMouseEvent *>(e);
-        const QModelIndex at = m_grid->indexAt(me->position().toPoint());
-        const int row = at.isValid() ? at.row() : -1;
-        const int col = at.isValid() ? at.column() : -1;
         if (e->type() == QEvent::MouseMove) {
-            m_page->vfgBrowse_MouseMove(row, col);
-        } else {
-            const int button = me->button() == Qt::RightButton ? 2 : me->button() == Qt::MiddleButton ? 4 : 1;
-            m_page->vfgBrowse_MouseDown(button, row, col);
+            const QModelIndex at = m_grid->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            m_page->vfgBrowse_MouseMove(at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
         }
         return false;
     }
@@ -113,9 +99,9 @@ private:
 
 } // namespace
 
-LogBrowsePage::LogBrowsePage(const LogBrowseWidgets &widgets, BrowseDatasType &selection, QString &lastSaveName,
-                             LogBrowseHooks hooks, QObject *parent)
-    : QObject(parent), w(widgets), m_sel(selection), m_lastSaveName(lastSaveName), m_hooks(std::move(hooks))
+LogBrowsePage::LogBrowsePage(const PageContext &context, QObject *parent)
+    : QObject(parent), m_controls(context.controls), w(context.controls.browse), m_services(context.services),
+      m_state(context.state), m_window(context.window), m_sel(context.browse)
 {
     for (int k = 0; k < 2; ++k)
         connect(w.optBrowse[size_t(k)], &QRadioButton::clicked, this, [this, k] { optBrowse_Click(k); });
@@ -130,7 +116,10 @@ LogBrowsePage::LogBrowsePage(const LogBrowseWidgets &widgets, BrowseDatasType &s
             [this](qint16 &button, qint16 &, float &x, float &y) { tvqGraph_MouseDown(button, x, y); });
     connect(w.tvqGraph, &uclTvqGraph::MouseMove, this,
             [this](qint16 &, qint16 &, float &x, float &y) { tvqGraph_MouseMove(x, y); });
-    new GridMouse(w.vfgBrowse, this);
+    connect(w.vfgBrowse, &GridControl::MouseDown, this, [this](Qt::MouseButton button, int row, int col) {
+        vfgBrowse_MouseDown(button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1, row, col);
+    });
+    new GridMouseMove(w.vfgBrowse, this);
     w.Alarm0->setPixmap(AlarmPicture(false));
     w.AlarmG->setPixmap(AlarmPicture(true));
     w.Interval0->setPixmap(IntervalPicture(false));
@@ -142,9 +131,11 @@ bool LogBrowsePage::graphMode() const { return w.optBrowse[1]->isChecked(); }
 
 void LogBrowsePage::layout()
 {
-    if (m_hooks.LayoutWindow)
-        m_hooks.LayoutWindow();
+    if (m_services.LayoutWindow)
+        m_services.LayoutWindow();
 }
+
+qint16 LogBrowsePage::CertificateRow() const { return m_state.CertificateRow; }
 
 void LogBrowsePage::cmdDetail_Click()
 {
@@ -156,10 +147,10 @@ void LogBrowsePage::cmdDetail_Click()
         w.optBrowse[0]->setChecked(true);
     Settings().CondensedView = !Settings().CompletelyView;
     ShowSelectedLog();
-    for (QWidget *f : w.fraMenu)
+    for (QWidget *f : m_controls.fraMenu)
         if (f)
             f->hide();
-    w.fraMenu[3]->show();
+    w.fraMenu3->show();
     layout();
     if (m_sel.Types == 2) {
         GridControl &g = *w.vfgBrowse;
@@ -177,8 +168,8 @@ void LogBrowsePage::cmdDetail_Click()
 
 void LogBrowsePage::ShowSelectedLog()
 {
-    BusyPointer busy;
-    QWidget *page = w.fraMenu[3];
+    WaitCursor busy;
+    QGroupBox *page = w.fraMenu3;
     const bool wasVisible = page->isVisible();
     page->hide();
     struct Restore {
@@ -189,9 +180,8 @@ void LogBrowsePage::ShowSelectedLog()
 
     w.optBrowse[0]->setEnabled(true);
     auto caption = [&](int kindText) {
-        if (auto *box = qobject_cast<QGroupBox *>(page))
-            box->setTitle(kindText ? ResText(5151) + QLatin1Char('(') + ResText(kindText) + QLatin1Char(')')
-                                   : ResText(5151));
+        page->setTitle(kindText ? ResText(5151) + QLatin1Char('(') + ResText(kindText) + QLatin1Char(')')
+                                : ResText(5151));
     };
     auto buttons = [&](bool print, bool copy, bool save, bool summary) {
         w.cmdBrowse[0]->setEnabled(print);
@@ -324,13 +314,16 @@ void LogBrowsePage::ShowSelectedLog()
     ViewsRefreshed = false;
 }
 
-void LogBrowsePage::RefreshLogViews()
+void LogBrowsePage::RefreshLogViews(const std::function<void()> &refreshViews)
 {
-    QWidget *data = w.fraMenu[2];
-    const bool visible = data && data->isVisible();
+    QWidget *data = m_controls.fraMenu[2];
+    const bool visible = data && !data->isHidden();
     if (data)
         data->hide();
-    for (QWidget *view : {w.tvwLog, w.lvwLog, w.vfgLog})
+    if (refreshViews)
+        refreshViews();
+    const std::array<QWidget *, 3> views{m_controls.data.tvwLog, m_controls.data.lvwLog, m_controls.data.vfgLog};
+    for (QWidget *view : views)
         if (view)
             view->update();
     if (data)
@@ -358,7 +351,7 @@ void LogBrowsePage::applyLogGases()
 
 void LogBrowsePage::optBrowse_Click(int index)
 {
-    BusyPointer busy;
+    WaitCursor busy;
     if (index == 0) {
         if (!ViewsRefreshed) {
             ShowLogTable();
@@ -430,23 +423,16 @@ void LogBrowsePage::cmdBrowse_Click(int index)
 {
     switch (index) {
     case 0: {
-        BusyPointer busy;
+        WaitCursor busy;
         PrintRequest p;
         p.PrintType = tableMode() || m_sel.Types == 9 ? 0 : -1;
         p.DataType = m_sel.Types;
         p.SeqNo = m_sel.SeqNo;
         p.ModelName = m_sel.ModelName();
-        switch (m_sel.Types) {
-        case 1:
-        case 9: p.IntervalData = &m_sel.Interval(); break;
-        case 2: p.AlarmData = &m_sel.Alarm(); break;
-        case 11: p.SnapData = &m_sel.Snap(); break;
-        case 13: p.LeakData = &m_sel.Leak(); break;
-        default: break;
-        }
-        p.Grid = w.vfgBrowse;
-        if (m_hooks.Print)
-            m_hooks.Print(p);
+        p.selection = &m_sel;
+        p.frmObj = w.vfgBrowse;
+        if (m_services.GoPrinter)
+            m_services.GoPrinter(p);
         break;
     }
     case 2: SaveShownLog(); break;
@@ -455,8 +441,8 @@ void LogBrowsePage::cmdBrowse_Click(int index)
         layout();
         break;
     case 4:
-        if (m_hooks.cmdInst_Click)
-            m_hooks.cmdInst_Click(2);
+        if (m_services.cmdInst_Click)
+            m_services.cmdInst_Click(2);
         return;
     default: return;
     }
@@ -471,11 +457,11 @@ void LogBrowsePage::SaveShownLog()
     const bool text = tableMode() || m_sel.Types == 9;
     const QString ext = text ? QStringLiteral("csv") : QStringLiteral("bmp");
     QString proposal;
-    if (!m_lastSaveName.isEmpty()) {
+    if (!m_state.LastExportFile.isEmpty()) {
         // The last name's last three characters give way to the extension,
         // whatever they were ("report" becomes "repcsv").
-        proposal = m_lastSaveName.right(3).compare(ext, Qt::CaseInsensitive) == 0 ? m_lastSaveName
-                                                                               : m_lastSaveName.chopped(qMin<qsizetype>(3, m_lastSaveName.size())) + ext;
+        proposal = m_state.LastExportFile.right(3).compare(ext, Qt::CaseInsensitive) == 0 ? m_state.LastExportFile
+                                                                               : m_state.LastExportFile.chopped(qMin<qsizetype>(3, m_state.LastExportFile.size())) + ext;
     } else {
         proposal = QDir(Settings().StartFolder).filePath(text ? QStringLiteral("Sample.csv") : QStringLiteral("Sample.bmp"));
     }
@@ -488,10 +474,13 @@ void LogBrowsePage::SaveShownLog()
         else
             listId = kListText;
     }
-    int item = 1;
-    const QString path = km::Messages().saveFileName(QString(), proposal, DialogFilter(ResText(listId)));
+    const QStringList items = DialogItems(ResText(listId));
+    QString chosen;
+    const QString path =
+        km::Messages().saveFileName(QString(), proposal, items.join(QStringLiteral(";;")), &chosen, false);
     if (path.isEmpty())
         return;
+    const int item = int(qMax<qsizetype>(items.indexOf(chosen), 0)) + 1;
     if (QFileInfo::exists(path) &&
         km::Messages().show(ResText(5307), ResText(5308), km::MsgButtons::YesNo, km::MsgIcon::Question) !=
             km::MsgAnswer::Yes)
@@ -503,11 +492,13 @@ void LogBrowsePage::SaveShownLog()
         if (!file.open(QIODevice::WriteOnly) || !w.tvqGraph->Picture().save(&file, "BMP") || !file.commit())
             error = file.errorString();
     } else {
-        BusyPointer busy;
+        WaitCursor busy;
         Settings().DownloadState = 8;
         struct StateBack {
             ~StateBack() { Settings().DownloadState = 0; }
         } stateBack;
+        frmUpload progress(nullptr, &m_window);
+        progress.show();
         const ExportFormat format = ExportFormat::ForItem(listId, item, Settings().DebugMode);
         // The window keeps drawing; no input reaches it until the file is written.
         InputBlocker blockInput;
@@ -527,7 +518,7 @@ void LogBrowsePage::SaveShownLog()
                             km::MsgButtons::Ok, km::MsgIcon::Critical);
         return;
     }
-    m_lastSaveName = path;
+    m_state.LastExportFile = path;
 }
 
 QPixmap LogBrowsePage::AlarmPicture(bool table)

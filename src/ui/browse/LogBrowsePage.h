@@ -4,78 +4,16 @@
 #include <QString>
 #include <QVariantList>
 
-#include <array>
 #include <functional>
 
+
+#include "ui/common/PageControls.h"
+#include "ui/common/PageServices.h"
+
 class BrowseDatasType;
-class GridControl;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QWidget;
-class clsAlarm;
-class clsHistory;
 class clsInterval;
-class clsLeak;
-class clsSnapShot;
-class uclTvqGraph;
 
 namespace browse {
-
-// The controls of the Log Browse page, made by the main window.
-struct LogBrowseWidgets {
-    std::array<QWidget *, 7> fraMenu{}; // the page frames; 3 is this page, 2 the Data page
-    std::array<QRadioButton *, 2> optBrowse{};
-    QCheckBox *chkEvent = nullptr;
-    QCheckBox *chkOutline = nullptr;
-    GridControl *vfgSummary = nullptr;
-    GridControl *vfgBrowse = nullptr;
-    uclTvqGraph *tvqGraph = nullptr;
-    std::array<QCheckBox *, 7> chkBrowse{};
-    QLabel *lblTitle1 = nullptr;
-    QComboBox *cmbBrowse = nullptr;
-    std::array<QPushButton *, 5> cmdBrowse{};
-    QLabel *AlarmG = nullptr;
-    QLabel *IntervalG = nullptr;
-    QLabel *Alarm0 = nullptr;
-    QLabel *Interval0 = nullptr;
-    // The Data page's views, redrawn by RefreshLogViews.
-    QWidget *tvwLog = nullptr;
-    QWidget *lvwLog = nullptr;
-    QWidget *vfgLog = nullptr;
-};
-
-// A print of the shown log, handed to the print form.
-struct PrintRequest {
-    qint16 PrintType = 0; // 0 table, -1 graph
-    qint32 DataType = 0;
-    qint32 SeqNo = 0;
-    QString ModelName;
-    clsInterval *IntervalData = nullptr;
-    clsAlarm *AlarmData = nullptr;
-    clsSnapShot *SnapData = nullptr;
-    clsLeak *LeakData = nullptr;
-    GridControl *Grid = nullptr; // the grid the table print reads
-};
-
-// The alarm-trend log found near an event, for the detail window.
-struct DetailRequest {
-    qint32 LogKind = 2;
-    qint32 SeqNo = 0;
-    double BaseDate = 0;
-    QString ModelName;
-};
-
-// What the page asks of the main window.
-struct LogBrowseHooks {
-    std::function<void()> LayoutWindow;              // the Resize handler
-    std::function<void(int)> cmdInst_Click;          // the page buttons (2: the Data page)
-    std::function<void(const PrintRequest &)> Print; // the print form
-    std::function<void(const DetailRequest &)> ShowDetail; // modal detail window
-    std::function<void()> ShowCertificateMenu;       // mnuCertificate at the mouse
-};
 
 // The Log Browse page: the summary grid, the record table and the trend graph
 // of the log chosen in the browse selection, with the page's switches and
@@ -83,13 +21,15 @@ struct LogBrowseHooks {
 class LogBrowsePage : public QObject {
     Q_OBJECT
 public:
-    LogBrowsePage(const LogBrowseWidgets &w, BrowseDatasType &selection, QString &lastSaveName,
-                  LogBrowseHooks hooks, QObject *parent = nullptr);
+    // The window's controls, hooks, shared state and browse selection.
+    explicit LogBrowsePage(const PageContext &context, QObject *parent = nullptr);
 
     // ---- opening and views
     void cmdDetail_Click();
     void ShowSelectedLog();
-    void RefreshLogViews();
+    // Redraws the Data page's tree, list and property grid with its frame
+    // hidden; refreshViews, when given, refills them first.
+    void RefreshLogViews(const std::function<void()> &refreshViews = {});
     void ShowLogTable();
     void ShowTrendGraph();
     static qint32 GetMaxValidPointCount(const clsInterval &log);
@@ -118,7 +58,8 @@ public:
                                         const QString &modelName);
 
     bool ViewsRefreshed = false;
-    qint32 CertificateRow = 0;
+    // The Before row chosen for a report (the shared state's).
+    qint16 CertificateRow() const;
 
     // The page's icons, drawn in code: the alarm mark over an event of the
     // graph (Alarm0) and of the table (AlarmG), and the interval ones.
@@ -150,10 +91,12 @@ private:
     void setGridPointer(int pointer);
     void layout();
 
-    LogBrowseWidgets w;
+    const PageControls &m_controls;
+    const BrowsePageControls &w;
+    PageServices &m_services;
+    MainState &m_state;
+    QWidget &m_window;
     BrowseDatasType &m_sel;
-    QString &m_lastSaveName;
-    LogBrowseHooks m_hooks;
 };
 
 } // namespace browse

@@ -11,9 +11,9 @@
 #include "ui/browse/BrowseDatasType.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
+#include "ui/common/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -30,14 +30,13 @@ namespace {
 // Restores the pointer and the record grid's drawing on every way out.
 class FillGuard {
 public:
-    explicit FillGuard(GridControl *g) : m_g(g) { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit FillGuard(GridControl *g) : m_g(g) {}
     ~FillGuard()
     {
         if (m_g) {
             m_g->setRedraw(true);
             m_g->viewport()->update();
         }
-        QGuiApplication::restoreOverrideCursor();
     }
     FillGuard(const FillGuard &) = delete;
     FillGuard &operator=(const FillGuard &) = delete;
@@ -83,7 +82,7 @@ QString Reading(float v, const Slot &s) { return modGasCommon::ValueOrOver(modGa
 
 void SetDateCell(GridControl &g, int row, double date)
 {
-    g.setTextMatrix(row, 1, GeneralDate(date));
+    g.setTextMatrix(row, 1, modDate::GeneralDate(date));
     if (QTableWidgetItem *it = g.item(row, 1))
         it->setData(LogBrowsePage::DateRole, date);
 }
@@ -101,7 +100,10 @@ void FinishTrendSummary(GridControl &g, bool dateRows)
         Align(g, 11, 0, 11, g.Cols() - 1, kLeft);
         Align(g, 13, 0, 13, g.Cols() - 1, kLeft);
     }
-    MergeRows(g, 0, 7);
+    g.setMergeMode(2);
+    for (int r = 0; r < g.Rows(); ++r)
+        g.setMergeRow(r, r <= 7);
+    g.RefreshMerges();
 }
 
 void UnitPass(GridControl &g, int firstRow, const std::array<Slot, 5> &s)
@@ -135,6 +137,7 @@ void LogBrowsePage::ShowLogTable()
 {
     GridControl &sum = *w.vfgSummary;
     GridControl &grid = *w.vfgBrowse;
+    WaitCursor busy;
     FillGuard guard(&grid);
     const qint32 types = m_sel.Types;
     switch (types) {
@@ -182,7 +185,7 @@ void LogBrowsePage::fillSummaryTrend()
                                     : static_cast<const clsLogRecord &>(m_sel.Interval());
     const std::array<Slot, 5> s = Slots(log);
     auto info = [&](int slot, int field) { return log.GasListInfo(slot, field).toFloat(); };
-    auto property = [&](int row, const QString &name, const QVariant &value) { SetRow(g, row, 0, true, {name, value}); };
+    auto property = [&](int row, const QString &name, const QVariant &value) { g.SetGridRowCells(row, 0, true, {name, value}); };
     auto level = [&](int slot, int field) {
         return s[size_t(slot)].enable ? modGasCommon::ValueToText(info(slot, field), s[size_t(slot)].point)
                                       : modGasCommon::AbsentText;
@@ -196,7 +199,7 @@ void LogBrowsePage::fillSummaryTrend()
         g.setFixedRows(1);
         property(0, ResText(5604), ResText(5605));
         property(1, ResText(5606), log.GasBaseInfo(0));
-        property(2, ResText(5616), GeneralDate(log.GasBaseInfo(2).toDouble()));
+        property(2, ResText(5616), modDate::GeneralDate(log.GasBaseInfo(2).toDouble()));
         property(3, ResText(5608), log.GasBaseInfo(8));
         property(4, ResText(5609), log.GasBaseInfo(7));
         property(5, ResText(5610), log.GasBaseInfo(6));
@@ -205,11 +208,11 @@ void LogBrowsePage::fillSummaryTrend()
         QVariantList titles{ResText(5750)};
         for (int c = 0; c < 4; ++c)
             titles << modGasCommon::GasTitle(log, c);
-        SetRow(g, 8, 0, false, titles);
-        SetRow(g, 9, 0, false, {ResText(5642), level(0, 11), level(1, 11), level(2, 11), level(3, 11)});
-        SetRow(g, 10, 0, false, {ResText(5643), level(0, 12), level(1, 12), level(2, 12), level(3, 12)});
-        SetRow(g, 11, 0, false, {ResText(5644), na, na, level(2, 13), level(3, 13)});
-        SetRow(g, 12, 0, false, {ResText(5645), na, na, level(2, 14), level(3, 14)});
+        g.SetGridRowCells(8, 0, false, titles);
+        g.SetGridRowCells(9, 0, false, {ResText(5642), level(0, 11), level(1, 11), level(2, 11), level(3, 11)});
+        g.SetGridRowCells(10, 0, false, {ResText(5643), level(0, 12), level(1, 12), level(2, 12), level(3, 12)});
+        g.SetGridRowCells(11, 0, false, {ResText(5644), na, na, level(2, 13), level(3, 13)});
+        g.SetGridRowCells(12, 0, false, {ResText(5645), na, na, level(2, 14), level(3, 14)});
         UnitPass(g, 9, s);
         FinishTrendSummary(g, false);
         return;
@@ -228,9 +231,9 @@ void LogBrowsePage::fillSummaryTrend()
 
     property(0, ResText(5604), ResText(5605));
     property(1, ResText(5606), log.GasBaseInfo(0));
-    QString period = GeneralDate(log.GasBaseInfo(2).toDouble()) + lunch + ResText(5676);
+    QString period = modDate::GeneralDate(log.GasBaseInfo(2).toDouble()) + lunch + ResText(5676);
     if (log.GasBaseInfo(3).toDouble() != modDate::EmptyImageDate)
-        period += GeneralDate(log.GasBaseInfo(3).toDouble());
+        period += modDate::GeneralDate(log.GasBaseInfo(3).toDouble());
     property(2, ResText(5607), period);
     property(3, ResText(5608), log.GasBaseInfo(8));
     property(4, ResText(5609), log.GasBaseInfo(7));
@@ -257,24 +260,24 @@ void LogBrowsePage::fillSummaryTrend()
     QVariantList titles{ResText(5750), modGasCommon::GasTitle(log, first)};
     for (int c = 1; c < 4; ++c)
         titles << modGasCommon::GasTitle(log, c);
-    SetRow(g, 8, 0, false, titles);
-    SetRow(g, 9, 0, false,
+    g.SetGridRowCells(8, 0, false, titles);
+    g.SetGridRowCells(9, 0, false,
            {ResText(5613), withUnit(statistic(first, 7, true), first), statistic(1, 7, true), statistic(2, 7, true),
             statistic(3, 7, true)});
     const bool maxFrom4 = !has[0] || (has[4] && info(4, 5) > 0);
     const QString max1 = maxFrom4 ? withUnit(statistic(4, 5, false), 4) : withUnit(statistic(0, 5, true), 0);
     const QString maxDate1 = maxFrom4 ? modMain::FormatEventDate(info(4, 5), log.GasListInfo(4, 8).toDouble())
                                       : dateCell(0, 5, 8);
-    SetRow(g, 10, 0, false, {ResText(5614), max1, statistic(1, 5, true), statistic(2, 5, true), statistic(3, 5, true)});
-    SetRow(g, 11, 0, false, {ResText(5663), maxDate1, dateCell(1, 5, 8), dateCell(2, 5, 8), dateCell(3, 5, 8)});
-    SetRow(g, 12, 0, false,
+    g.SetGridRowCells(10, 0, false, {ResText(5614), max1, statistic(1, 5, true), statistic(2, 5, true), statistic(3, 5, true)});
+    g.SetGridRowCells(11, 0, false, {ResText(5663), maxDate1, dateCell(1, 5, 8), dateCell(2, 5, 8), dateCell(3, 5, 8)});
+    g.SetGridRowCells(12, 0, false,
            {ResText(5615), na,
             has[1] ? modGasCommon::ValueToText(info(1, 6), s[1].point) : absent, na, na});
-    SetRow(g, 13, 0, false, {ResText(5664), na, dateCell(1, 6, 9), na, na});
-    SetRow(g, 14, 0, false, {ResText(5642), level(0, 11), level(1, 11), level(2, 11), level(3, 11)});
-    SetRow(g, 15, 0, false, {ResText(5643), level(0, 12), level(1, 12), level(2, 12), level(3, 12)});
-    SetRow(g, 16, 0, false, {ResText(5644), na, na, level(2, 13), level(3, 13)});
-    SetRow(g, 17, 0, false, {ResText(5645), na, na, level(2, 14), level(3, 14)});
+    g.SetGridRowCells(13, 0, false, {ResText(5664), na, dateCell(1, 6, 9), na, na});
+    g.SetGridRowCells(14, 0, false, {ResText(5642), level(0, 11), level(1, 11), level(2, 11), level(3, 11)});
+    g.SetGridRowCells(15, 0, false, {ResText(5643), level(0, 12), level(1, 12), level(2, 12), level(3, 12)});
+    g.SetGridRowCells(16, 0, false, {ResText(5644), na, na, level(2, 13), level(3, 13)});
+    g.SetGridRowCells(17, 0, false, {ResText(5645), na, na, level(2, 14), level(3, 14)});
     UnitPass(g, 9, s);
     FinishTrendSummary(g, true);
 }
@@ -299,11 +302,11 @@ void LogBrowsePage::fillSummaryOther()
         const auto &p = static_cast<const PeriodLogRecord &>(*log);
         Reset(g, 2, 3);
         g.setFixedRows(1);
-        SetRow(g, 0, 0, true, {ResText(5604), ResText(5605)});
-        SetRow(g, 1, 0, true,
-               {ResText(5607), GeneralDate(p.GasBaseInfo(4).toDouble()) + QStringLiteral(" - ") +
-                                   GeneralDate(p.GasBaseInfo(5).toDouble())});
-        SetRow(g, 2, 0, true, {ResText(5608), p.GasBaseInfo(8)});
+        g.SetGridRowCells(0, 0, true, {ResText(5604), ResText(5605)});
+        g.SetGridRowCells(1, 0, true,
+               {ResText(5607), modDate::GeneralDate(p.GasBaseInfo(4).toDouble()) + QStringLiteral(" - ") +
+                                   modDate::GeneralDate(p.GasBaseInfo(5).toDouble())});
+        g.SetGridRowCells(2, 0, true, {ResText(5608), p.GasBaseInfo(8)});
         Align(g, 0, 0, 0, 1, kCentre);
         Align(g, 1, 0, 2, 1, kLeft);
         return;
@@ -322,11 +325,11 @@ void LogBrowsePage::fillSummaryOther()
     }
     Reset(g, 2, 5);
     g.setFixedRows(1);
-    SetRow(g, 0, 0, true, {ResText(5604), ResText(5605)});
-    SetRow(g, 1, 0, true, {ResText(5608), ids[0]});
-    SetRow(g, 2, 0, true, {ResText(5609), ids[1]});
-    SetRow(g, 3, 0, true, {ResText(5610), ids[2]});
-    SetRow(g, 4, 0, true, {ResText(5668), GeneralDate(base2.toDouble())});
+    g.SetGridRowCells(0, 0, true, {ResText(5604), ResText(5605)});
+    g.SetGridRowCells(1, 0, true, {ResText(5608), ids[0]});
+    g.SetGridRowCells(2, 0, true, {ResText(5609), ids[1]});
+    g.SetGridRowCells(3, 0, true, {ResText(5610), ids[2]});
+    g.SetGridRowCells(4, 0, true, {ResText(5668), modDate::GeneralDate(base2.toDouble())});
     Align(g, 0, 0, 0, 1, kCentre);
     Align(g, 1, 0, 3, 1, kLeft);
 }
@@ -345,7 +348,7 @@ void LogBrowsePage::fillIntervalTable()
     Reset(g, 6, 1);
     g.setFixedRows(1);
     const int first = s[4].max != float(Code::NoData) && s[0].max == float(Code::NoData) ? 4 : 0;
-    SetRow(g, 0, 0, false,
+    g.SetGridRowCells(0, 0, false,
            {ResText(5620), ResText(5621), modGasCommon::GasTitle(log, first), modGasCommon::GasTitle(log, 1),
             modGasCommon::GasTitle(log, 2), modGasCommon::GasTitle(log, 3)});
     // Sized once for every row that can be listed; the final count follows.
@@ -390,7 +393,7 @@ void LogBrowsePage::fillIntervalTable()
                     row[c] = text + modGasCommon::UnitSuffix(unitMode, s[size_t(c - 2)].ratio, v[size_t(c - 2)],
                                                              s[size_t(c - 2)].full, QString(), s[size_t(c - 2)].unit);
             }
-            SetRow(g, r, 0, false, row);
+            g.SetGridRowCells(r, 0, false, row);
             SetDateCell(g, r, t);
             ++written;
             ++valueRows;
@@ -445,14 +448,14 @@ void LogBrowsePage::fillIntervalTable()
                     const QString old = g.TextMatrix(r, 2);
                     if (old == modGasCommon::AbsentText) {
                         g.setTextMatrix(r, 2, text + unit);
-                        SetBack(g, r, 2, EventCodeColor(qint32(code), qint32(Back(g, r, 2))));
+                        SetBack(g, r, 2, modGasCommon::GetEventCodeColor(qint32(code), qint32(Back(g, r, 2))));
                     } else if (state) {
                         g.setTextMatrix(r, 2, old + QLatin1Char('/') + text + unit);
                     }
                 }
             } else if (code < float(Code::NoData)) {
                 g.setTextMatrix(r, offset + 2, eventText(code, c, nullptr));
-                SetBack(g, r, offset + 2, EventCodeColor(qint32(code), qint32(Back(g, r, offset + 2))));
+                SetBack(g, r, offset + 2, modGasCommon::GetEventCodeColor(qint32(code), qint32(Back(g, r, offset + 2))));
             } else {
                 g.setTextMatrix(r, offset + 2, eventText(code, c, nullptr));
             }
@@ -466,10 +469,10 @@ void LogBrowsePage::fillIntervalTable()
     }
 
     if (stopped && log.GasBaseInfo(3).toDouble() != modDate::EmptyImageDate)
-        SetRow(sum, 2, 0, true,
-               {ResText(5607), GeneralDate(log.GasBaseInfo(2).toDouble()) + ResText(5676) + GeneralDate(cutOff)});
+        sum.SetGridRowCells(2, 0, true,
+               {ResText(5607), modDate::GeneralDate(log.GasBaseInfo(2).toDouble()) + ResText(5676) + modDate::GeneralDate(cutOff)});
     if (sum.Rows() > 6)
-        SetRow(sum, 6, 0, true, {ResText(5611), QString::number(qint64(dataCount) + eventCount - hidden)});
+        sum.SetGridRowCells(6, 0, true, {ResText(5611), QString::number(qint64(dataCount) + eventCount - hidden)});
     g.setRows(int(qint64(eventOnly ? 0 : dataCount) + eventCount - hidden + 1));
 
     Align(g, 0, 0, g.Rows() - 1, 5, kCentre);
@@ -490,7 +493,7 @@ void LogBrowsePage::fillAlarmTable()
     const qint16 n = log.DataCount();
     Reset(g, 6, n + 1);
     g.setFixedRows(1);
-    SetRow(g, 0, 0, false,
+    g.SetGridRowCells(0, 0, false,
            {ResText(5620), ResText(5621), modGasCommon::GasTitle(log, 0), modGasCommon::GasTitle(log, 1),
             modGasCommon::GasTitle(log, 2), modGasCommon::GasTitle(log, 3)});
     for (qint16 k = 0; k < n; ++k) {
@@ -515,7 +518,7 @@ void LogBrowsePage::fillAlarmTable()
                                               s[size_t(c)].full, QString(), s[size_t(c)].unit);
             row << t;
         }
-        SetRow(g, k + 1, 0, false, row);
+        g.SetGridRowCells(k + 1, 0, false, row);
         SetDateCell(g, k + 1, log.DateTimes(k));
     }
     if (g.Rows() > 361)
@@ -555,7 +558,7 @@ void LogBrowsePage::fillHistoryTable()
         head << modGasCommon::GasTitle(h, c);
     if (!bump)
         head << modGasCommon::EmptyTitle;
-    SetRow(g, 0, 0, false, head);
+    g.SetGridRowCells(0, 0, false, head);
     auto cell = [&](float v, int slot) {
         const QString t = modGasCommon::ValueToText(v, s[size_t(slot)].point);
         return bump ? t : modGasCommon::ValueOrOver(t, s[size_t(slot)].full);
@@ -572,16 +575,16 @@ void LogBrowsePage::fillHistoryTable()
             a << QString::number(h.RealSeqNo(i));
             b << QString::number(h.RealSeqNo(i));
         }
-        SetRow(g, r, 0, false, a);
+        g.SetGridRowCells(r, 0, false, a);
         SetDateCell(g, r, h.Dates(i));
-        SetRow(g, r + 1, 0, false, b);
+        g.SetGridRowCells(r + 1, 0, false, b);
         if (bump) {
             QVariantList j{QString(), QString(), ResText(5683)};
             for (int c = 0; c < 5; ++c) {
                 const float v = h.Judge(qint16(c), i);
                 j << (v == 2 ? QStringLiteral("PASS") : v == 1 ? QStringLiteral("FAIL") : modGasCommon::AbsentText);
             }
-            SetRow(g, r + 2, 0, false, j);
+            g.SetGridRowCells(r + 2, 0, false, j);
         }
     }
     for (int r = 1; r < g.Rows(); ++r) {
@@ -619,20 +622,20 @@ void LogBrowsePage::fillEventTable()
     QVariantList head{ResText(5620), ResText(5621)};
     for (const QString &h : list.heads)
         head << h;
-    SetRow(g, 0, 0, false, head);
+    g.SetGridRowCells(0, 0, false, head);
     if (types == 8 && read) {
         GridControl &sum = *w.vfgSummary;
         Reset(sum, 2, 4);
         sum.setFixedRows(1);
-        SetRow(sum, 0, 0, true, {ResText(5604), ResText(5605)});
+        sum.SetGridRowCells(0, 0, true, {ResText(5604), ResText(5605)});
         // Without a head row the summary shows placeholders.
         const QString absent = modGasCommon::AbsentText;
         const QString date = !list.headFound        ? absent
                              : list.headDate.isNull() ? QString()
-                                                      : GeneralDate(list.headDate.toDouble());
-        SetRow(sum, 1, 0, true, {ResText(5608), list.headFound ? list.serialNo : absent});
-        SetRow(sum, 2, 0, true, {ResText(5610), list.headFound ? list.userID : absent});
-        SetRow(sum, 3, 0, true, {ResText(5668), date});
+                                                      : modDate::GeneralDate(list.headDate.toDouble());
+        sum.SetGridRowCells(1, 0, true, {ResText(5608), list.headFound ? list.serialNo : absent});
+        sum.SetGridRowCells(2, 0, true, {ResText(5610), list.headFound ? list.userID : absent});
+        sum.SetGridRowCells(3, 0, true, {ResText(5668), date});
         Align(sum, 0, 0, 0, 1, kCentre);
         Align(sum, 1, 0, 3, 1, kLeft);
     }
@@ -643,7 +646,7 @@ void LogBrowsePage::fillEventTable()
         QVariantList cells{QString::number(row), QString()};
         for (const QString &f : r.fields)
             cells << f;
-        SetRow(g, row, 0, false, cells);
+        g.SetGridRowCells(row, 0, false, cells);
         if (!r.date.isNull())
             SetDateCell(g, row, r.date.toDouble());
     }
@@ -666,7 +669,7 @@ void LogBrowsePage::fillSnapTable()
     QVariantList head{ResText(5620), ResText(5610), ResText(5609), ResText(5621)};
     for (int c = 0; c < 4; ++c)
         head << modGasCommon::GasTitle(log, c);
-    SetRow(g, 0, 0, false, head);
+    g.SetGridRowCells(0, 0, false, head);
     for (qint32 i = 0; i < n; ++i) {
         const int r = int(2 * qint64(i) + 1);
         const int gslot = log.GasValue(0, i) != float(Code::NoData) ? 0 : 4;
@@ -681,16 +684,16 @@ void LogBrowsePage::fillSnapTable()
             codes[size_t(k)] = modGasCommon::AlarmBitsToCode(qint16(log.GasEvent(qint16(slot), i)));
             states << modGasCommon::ValueToText(codes[size_t(k)], point);
         }
-        SetRow(g, r, 0, false, values);
+        g.SetGridRowCells(r, 0, false, values);
         SetDateCell(g, r, log.GasDate(i));
-        SetRow(g, r + 1, 0, false, states);
+        g.SetGridRowCells(r + 1, 0, false, states);
         for (int k = 0; k < 4; ++k) {
             const QString t = g.TextMatrix(r, k + 4);
             if (IsNumber(t)) {
                 const QString unit = log.GasListInfo(k == 0 && gslot == 4 ? 4 : k, 4).toString();
                 g.setTextMatrix(r, k + 4, t + QLatin1Char(' ') + unit);
             }
-            const quint32 colour = EventCodeColor(codes[size_t(k)], 0);
+            const quint32 colour = modGasCommon::GetEventCodeColor(codes[size_t(k)], 0);
             if (colour)
                 SetBack(g, r + 1, k + 4, colour);
         }
@@ -708,7 +711,7 @@ void LogBrowsePage::fillLeakTable()
     Reset(g, 6, int(n + 1));
     g.setFixedRows(1);
     const QString unit = log.GasListInfo(3, 4).toString();
-    SetRow(g, 0, 0, false,
+    g.SetGridRowCells(0, 0, false,
            {ResText(5620), ResText(5610), ResText(5609), QString(), ResText(5621),
             modGasCommon::GasTitleText(log.GasListInfo(3, 0).toString(), unit, log.GasListInfo(3, 1).toFloat(),
                                        qint16(log.GasListInfo(3, 3).toInt()))});
@@ -718,8 +721,8 @@ void LogBrowsePage::fillLeakTable()
                                                   log.GasFullScale(i, 3));
         if (IsNumber(value))
             value += QLatin1Char(' ') + unit;
-        SetRow(g, r, 0, false, {QString::number(r), log.UserID(i), log.StationID(i), log.GasMode(i), QString(), value});
-        g.setTextMatrix(r, 4, GeneralDate(log.GasDate(i)));
+        g.SetGridRowCells(r, 0, false, {QString::number(r), log.UserID(i), log.StationID(i), log.GasMode(i), QString(), value});
+        g.setTextMatrix(r, 4, modDate::GeneralDate(log.GasDate(i)));
         if (QTableWidgetItem *it = g.item(r, 4))
             it->setData(DateRole, log.GasDate(i));
         if (log.GasMode(i) == QLatin1String("BASE"))

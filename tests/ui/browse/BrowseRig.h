@@ -4,27 +4,43 @@
 #include "graph/uclTvqGraph.h"
 #include "ui/browse/BrowseDatasType.h"
 #include "platform/widgets/GridControl.h"
+#include "instrument/clsInstrument.h"
 #include "ui/browse/LogBrowsePage.h"
+#include "ui/common/PageControls.h"
+#include "ui/common/PageServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <memory>
 
+// What the detail hook was asked to open.
+struct DetailCall {
+    qint64 SeqNo;
+    qint32 LogKind;
+    QString ModelName;
+    double BaseDate;
+};
+
 // The Log Browse page on widgets of its own, with recorders in the hooks.
 struct BrowseRig {
     QWidget host;
-    browse::LogBrowseWidgets w;
+    PageControls controls;
+    BrowsePageControls &w = controls.browse;
+    PageServices services;
+    MainState state;
+    clsInstrument instrument;
     BrowseDatasType sel;
-    QString lastSave;
+    QString &lastSave = state.LastExportFile;
     int layouts = 0;
     QList<int> pageButtons;
-    QList<browse::PrintRequest> prints;
-    QList<browse::DetailRequest> details;
+    QList<PrintRequest> prints;
+    QList<DetailCall> details;
     int certificateMenus = 0;
     std::unique_ptr<browse::LogBrowsePage> page;
 
@@ -40,8 +56,9 @@ struct BrowseRig {
     {
         host.resize(1000, 700);
         for (int k = 0; k < 7; ++k)
-            w.fraMenu[size_t(k)] = make<QGroupBox>(&host, QStringLiteral("fraMenu%1").arg(k));
-        QWidget *p = w.fraMenu[3];
+            controls.fraMenu[size_t(k)] = make<QGroupBox>(&host, QStringLiteral("fraMenu%1").arg(k));
+        w.fraMenu3 = controls.fraMenu[3];
+        QWidget *p = w.fraMenu3;
         p->setGeometry(0, 0, 1000, 700);
         for (int k = 0; k < 2; ++k)
             w.optBrowse[size_t(k)] = make<QRadioButton>(p, QStringLiteral("optBrowse%1").arg(k));
@@ -63,15 +80,27 @@ struct BrowseRig {
         w.IntervalG = make<QLabel>(p, QStringLiteral("IntervalG"));
         w.Alarm0 = make<QLabel>(p, QStringLiteral("Alarm0"));
         w.Interval0 = make<QLabel>(p, QStringLiteral("Interval0"));
-        browse::LogBrowseHooks hooks;
-        hooks.LayoutWindow = [this] { ++layouts; };
-        hooks.cmdInst_Click = [this](int i) { pageButtons << i; };
-        hooks.Print = [this](const browse::PrintRequest &r) { prints << r; };
-        hooks.ShowDetail = [this](const browse::DetailRequest &r) { details << r; };
-        hooks.ShowCertificateMenu = [this] { ++certificateMenus; };
-        page = std::make_unique<browse::LogBrowsePage>(w, sel, lastSave, hooks);
+        w.mnuCertificate = new QMenu(&host);
+        w.btnCertificate = w.mnuCertificate->addAction(QStringLiteral("Report"));
+        QObject::connect(w.mnuCertificate, &QMenu::aboutToShow, [this] { ++certificateMenus; });
+        services.LayoutWindow = [this] { ++layouts; };
+        services.cmdInst_Click = [this](int i) { pageButtons << i; };
+        services.GoPrinter = [this](const PrintRequest &r) {
+            prints << r;
+            return true;
+        };
+        services.ShowDetailWindow = [this](qint64 seqNo, qint32 kind, const QString &model, double date) {
+            details << DetailCall{seqNo, kind, model, date};
+        };
+        page = std::make_unique<browse::LogBrowsePage>(
+            PageContext{host, services, controls, state, sel, instrument});
         w.optBrowse[0]->setChecked(true);
         w.chkBrowse[5]->setChecked(true);
+    }
+    ~BrowseRig()
+    {
+        if (w.mnuCertificate)
+            w.mnuCertificate->hide();
     }
 
     void table() { w.optBrowse[0]->setChecked(true); }

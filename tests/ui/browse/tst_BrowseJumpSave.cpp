@@ -42,14 +42,15 @@ qint32 StoreAlarm(const QString &serial, double date, const QString &model = kMo
 // The proposal and filter of every save dialog, answered from a queue.
 class RecordingMessages : public km::ScriptedMessages {
 public:
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter, QString *selectedFilter,
+                         bool confirmOverwrite) override
     {
         proposals << dir;
-        filters << filter;
-        return ScriptedMessages::saveFileName(title, dir, filter);
+        dialogFilters << filter;
+        return ScriptedMessages::saveFileName(title, dir, filter, selectedFilter, confirmOverwrite);
     }
     QStringList proposals;
-    QStringList filters;
+    QStringList dialogFilters;
 };
 
 QByteArray Read(const QString &path)
@@ -150,7 +151,7 @@ private slots:
         rig.page->vfgBrowse_MouseDown(1, 2, 2);
         QCOMPARE(rig.details.size(), leads ? 1 : 0);
         if (leads) {
-            QCOMPARE(rig.details[0].SeqNo, trend);
+            QCOMPARE(rig.details[0].SeqNo, qint64(trend));
             QCOMPARE(rig.details[0].LogKind, 2);
             QCOMPARE(rig.details[0].BaseDate, At(10, 0, 5));
             QCOMPARE(rig.details[0].ModelName, kModel);
@@ -210,7 +211,7 @@ private slots:
         rig.page->vfgBrowse_MouseDown(2, row, 3);
         QCOMPARE(rig.certificateMenus, chosen ? 1 : 0);
         if (chosen)
-            QCOMPARE(rig.page->CertificateRow, chosen);
+            QCOMPARE(int(rig.state.CertificateRow), chosen);
     }
 
     void defaultSaveNames_data()
@@ -267,8 +268,8 @@ private slots:
         rig.grid().setRows(1);
         rig.grid().setTextMatrix(0, 2, lelTitle ? QStringLiteral("CH4(100%LEL)") : QStringLiteral("O2(25.0vol%)"));
         rig.page->SaveShownLog();
-        QCOMPARE(messages.filters.size(), 1);
-        QTEST(int(messages.filters[0].split(QStringLiteral(";;")).size()), "items");
+        QCOMPARE(messages.dialogFilters.size(), 1);
+        QTEST(int(messages.dialogFilters[0].split(QStringLiteral(";;")).size()), "items");
     }
 
     void savingWritesAndKeepsTheOldFileOnFailure()

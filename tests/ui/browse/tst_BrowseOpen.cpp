@@ -16,7 +16,7 @@ using namespace browse;
 
 namespace {
 
-QString Caption(BrowseRig &rig) { return static_cast<QGroupBox *>(rig.w.fraMenu[3])->title(); }
+QString Caption(BrowseRig &rig) { return rig.w.fraMenu3->title(); }
 
 QString Enabled(BrowseRig &rig)
 {
@@ -115,8 +115,8 @@ private slots:
         }
         QTEST(rig.summary().Rows(), "summaryRows");
         QVERIFY(!rig.page->ViewsRefreshed);
-        QVERIFY(!rig.w.fraMenu[3]->isHidden());
-        QVERIFY(rig.w.fraMenu[2]->isHidden());
+        QVERIFY(!rig.w.fraMenu3->isHidden());
+        QVERIFY(rig.controls.fraMenu[2]->isHidden());
         QCOMPARE(rig.layouts, 1);
         if (!graphEnabled && types != 9)
             QVERIFY(rig.grid().Rows() >= 1);
@@ -128,11 +128,11 @@ private slots:
     {
         km::ScriptedMessages messages;
         BrowseRig rig;
-        rig.w.fraMenu[2]->show();
+        rig.controls.fraMenu[2]->show();
         rig.sel.Types = 0;
         rig.page->cmdDetail_Click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("No data selected. Select data to view.")});
-        QVERIFY(!rig.w.fraMenu[2]->isHidden());
+        QVERIFY(!rig.controls.fraMenu[2]->isHidden());
         QCOMPARE(rig.layouts, 0);
     }
 
@@ -187,8 +187,9 @@ private slots:
         QCOMPARE(rig.prints.size(), 1);
         QCOMPARE(rig.prints[0].PrintType, qint16(0));
         QCOMPARE(rig.prints[0].DataType, 11);
-        QCOMPARE(rig.prints[0].SeqNo, rig.sel.SeqNo);
-        QCOMPARE(rig.prints[0].SnapData, &rig.sel.Snap());
+        QCOMPARE(rig.prints[0].SeqNo, qint64(rig.sel.SeqNo));
+        QCOMPARE(rig.prints[0].selection, &rig.sel);
+        QCOMPARE(rig.prints[0].frmObj, rig.w.vfgBrowse);
         rig.w.cmdBrowse[4]->click();
         QCOMPARE(rig.pageButtons, QList<int>{2});
     }

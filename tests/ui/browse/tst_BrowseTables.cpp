@@ -61,8 +61,8 @@ private slots:
         for (int r = 0; r < 18; ++r)
             if (!expected[r].isEmpty())
                 QCOMPARE(rig.row(s, r), expected[r]);
-        QCOMPARE(s.TextMatrix(2, 1), cells::GeneralDate(At(10, 0, 0)) + QStringLiteral(" to ") +
-                                         cells::GeneralDate(At(10, 0, 30)));
+        QCOMPARE(s.TextMatrix(2, 1), modDate::GeneralDate(At(10, 0, 0)) + QStringLiteral(" to ") +
+                                         modDate::GeneralDate(At(10, 0, 30)));
         QCOMPARE(cells::Back(s, 8, 0), 0u);
         for (int c = 1; c < 5; ++c)
             QCOMPARE(cells::Back(s, 8, c), cells::Rgb(224, 224, 224));
@@ -197,9 +197,9 @@ private slots:
         QCOMPARE(filled, written);
         const QString period = rig.summary().TextMatrix(2, 1);
         if (written < 5)
-            QVERIFY2(period.endsWith(QStringLiteral(" to ") + cells::GeneralDate(At(10, 0, 10))), qPrintable(period));
+            QVERIFY2(period.endsWith(QStringLiteral(" to ") + modDate::GeneralDate(At(10, 0, 10))), qPrintable(period));
         else
-            QVERIFY(period.endsWith(cells::GeneralDate(At(10, 0, 30))));
+            QVERIFY(period.endsWith(modDate::GeneralDate(At(10, 0, 30))));
     }
 
     void eventRowsAndJoins_data()
