@@ -1,6 +1,7 @@
 // The summary grid and the record tables of the Log Browse page.
 #include "ui/browse/BrowseCells.h"
 #include "ui/browse/EventListRows.h"
+#include "ui/browse/IntervalEventRow.h"
 #include "ui/browse/LogBrowsePage.h"
 
 #include "foundation/ProgramSettings.h"
@@ -44,11 +45,6 @@ public:
 private:
     GridControl *m_g;
 };
-
-bool IsUnitCode(float code)
-{
-    return code == float(Code::UnitLel) || code == float(Code::UnitPpm) || code == float(Code::UnitVol);
-}
 
 QString RowText(qint64 n) { return QString::number(n); }
 
@@ -406,20 +402,9 @@ void LogBrowsePage::fillIntervalTable()
             stopped = true;
             break;
         }
-        std::array<float, 5> e{};
-        bool unitChange = false;
-        bool real = false;
-        for (int c = 0; c < 5; ++c) {
-            e[size_t(c)] = log.GasEvent(qint16(c), i).toFloat();
-            if (IsUnitCode(e[size_t(c)])) {
-                unitMode = qint16(e[size_t(c)]);
-                if (!debug)
-                    unitChange = true;
-            } else if (e[size_t(c)] < float(Code::NoData)) {
-                real = true;
-            }
-        }
-        if (unitChange && !real) {
+        const IntervalEventRow ev = ReadIntervalEventRow(log, i, debug, unitMode);
+        const std::array<float, 5> &e = ev.code;
+        if (ev.hidden()) {
             ++hidden;
             continue;
         }

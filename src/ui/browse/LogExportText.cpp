@@ -1,6 +1,7 @@
 #include "ui/browse/LogExportText.h"
 
 #include "ui/browse/EventListRows.h"
+#include "ui/browse/IntervalEventRow.h"
 
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
@@ -30,11 +31,6 @@ bool IsNumber(const QString &text)
     bool ok = false;
     modNumber::ParseNumber(text, &ok);
     return ok;
-}
-
-bool IsUnitCode(float code)
-{
-    return code == float(Code::UnitLel) || code == float(Code::UnitPpm) || code == float(Code::UnitVol);
 }
 
 // Lines made of fields; each field is quoted only where it has to be.
@@ -221,20 +217,9 @@ void IntervalText(clsInterval &log, bool barHole, const ExportFormat &fmt, Lines
         QStringList f;
         if (k < 0) {
             const qint32 i = -k - 1;
-            std::array<float, 5> e{};
-            bool unitChange = false;
-            bool real = false;
-            for (int c = 0; c < 5; ++c) {
-                e[size_t(c)] = log.GasEvent(qint16(c), i).toFloat();
-                if (IsUnitCode(e[size_t(c)])) {
-                    unitMode = qint16(e[size_t(c)]);
-                    if (!fmt.debugMode)
-                        unitChange = true;
-                } else if (e[size_t(c)] < float(Code::NoData)) {
-                    real = true;
-                }
-            }
-            if (unitChange && !real)
+            const IntervalEventRow ev = ReadIntervalEventRow(log, i, fmt.debugMode, unitMode);
+            const std::array<float, 5> &e = ev.code;
+            if (ev.hidden())
                 continue;
             std::array<QString, 4> cell;
             for (int c = 0; c < 4; ++c)
