@@ -6,7 +6,7 @@
 #include "print/PrintCells.h"
 #include "print/PrintError.h"
 #include "print/PrintTarget.h"
-#include "print/PrintTexts.h"
+#include "foundation/modDate.h"
 
 #include <limits>
 
@@ -33,7 +33,7 @@ void frmPrint::PrintCalibrationLog(PrintTarget &target)
     PrintRow(target, {ResText(5608), QString(), history.GasBaseInfo(8).toString()});
     PrintRow(target, {ResText(5609), QString(), history.GasBaseInfo(7).toString()});
     PrintRow(target, {ResText(5610), QString(), history.GasBaseInfo(6).toString()});
-    PrintRow(target, {ResText(5668), QString(), printtext::GeneralDate(history.GasBaseInfo(2).toDouble())});
+    PrintRow(target, {ResText(5668), QString(), modDate::GeneralDate(history.GasBaseInfo(2).toDouble())});
     PrintRow(target, {});
     PrintRow(target, {});
 
@@ -66,7 +66,7 @@ void frmPrint::PrintCalibrationLog(PrintTarget &target)
     };
     const qint32 n = history.DataCount();
     for (qint32 i = 0; i < n; ++i) {
-        PrintRow(target, QStringList{QString::number(i + 1), printtext::GeneralDate(history.Dates(i)),
+        PrintRow(target, QStringList{QString::number(i + 1), modDate::GeneralDate(history.Dates(i)),
                                      ResText(bump ? 5682 : 5633)} +
                              readings(i, false));
         PrintRow(target, QStringList{QString(), QString(), ResText(bump ? 5681 : 5634)} + readings(i, true));

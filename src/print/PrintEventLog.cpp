@@ -7,7 +7,7 @@
 #include "foundation/modGasCommon.h"
 #include "print/PrintError.h"
 #include "print/PrintTarget.h"
-#include "print/PrintTexts.h"
+#include "foundation/modDate.h"
 
 #include <QSqlError>
 
@@ -26,7 +26,7 @@ struct EventKind {
 
 QString Date(const QVariant &v)
 {
-    return v.isNull() ? QString() : printtext::GeneralDate(v.toDouble());
+    return v.isNull() ? QString() : modDate::GeneralDate(v.toDouble());
 }
 
 // A Null prints as an empty text.

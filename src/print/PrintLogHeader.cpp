@@ -12,7 +12,6 @@
 #include "print/PrintCells.h"
 #include "print/PrintError.h"
 #include "print/PrintTarget.h"
-#include "print/PrintTexts.h"
 
 using modMain::ResText;
 
@@ -71,7 +70,7 @@ QString Text(const clsLogRecord &r, int index)
 
 QString Date(const clsLogRecord &r, int index)
 {
-    return printtext::GeneralDate(r.GasBaseInfo(index).toDouble());
+    return modDate::GeneralDate(r.GasBaseInfo(index).toDouble());
 }
 
 const QString &Stars()
@@ -130,7 +129,7 @@ void frmPrint::PrintLogHeader(PrintTarget &target)
         QString period = Date(r, 2) + ResText(5676);
         const QVariant last = r.GasBaseInfo(3);
         if (last.isValid() && last.toDouble() != modDate::EmptyImageDate)
-            period += printtext::GeneralDate(last.toDouble());
+            period += modDate::GeneralDate(last.toDouble());
         PrintRow(target, {ResText(5607), period});
     }
     PrintRow(target, {ResText(5608), Text(r, 8)});

@@ -1,5 +1,6 @@
 #include "print/frmPrint.h"
 
+#include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "graph/uclTvqGraph.h"
@@ -8,8 +9,8 @@
 #include "print/PreviewGraph.h"
 #include "print/PrintError.h"
 #include "print/PrintTarget.h"
-#include "print/PrintTexts.h"
 #include "print/PrinterChoice.h"
+#include "ui/common/WidgetFonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,7 +233,7 @@ void frmPrint::PrintDocument(PrintTarget &target)
 void frmPrint::LoadPreviewGraph()
 {
     m_tvqPrint->CursorVisible(false);
-    QFont bold = m_tvqPrint->Font();
+    QFont bold = ToQFont(Settings().TableFont);
     bold.setBold(true);
     m_tvqPrint->Font(bold);
     if (DataType == PrintKind::IntervalTrend) {
@@ -317,7 +318,7 @@ void frmPrint::PrintPageHeader(PrintTarget &target)
     target.Print(QStringLiteral("KM-7160 Data Logger"), false);
     target.Print(KindText(), false);
     target.FontSize(9);
-    const QString date = printtext::GeneralDate(modDate::Now());
+    const QString date = modDate::GeneralDate(modDate::Now());
     target.CurrentX(sw - target.TextWidth(date) - 300);
     target.Print(date, true);
     target.FontBold(false);

@@ -1,6 +1,8 @@
 #include "print/frmSetPrinter.h"
 
+#include "foundation/ProgramSettings.h"
 #include "platform/widgets/Twips.h"
+#include "ui/common/WidgetFonts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,6 +40,12 @@ frmSetPrinter::frmSetPrinter(QWidget *parent)
     m_cmdCan->setObjectName(QStringLiteral("cmdCan"));
     m_cmdCan->setGeometry(Twips::ToPixels(1920, 480, 1452, 372));
     m_cmdCan->setAutoDefault(false);
+
+    // Every control shows the table font.
+    const QFont table = ToQFont(Settings().TableFont);
+    for (QWidget *w : {static_cast<QWidget *>(m_lblTitle), static_cast<QWidget *>(m_cmbList),
+                       static_cast<QWidget *>(m_cmdOk), static_cast<QWidget *>(m_cmdCan)})
+        w->setFont(table);
 
     connect(m_cmdOk, &QPushButton::clicked, this, &frmSetPrinter::cmdOk_Click);
     connect(m_cmdCan, &QPushButton::clicked, this, &frmSetPrinter::cmdCan_Click);

@@ -7,6 +7,7 @@
 
 class BrowseDatasType;
 class clsInstrument;
+class PrintTarget;
 class QWidget;
 struct PageControls;
 
@@ -29,14 +30,17 @@ struct DetailRequest {
     BrowseViewState view;  // filled by the opener from the Log Browse page
 };
 
-// One print request, as a caller sets it on the print window before GoPrinter.
+// One print request, as a caller sets it on the print window before GoPrinter
+// (the print form, src/print/frmPrint.h, says what each kind needs).
 struct PrintRequest {
-    qint16 PrintType = 0;                  // 0 the table; any other value the graph
+    qint16 PrintType = 0;                  // 0 the table; any other value the graph (kinds 1 and 2 only)
     qint32 DataType = 0;                   // the print kind (log kind; 4, 12 due lists; 15 report)
-    qint16 SeqNo = 0;
+    qint64 SeqNo = 0;                      // Log_head.SeqNo of the printed log (kinds 3, 5 to 8, 10)
     QString ModelName;
     BrowseDatasType *selection = nullptr;  // the records by kind (Interval, Alarm, Snap, Leak)
-    QWidget *frmObj = nullptr;             // the window whose controls the print reads
+    QWidget *frmObj = nullptr;             // the GridControl printed: a record table or a due list
+    // Kind 15: draws the report page after the report head.
+    std::function<void(PrintTarget &)> PrintCertificate;
 };
 
 // Members of the main window that the pages share. frmMain holds them.
@@ -95,8 +99,9 @@ struct PageServices {
     std::function<void()> ShowInstrument;
     std::function<void()> ShowOptionSettings;
 
-    // Print window: carries out one request (hidden, choosing the printer).
-    std::function<void(const PrintRequest &)> GoPrinter;
+    // Print window: carries out one request (hidden, choosing the printer);
+    // false when nothing was printed (cancelled, or a failure already reported).
+    std::function<bool(const PrintRequest &)> GoPrinter;
     // Detail window, shown modally for an alarm-trend log; the opener adds the
     // Log Browse page's view state.
     std::function<void(qint64 seqNo, qint32 kind, const QString &model, double baseDate)> ShowDetailWindow;

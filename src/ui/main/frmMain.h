@@ -137,6 +137,7 @@ private:
     void setLamp(int index, const LampColors &c);
     void setCaption(const QString &name, int textId);
     void ApplyLayoutModel();
+    void FitDesignSizesToText();
 
     QHash<QString, QWidget *> m_controls;
     PageControls m_pages;

@@ -2,6 +2,7 @@
 // code and the layout refer to it.
 #include "foundation/ProgramSettings.h"
 #include "graph/uclTvqGraph.h"
+#include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
 #include "ui/main/StatusLamp.h"
 #include "ui/main/frmMain.h"
@@ -66,7 +67,7 @@ void frmMain::BuildControls()
     qobject_cast<QGroupBox *>(pages[2])->setTitle(QStringLiteral("Log In/Out"));
     qobject_cast<QGroupBox *>(pages[6])->setTitle(QStringLiteral("Time"));
     for (int i = 0; i < MainLayout::kPageButtons; ++i) {
-        auto *b = make<QPushButton>(central, N("cmdInst", i));
+        auto *b = make<CommandButton>(central, N("cmdInst", i));
         m_pages.cmdInst[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdInst_Click(i); });
     }
@@ -134,13 +135,13 @@ void frmMain::BuildDownloadPage(QWidget *page)
     }
     auto *cmds = c.fraDown[2] = make<QGroupBox>(page, N("fraDown", 2));
     for (int k = 0; k <= 5; ++k) {
-        auto *b = c.cmdDown[k] = make<QPushButton>(cmds, N("cmdDown", k));
+        auto *b = c.cmdDown[k] = make<CommandButton>(cmds, N("cmdDown", k));
         connect(b, &QPushButton::clicked, this, [this, k] {
             if (m_services.cmdDown_Click)
                 m_services.cmdDown_Click(k);
         });
     }
-    auto *imp = c.cmdInportDat = make<QPushButton>(cmds, N("cmdInportDat"));
+    auto *imp = c.cmdInportDat = make<CommandButton>(cmds, N("cmdInportDat"));
     imp->setText(QStringLiteral("Import Data File"));
     connect(imp, &QPushButton::clicked, this, [this] {
         if (m_services.cmdInportDat_Click)
@@ -174,15 +175,17 @@ void frmMain::BuildDataPage(QWidget *page)
     }
     auto *list = c.lvwLog = make<QTreeWidget>(page, N("lvwLog"));
     list->setRootIsDecorated(false);
+    // No columns until the list is filled: an empty header, not Qt's "1".
+    list->setHeaderLabels({QString()});
     c.vfgLog = make<GridControl>(page, N("vfgLog"));
-    c.cmdDetail = make<QPushButton>(page, N("cmdDetail"));
+    c.cmdDetail = make<CommandButton>(page, N("cmdDetail"));
     connect(c.cmdDetail, &QPushButton::clicked, this, [this] {
         if (m_services.cmdDetail_Click)
             m_services.cmdDetail_Click();
     });
     c.chkRawData = make<QCheckBox>(page, N("chkRawData"));
     c.chkRawData->setText(QStringLiteral("Export Raw Data"));
-    c.cmdLogInst = make<QPushButton>(page, N("cmdLogInst"));
+    c.cmdLogInst = make<CommandButton>(page, N("cmdLogInst"));
     c.cmdLogInst->hide();
     c.mnuDeletes = makeMenu(N("mnuDeletes"), N("mnuDelete"), QStringLiteral("Delete"), &c.mnuDelete);
 }
@@ -206,7 +209,7 @@ void frmMain::BuildBrowsePage(QWidget *page)
     c.lblTitle1 = make<QLabel>(page, N("lblTitle", 1));
     c.cmbBrowse = make<QComboBox>(page, N("cmbBrowse"));
     for (int k = 0; k <= 4; ++k)
-        c.cmdBrowse[k] = make<QPushButton>(page, N("cmdBrowse", k));
+        c.cmdBrowse[k] = make<CommandButton>(page, N("cmdBrowse", k));
     c.cmdBrowse[1]->hide();
     QLabel **pictures[] = {&c.AlarmG, &c.IntervalG, &c.Alarm0, &c.Interval0};
     const char *pictureNames[] = {"AlarmG", "IntervalG", "Alarm0", "Interval0"};
@@ -229,7 +232,7 @@ void frmMain::BuildHistoryPage(QWidget *page)
         });
     }
     c.vfgHistory = make<GridControl>(cal, N("vfgHistory"));
-    c.cmdLastCal = make<QPushButton>(cal, N("cmdLastCal"));
+    c.cmdLastCal = make<CommandButton>(cal, N("cmdLastCal"));
     auto *bump = c.fraMenu42 = make<QGroupBox>(page, N("fraMenu42"));
     for (int k = 0; k < 3; ++k) {
         auto *o = c.optBumpHistory[k] = make<QRadioButton>(bump, N("optBumpHistory", k));
@@ -239,7 +242,7 @@ void frmMain::BuildHistoryPage(QWidget *page)
         });
     }
     c.vfgBumpHistory = make<GridControl>(bump, N("vfgBumpHistory"));
-    c.cmdLastBump = make<QPushButton>(bump, N("cmdLastBump"));
+    c.cmdLastBump = make<CommandButton>(bump, N("cmdLastBump"));
     c.mnuHistDels = makeMenu(N("mnuHistDels"), N("mnuHistDel"), QStringLiteral("Delete"), &c.mnuHistDel);
     c.mnuBumpHistDels =
         makeMenu(N("mnuBumpHistDels"), N("mnuBumpHistDel"), QStringLiteral("Delete"), &c.mnuBumpHistDel);
@@ -251,7 +254,7 @@ void frmMain::BuildOptionPage(QWidget *page)
     auto *fontBox = c.fraOption[0] = make<QGroupBox>(page, N("fraOption", 0));
     auto *c0 = c.fraOptionCenter0 = borderless(make<QFrame>(fontBox, N("fraOptionCenter0")));
     for (int k = 0; k <= 6; ++k)
-        c.cmdOptionDisp[k] = make<QPushButton>(c0, N("cmdOptionDisp", k));
+        c.cmdOptionDisp[k] = make<CommandButton>(c0, N("cmdOptionDisp", k));
     c.cmdOptionDisp[6]->hide();
     auto *statusBox = c.fraOption[1] = make<QGroupBox>(page, N("fraOption", 1));
     auto *c1 = c.fraOptionCenter1 = borderless(make<QFrame>(statusBox, N("fraOptionCenter1")));
@@ -275,14 +278,14 @@ void frmMain::BuildOptionPage(QWidget *page)
     c.cmbIntermittence = make<QComboBox>(c1, N("cmbIntermittence"));
     c.cmbIntermittence->hide();
     for (int k = 0; k <= 3; ++k)
-        c.cmdOption[k] = make<QPushButton>(page, N("cmdOption", k));
+        c.cmdOption[k] = make<CommandButton>(page, N("cmdOption", k));
     c.cmdOption[2]->hide();
     c.cmdOption[3]->hide();
     c.vfgOption = make<GridControl>(page, N("vfgOption"));
     auto *calBox = c.fraOption[2] = make<QGroupBox>(page, N("fraOption", 2));
     c.vfgCal = make<GridControl>(calBox, N("vfgCal"));
     for (int k = 0; k < 3; ++k)
-        c.cmdCal[k] = make<QPushButton>(calBox, N("cmdCal", k));
+        c.cmdCal[k] = make<CommandButton>(calBox, N("cmdCal", k));
     calBox->hide();
 }
 
@@ -297,7 +300,7 @@ void frmMain::BuildTimePage(QWidget *page)
     auto *items = c.fraItem = make<QGroupBox>(page, N("fraItem"));
     for (int k = 1; k <= 7; ++k)
         c.chkItem[k] = make<QCheckBox>(items, N("chkItem", k));
-    c.cmdSave = make<QPushButton>(page, N("cmdSave"));
+    c.cmdSave = make<CommandButton>(page, N("cmdSave"));
     c.cmdSave->setText(QStringLiteral("Save"));
     c.vfgTimeSummary = make<GridControl>(page, N("vfgTimeSummary"));
 }

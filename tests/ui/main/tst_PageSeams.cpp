@@ -1,7 +1,12 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "foundation/modDate.h"
+#include "platform/Clock.h"
+#include "RecordingLink.h"
 #include "ui/browse/BrowseDatasType.h"
+#include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
+#include "platform/widgets/Twips.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
 #include "ui/common/DownloadLog.h"
@@ -102,6 +107,56 @@ private Q_SLOTS:
         ctx.services.cmdInst_Click(4);
         QCOMPARE(w.visiblePage(), 5);
         QVERIFY(ctx.services.LayoutWindow && ctx.services.AskPassword);
+    }
+
+    // What a new user saw clipped or overprinted at the window's start size.
+    void captionsFitTheirControls()
+    {
+        TempDataFolder folder;
+        frmMain w;
+        Settings().DebugMode = true;
+        w.InitDefaults();
+        w.SetLanguageCaptions();
+        w.resize(Twips::ToPixels(12315), Twips::ToPixels(7710));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const PageControls &p = w.pages();
+        for (QPushButton *b : p.cmdInst) {
+            auto *button = qobject_cast<CommandButton *>(b);
+            QVERIFY(button);
+            QVERIFY2(b->rect().contains(button->CaptionRect()), qPrintable(b->text()));
+        }
+        QCOMPARE(p.cmdInst[1]->text(), QStringLiteral("Instrument Information"));
+
+        const DownloadPageControls &d = p.download;
+        QVERIFY(d.chkAutoLoad[0]->height() >= d.chkAutoLoad[0]->sizeHint().height());
+        QVERIFY(d.chkAutoLoad[1]->y() >= d.chkAutoLoad[0]->geometry().bottom());
+        QVERIFY(d.fraDown[1]->rect().contains(d.chkAutoLoad[1]->geometry()));
+
+        w.cmdInst_Click(2);
+        QVERIFY(p.data.chkRawData->isVisible());
+        QVERIFY(p.data.chkRawData->width() >= p.data.chkRawData->sizeHint().width());
+        QCOMPARE(p.data.lvwLog->headerItem()->text(0), QString());
+
+        // The history page shows its caption once, in the calibration box.
+        QCOMPARE(p.history.fraMenu4->title(), QString());
+        QCOMPARE(p.history.fraMenu41->title(), QStringLiteral("Last Calibration"));
+        Settings().DebugMode = false;
+    }
+
+    // The serial log's standby line shows its date as every other text does.
+    void standbyLineInGeneralDate()
+    {
+        km::ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 30, 5)));
+        km::ScopedClock use(&clock);
+        frmMain w;
+        auto link = std::make_unique<RecordingLink>();
+        RecordingLink *log = link.get();
+        w.setLink(std::move(link));
+        w.FirstActivation = true;
+        w.Activate();
+        QCOMPARE(log->log, QStringList{QStringLiteral("Serial Port Standby. Date = ") +
+                                       modDate::GeneralDate(modDate::MakeDate(2026, 3, 1, 14, 30, 5))});
     }
 
     void detailWindowGetsTheBrowseView()
