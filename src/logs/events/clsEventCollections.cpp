@@ -23,13 +23,7 @@ QByteArray HeldBlock(const Image &image, qint64 held, qint32 address)
 template <typename Record>
 bool GasEventLogs<Record>::ReadBinaryLog(const QString &imagePath)
 {
-    Image image;
-    QString why;
-    if (!image.Load(imagePath, &why)) {
-        this->setMessageString(why);
-        return false;
-    }
-    return ReadBinaryLog(image);
+    return ReadImageFile(*this, imagePath);
 }
 
 template <typename Record>
@@ -63,13 +57,7 @@ bool GasEventLogs<Record>::ReadBinaryLog(const Image &image)
 
 bool clsPowerEvents::ReadBinaryLog(const QString &imagePath)
 {
-    Image image;
-    QString why;
-    if (!image.Load(imagePath, &why)) {
-        setMessageString(why);
-        return false;
-    }
-    return ReadBinaryLog(image);
+    return ReadImageFile(*this, imagePath);
 }
 
 bool clsPowerEvents::ReadBinaryLog(const Image &image)

@@ -27,16 +27,7 @@ public:
     // Walks every block of the region. True when the image was read and no
     // block had to be dropped; false otherwise (MessageString or FailLine
     // says why; the logs taken stay in the collection).
-    bool ReadBinaryLog(const QString &imagePath) override
-    {
-        modBinaryDump::Image image;
-        QString why;
-        if (!image.Load(imagePath, &why)) {
-            this->setMessageString(why);
-            return false;
-        }
-        return ReadBinaryLog(image);
-    }
+    bool ReadBinaryLog(const QString &imagePath) override { return ReadImageFile(*this, imagePath); }
     // The same walk on an image already in memory.
     bool ReadBinaryLog(const modBinaryDump::Image &image)
     {

@@ -8,13 +8,7 @@ using namespace modBinaryDump;
 
 bool clsAlarms::ReadBinaryLog(const QString &imagePath)
 {
-    Image image;
-    QString why;
-    if (!image.Load(imagePath, &why)) {
-        setMessageString(why);
-        return false;
-    }
-    return ReadBinaryLog(image);
+    return ReadImageFile(*this, imagePath);
 }
 
 bool clsAlarms::ReadBinaryLog(const Image &image)
