@@ -238,10 +238,8 @@ void frmMain::InitDefaults()
         if (s.CalibRange[g] == 0)
             s.CalibRange[g] = calibRange[g];
     }
-    for (float &w : s.PrintWidths) {
-        if (w < 1 || w > 100)
-            w = 1;
-    }
+    for (float &w : s.PrintWidths)
+        w = UsablePrintWidth(w);
     if (s.CalSpanOffWait == 0)
         s.CalSpanOffWait = 45;
     if (s.CalSpanOnWait == 0)
@@ -395,7 +393,7 @@ void frmMain::SetWindowSize()
     const QSizeF size = MainLayout::StartSize(s.ExecuteCount, screen, QSizeF(s.WindowWidth, s.WindowHeight));
     resize(Twips::ToPixels(size.width()), Twips::ToPixels(size.height()));
     const QSize px(Twips::ToPixels(screen.width()), Twips::ToPixels(screen.height()));
-    move((px.width() - width()) / 2, (px.height() - height()) / 2);
+    move(qMax(0, (px.width() - width()) / 2), qMax(0, (px.height() - height()) / 2));
     if (s.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
