@@ -4,6 +4,8 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -26,6 +28,37 @@ QStringList Rows(int n, int cols)
     for (int c = 0; c < cols; ++c)
         row << QStringLiteral("r%1").arg(n);
     return row;
+}
+
+// Height in points of the first word of a page that reads `text`; 0 when none.
+double WordHeight(const QString &pdf, int page, const QString &text)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return 0;
+    static const QRegularExpression word(
+        QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3) == text)
+            return m.captured(2).toDouble() - m.captured(1).toDouble();
+    }
+    return 0;
+}
+
+// Width and height of the first page in points.
+QSizeF PageSize(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000))
+        return {};
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 } // namespace
@@ -97,6 +130,36 @@ private Q_SLOTS:
                 QVERIFY2(last.startsWith(QLatin1Char('r')) && last.section(QLatin1Char(' '), 0, 0).mid(1).toInt() % 2 == 0,
                          qPrintable(last));
             }
+        }
+    }
+
+    // Due lists print in landscape; a printer that keeps the page upright
+    // gets the smaller font on every page, after each page head too.
+    void dueListOrientation()
+    {
+        QList<QStringList> rows;
+        for (int r = 1; r <= 150; ++r)
+            rows << Rows(r, 10);
+        GridControl grid;
+        FillGrid(grid, Rows(0, 10), rows);
+        double landscapeRow = 0;
+        for (bool portraitOnly : {false, true}) {
+            PrintRig rig;
+            rig.choice.portraitOnly = portraitOnly;
+            rig.form.DataType = PrintKind::BumpDueList;
+            rig.form.PrintType = 0;
+            rig.form.frmObj = &grid;
+            QVERIFY(rig.form.GoPrinter());
+            const QSizeF page = PageSize(rig.pdf());
+            QCOMPARE(page.width() > page.height(), !portraitOnly);
+            const double first = WordHeight(rig.pdf(), 1, QStringLiteral("r1"));
+            const double later = WordHeight(rig.pdf(), 2, QStringLiteral("r0"));
+            QVERIFY(first > 0);
+            QVERIFY(qAbs(first - later) < 0.01); // the heads on page 2 in the same font as the rows
+            if (!portraitOnly)
+                landscapeRow = first;
+            else
+                QVERIFY(first < 0.8 * landscapeRow);
         }
     }
 

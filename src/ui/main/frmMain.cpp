@@ -4,6 +4,7 @@
 #include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "foundation/modDate.h"
 #include "foundation/modPassword.h"
 #include "foundation/modUtilities.h"
 #include "graph/uclTvqGraph.h"
@@ -192,7 +193,8 @@ bool frmMain::Load()
 
     SetWindowSize();
 
-    m_pages.option.lblOption[5]->setProperty("Tag", km::Clock::instance().now().toString(Qt::ISODate));
+    // The clock labels compare the time text they would show with this tag.
+    m_pages.option.lblOption[5]->setProperty("Tag", modDate::GeneralDate(modDate::Now()));
     m_pages.option.fraOption[1]->show();
     m_pages.option.fraOption[2]->hide();
 
@@ -438,7 +440,7 @@ void frmMain::Activate()
         for (int i = 0; i < MainLayout::kPageCount; ++i)
             m_pages.fraMenu[i]->hide();
         m_pages.fraMenu[0]->show();
-        link().AddLog(ResText(5541, km::Clock::instance().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
+        link().AddLog(ResText(5541, km::Clock::instance().now()));
         FirstActivation = false;
     }
     LayoutWindow();

@@ -1,5 +1,8 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "foundation/modDate.h"
+#include "platform/Clock.h"
+#include "RecordingLink.h"
 #include "ui/browse/BrowseDatasType.h"
 #include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
@@ -139,6 +142,21 @@ private Q_SLOTS:
         QCOMPARE(p.history.fraMenu4->title(), QString());
         QCOMPARE(p.history.fraMenu41->title(), QStringLiteral("Last Calibration"));
         Settings().DebugMode = false;
+    }
+
+    // The serial log's standby line shows its date as every other text does.
+    void standbyLineInGeneralDate()
+    {
+        km::ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 30, 5)));
+        km::ScopedClock use(&clock);
+        frmMain w;
+        auto link = std::make_unique<RecordingLink>();
+        RecordingLink *log = link.get();
+        w.setLink(std::move(link));
+        w.FirstActivation = true;
+        w.Activate();
+        QCOMPARE(log->log, QStringList{QStringLiteral("Serial Port Standby. Date = ") +
+                                       modDate::GeneralDate(modDate::MakeDate(2026, 3, 1, 14, 30, 5))});
     }
 
     void detailWindowGetsTheBrowseView()
