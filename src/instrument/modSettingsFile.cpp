@@ -312,7 +312,7 @@ QStringList buildLines()
     QStringList l;
     const QString sc = QStringLiteral(";");
     l << sc << sc + QString(12, QLatin1Char(' ')) + QStringLiteral("KM-7160  - Data Logger Management Program")
-      << QStringLiteral(";      Last update = ") + modDate::Format(modDate::Now(), QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+      << QStringLiteral(";      Last update = ") + modDate::GeneralDate(modDate::Now())
       << QStringLiteral(";         Delimiter is tab,comma(,) character")
       << QStringLiteral(";           This file is changed set menu") << sc << sc << QString();
     l << entry(QStringLiteral("Execute Count"), {num(qint64(s.ExecuteCount) + 1)})

@@ -1,6 +1,6 @@
-#include "foundation/modDate.h"
 #include "foundation/ResText.h"
 #include "foundation/StringTable.h"
+#include "foundation/modDate.h"
 #include "support/TestRegistry.h"
 
 #include <QDateTime>

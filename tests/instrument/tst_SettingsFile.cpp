@@ -1,7 +1,9 @@
 #include "foundation/ProgramSettings.h"
+#include "foundation/modDate.h"
 #include "foundation/modPassword.h"
 #include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
+#include "platform/Clock.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
 
@@ -81,6 +83,17 @@ private Q_SLOTS:
         QCOMPARE(lines[138], QByteArray("KM-7160\t\r")); // empty password: key and tab
         QCOMPARE(lines[140], QByteArray("DataLocation\t''\r")); // texts are written quoted
         QVERIFY(!bytes.contains("LIMITDAYS") && !bytes.contains("LimitDays"));
+    }
+
+    // The header's date takes the general date form, as every dated text does.
+    void headerDateInGeneralDate()
+    {
+        km::ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 30, 5)));
+        km::ScopedClock use(&clock);
+        QVERIFY(WriteSettingsFile());
+        const QString expected = QStringLiteral(";      Last update = ") +
+                                 modDate::GeneralDate(modDate::MakeDate(2026, 3, 1, 14, 30, 5)) + QStringLiteral("\r\n");
+        QVERIFY(QString::fromUtf8(readAll(SettingsFilePath())).contains(expected));
     }
 
     void roundTripKeepsEveryKey()

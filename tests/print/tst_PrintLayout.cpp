@@ -1,5 +1,6 @@
 #include "PrintRig.h"
 
+#include "foundation/ProgramSettings.h"
 #include "graph/GraphModel.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -179,6 +180,34 @@ private Q_SLOTS:
         QCOMPARE(g.SampleVisible(0), enable0 || enable4);
         QCOMPARE(g.ValueName(0), QString::fromLatin1(!enable0 && enable4 ? "G4" : "G0"));
         QCOMPARE(g.valueX(0), Minute(0));
+    }
+
+    // The settings' print line widths, as read from the file, reach the graph
+    // only within 1 to 100.
+    void printWidths_data()
+    {
+        QTest::addColumn<float>("data");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<float>("dataUsed");
+        QTest::addColumn<float>("scaleUsed");
+        QTest::newRow("in range") << 3.0f << 100.0f << 3.0f << 100.0f;
+        QTest::newRow("below and above") << 0.5f << 101.0f << 1.0f << 1.0f;
+    }
+    void printWidths()
+    {
+        QFETCH(float, data);
+        QFETCH(float, scale);
+        QFETCH(float, dataUsed);
+        QFETCH(float, scaleUsed);
+        const std::array<float, 2> kept = Settings().PrintWidths;
+        Settings().PrintWidths = {data, scale};
+        clsInterval log;
+        IntervalLog(log, {1, 2}, true, false, 1);
+        GraphModel g;
+        previewgraph::LoadIntervalGraph(g, log);
+        Settings().PrintWidths = kept;
+        QCOMPARE(g.DrawLineWidth(), dataUsed);
+        QCOMPARE(g.ScaleLineWidth(), scaleUsed);
     }
 
     void alarmGraph_data()

@@ -238,10 +238,8 @@ void frmMain::InitDefaults()
         if (s.CalibRange[g] == 0)
             s.CalibRange[g] = calibRange[g];
     }
-    for (float &w : s.PrintWidths) {
-        if (w < 1 || w > 100)
-            w = 1;
-    }
+    for (float &w : s.PrintWidths)
+        w = UsablePrintWidth(w);
     if (s.CalSpanOffWait == 0)
         s.CalSpanOffWait = 45;
     if (s.CalSpanOnWait == 0)
