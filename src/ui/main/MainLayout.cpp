@@ -390,8 +390,10 @@ void OptionColumns(LayoutModel &m, const QString &lang)
 
 QSizeF StartSize(qint32 executeCount, const QSizeF &screen, const QSizeF &saved)
 {
+    // A saved size larger than the screen (a damaged settings file can hold
+    // any number) is cut to the screen.
     if (executeCount != 1)
-        return saved;
+        return saved.boundedTo(screen);
     return QSizeF(qMax(0.8 * screen.width(), 11640.0), qMax(0.6 * screen.height(), 8250.0));
 }
 

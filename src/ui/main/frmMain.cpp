@@ -393,7 +393,7 @@ void frmMain::SetWindowSize()
     const QSizeF size = MainLayout::StartSize(s.ExecuteCount, screen, QSizeF(s.WindowWidth, s.WindowHeight));
     resize(Twips::ToPixels(size.width()), Twips::ToPixels(size.height()));
     const QSize px(Twips::ToPixels(screen.width()), Twips::ToPixels(screen.height()));
-    move((px.width() - width()) / 2, (px.height() - height()) / 2);
+    move(qMax(0, (px.width() - width()) / 2), qMax(0, (px.height() - height()) / 2));
     if (s.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
