@@ -29,6 +29,15 @@ public:
     // Prepares sql and binds values in order; on failure the query is not
     // active and errorText() says why.
     QSqlQuery prepare(const QString &sql, const QVariantList &values = {});
+    // Binds values in order to q, prepared from sql, as every statement binds
+    // them: an empty text binds as '' (a null text would be stored as NULL),
+    // and a text longer than the width of the column it goes into or is
+    // compared with is cut to that width; a cut that a statement stores is
+    // written once to the serial log.
+    static void BindValues(QSqlQuery &q, const QString &sql, const QVariantList &values);
+    // The width of a text column of the log database, 0 for a column
+    // without one.
+    static int TextWidth(const QString &column);
     // Runs a statement; false (and errorText) on failure.
     [[nodiscard]] bool exec(const QString &sql, const QVariantList &values = {});
     // Runs a query for reading; check isActive() on the result.

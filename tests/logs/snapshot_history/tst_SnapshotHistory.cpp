@@ -1,8 +1,8 @@
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "instrument/clsInstrument.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
 #include "logs/snapshot_history/clsHistorys.h"
+#include "logs/snapshot_history/clsLeak.h"
 #include "logs/snapshot_history/clsSnapShots.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
@@ -176,9 +176,13 @@ private slots:
                                      "AND Gas3Point = -101")),
                  1);
         const qint64 calKey = Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 3"));
-        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ? AND Gas1After = 20.9"), {calKey}), 1);
+        // The unused gas slot stores '' for its name and unit, not NULL.
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ? AND Gas1After = 20.9 "
+                                     "AND Gas3Name = '' AND Gas3Unit = ''"),
+                      {calKey}),
+                 1);
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Bump WHERE Gas1Judge = 2 AND Gas2Judge = 1 "
-                                     "AND Gas3Judge = 0 AND Gas3Before = -101")),
+                                     "AND Gas3Judge = 0 AND Gas3Before = -101 AND Gas3Name = '' AND Gas3Unit = ''")),
                  1);
 
         // A later download holds the old blocks and one new calibration date:
@@ -391,8 +395,7 @@ private slots:
         if (power)
             MakePowerPeriod(At(10, 0), At(11, 0));
 
-        BrowseDatasType selection;
-        clsSnapShot &snap = selection.Snap();
+        clsSnapShot snap;
         snap.ClearDatas();
         snap.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 11 AND ABS(Dates - ?) < 0.00001"),
                                   {At(10, 20)})));
@@ -406,7 +409,7 @@ private slots:
         QCOMPARE(snap.GasBaseInfo(5).toDouble(), power ? At(11, 0) : At(10, 20));
         QCOMPARE(snap.GasListInfo(4, 0).toString(), QStringLiteral("G6"));
 
-        clsLeak &leak = selection.Leak();
+        clsLeak leak;
         leak.ClearDatas();
         leak.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 13 AND LunchBreak = 3"))));
         leak.setModelName(kModel);
@@ -422,20 +425,6 @@ private slots:
         leak.setSeqNo(12345);
         QVERIFY(!leak.ReLoad());
         QCOMPARE(leak.LeakCount(), 0);
-    }
-
-    void browseSelectionMakesRecordsOnFirstUse()
-    {
-        BrowseDatasType selection;
-        selection.setModelName(kModel);
-        QCOMPARE(selection.Alarm().ModelName(), kModel);
-        QVERIFY(selection.Snap().ModelName().isEmpty());
-        QCOMPARE(selection.Interval().GasBaseInfo(8).toString(), QString(20, QLatin1Char('-')));
-        selection.Power().setSeqNo(5);
-        selection.Trouble().setSeqNo(6);
-        selection.resetPower();
-        QCOMPARE(selection.Power().SeqNo(), 0);
-        QCOMPARE(selection.Trouble().SeqNo(), 6);
     }
 
     void failingInsertRollsBack_data()
