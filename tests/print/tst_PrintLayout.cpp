@@ -210,6 +210,40 @@ private Q_SLOTS:
         QCOMPARE(g.ScaleLineWidth(), scaleUsed);
     }
 
+    // A log that still needs points past the graph's capacity stops there.
+    void intervalGraphCapacity()
+    {
+        QList<float> readings;
+        for (int i = 0; i < GraphModel::kMaxSamples + 100; ++i)
+            readings << float(i % 50);
+        clsInterval log;
+        IntervalLog(log, readings, true, false, 1);
+        GraphModel g;
+        previewgraph::LoadIntervalGraph(g, log);
+        QCOMPARE(int(g.SampleCount()), GraphModel::kMaxSamples + 1);
+        QCOMPARE(g.valueX(GraphModel::kMaxSamples), Minute(GraphModel::kMaxSamples));
+    }
+
+    // An alarm-trend log sampled as an interval log says so in the page head.
+    void alarmKindText_data()
+    {
+        QTest::addColumn<int>("sampling");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("alarm") << 0 << "  (Alarm Trend)";
+        QTest::newRow("sampling 2") << 2 << "  (Interval Trend)";
+    }
+    void alarmKindText()
+    {
+        QFETCH(int, sampling);
+        QFETCH(QString, text);
+        clsAlarm log;
+        QVERIFY(log.setGasBaseInfo(11, qint16(sampling)));
+        frmPrint form;
+        form.DataType = PrintKind::AlarmTrend;
+        form.AlarmData = &log;
+        QCOMPARE(form.KindText(), text);
+    }
+
     void alarmGraph_data()
     {
         QTest::addColumn<int>("samples");

@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("first start, large screen") << 1 << QSizeF(28800, 16200) << QSizeF(23040, 9720);
         QTest::newRow("later start keeps the saved size") << 2 << QSizeF(28800, 16200) << QSizeF(13000, 9500);
         QTest::newRow("no count yet") << 0 << QSizeF(28800, 16200) << QSizeF(13000, 9500);
+        QTest::newRow("saved size beyond the screen is cut to it") << 2 << QSizeF(12000, 9000) << QSizeF(12000, 9000);
+        QTest::newRow("saved width beyond the screen") << 2 << QSizeF(12000, 16200) << QSizeF(12000, 9500);
     }
     void startSize()
     {
