@@ -210,6 +210,14 @@ void PropertyGrid::titleRow(int valueCols)
     w.vfgLog->setMergeRow(0, true);
 }
 
+void PropertyGrid::startPropertyLayout(int cols, int rows)
+{
+    w.vfgLog->setCols(cols);
+    w.vfgLog->setRows(rows);
+    w.vfgLog->setMergeMode(2);
+    titleRow(cols - 1);
+}
+
 void PropertyGrid::alignColumns(Qt::Alignment a)
 {
     for (int c = 0; c < w.vfgLog->Cols(); ++c)
@@ -229,10 +237,14 @@ void PropertyGrid::mergeRows(int r0, int r1, bool on)
         w.vfgLog->setMergeRow(r, on);
 }
 
-void PropertyGrid::shadeGasTitles(int r)
+void PropertyGrid::formatGasBlock()
 {
-    for (int c = 1; c < w.vfgLog->Cols(); ++c)
-        w.vfgLog->setCellBackColor(r, c, GasTitleShade);
+    GridControl &g = *w.vfgLog;
+    for (int c = 1; c < g.Cols(); ++c)
+        g.setCellBackColor(8, c, GasTitleShade);
+    alignColumns(Qt::AlignLeft);
+    alignBlock(0, 0, 0, g.Cols() - 1, Qt::AlignCenter);
+    alignBlock(8, 1, g.Rows() - 1, g.Cols() - 1, Qt::AlignCenter);
 }
 
 void PropertyGrid::appendUnit(int r, int c, const QString &unit)
@@ -354,64 +366,30 @@ HistorySlots ReadHistorySlots(const ColumnReader &h)
 
 void PropertyGrid::showBumpList(DbSession &db, const QString &model)
 {
-    GridControl &g = *w.vfgLog;
-    g.setCols(5);
-    g.setRows(2);
-    g.setMergeMode(2);
-    row(0, false,
-        {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Test Result"),
-         QStringLiteral("Concentration"), QStringLiteral("Judge")});
-
-    HistorySlots chans;
-    qint64 relNo = 0;
-    QSqlQuery head(db.database());
-    if (readHead(db, model, head)) {
-        const ColumnReader h(head);
-        relNo = qint64(h.number(QStringLiteral("SeqNo"), 0));
-        chans = ReadHistorySlots(h);
-    }
-    head.finish();
-
-    QSqlQuery q(db.database());
-    qint64 n = 0;
-    if (relNo != 0 && m_error.isEmpty() && readDetails(db, QStringLiteral("Bump"), relNo, kHistoryShown, q, n) &&
-        n > 0) {
-        g.setRows(n > kHistoryShown ? 14 : int(6 * n + 1));
-        for (int k = 0; k < kHistoryShown && q.next(); ++k) {
-            const ColumnReader rec(q);
-            const QString date = DateText(rec, QStringLiteral("Dates"));
-            for (int s = 0; s < 5; ++s) {
-                const int r = 6 * k + s + 1;
-                const QString dateCell = s == 0 ? date : QString();
-                if (chans.title[s] == modGasCommon::EmptyTitle) {
-                    row(r, false, {dateCell, modGasCommon::EmptyTitle, modGasCommon::AbsentText, modGasCommon::AbsentText});
-                    continue;
-                }
-                const QString unit = rec.text(GasColumn(s, "Unit"), {});
-                const QVariant before = rec.value(GasColumn(s, "Before"));
-                row(r, false,
-                    {dateCell, chans.title[s], BumpReadingText(before, chans.decimals[s], unit),
-                     BumpReadingText(rec.value(GasColumn(s, "After")), chans.decimals[s], unit),
-                     JudgeText(before, rec.value(GasColumn(s, "Judge")))});
-            }
-        }
-        if (n > kHistoryShown)
-            row(13, false, {QStringLiteral("..."), QStringLiteral("Total"), n, QStringLiteral("Datas")});
-    }
-
-    alignColumns(Qt::AlignCenter);
-    alignBlock(0, 0, g.Rows() - 1, 1, Qt::AlignLeft);
-    alignBlock(0, 0, 0, g.Cols() - 1, Qt::AlignCenter);
-    mergeRows(0, g.Rows() - 1, false);
+    showHistoryList(db, model, true);
 }
 
 void PropertyGrid::showCalibrationList(DbSession &db, const QString &model)
 {
+    showHistoryList(db, model, false);
+}
+
+// The two newest records of a bump-test or calibration history, one row per
+// slot and an empty row after each record; a total row below when there are
+// more. The date stands on slot 1's row of a bump test, on every titled row
+// (and slot 1's) of a calibration.
+void PropertyGrid::showHistoryList(DbSession &db, const QString &model, bool bump)
+{
     GridControl &g = *w.vfgLog;
-    g.setCols(4);
+    const QStringList titles = bump ? QStringList{QStringLiteral("DateTime"), QStringLiteral("Gas"),
+                                                  QStringLiteral("Test Result"), QStringLiteral("Concentration"),
+                                                  QStringLiteral("Judge")}
+                                    : QStringList{QStringLiteral("DateTime"), QStringLiteral("Gas"),
+                                                  QStringLiteral("Before"), QStringLiteral("After")};
+    g.setCols(int(titles.size()));
     g.setRows(2);
     g.setMergeMode(2);
-    row(0, false, {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Before"), QStringLiteral("After")});
+    row(0, false, QVariantList(titles.cbegin(), titles.cend()));
 
     HistorySlots chans;
     qint64 relNo = 0;
@@ -425,8 +403,8 @@ void PropertyGrid::showCalibrationList(DbSession &db, const QString &model)
 
     QSqlQuery q(db.database());
     qint64 n = 0;
-    if (relNo != 0 && m_error.isEmpty() &&
-        readDetails(db, QStringLiteral("cHistory"), relNo, kHistoryShown, q, n) && n > 0) {
+    const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+    if (relNo != 0 && m_error.isEmpty() && readDetails(db, table, relNo, kHistoryShown, q, n) && n > 0) {
         g.setRows(n > kHistoryShown ? 14 : int(6 * n + 1));
         for (int k = 0; k < kHistoryShown && q.next(); ++k) {
             const ColumnReader rec(q);
@@ -440,10 +418,17 @@ void PropertyGrid::showCalibrationList(DbSession &db, const QString &model)
                     continue;
                 }
                 const QString unit = rec.text(GasColumn(s, "Unit"), {});
-                row(r, false,
-                    {date, chans.title[s],
-                     CalReadingText(rec.value(GasColumn(s, "Before")), chans.decimals[s], chans.fullScale[s], unit),
-                     CalReadingText(rec.value(GasColumn(s, "After")), chans.decimals[s], chans.fullScale[s], unit)});
+                const QVariant before = rec.value(GasColumn(s, "Before"));
+                const QVariant after = rec.value(GasColumn(s, "After"));
+                if (bump)
+                    row(r, false,
+                        {s == 0 ? date : QString(), chans.title[s], BumpReadingText(before, chans.decimals[s], unit),
+                         BumpReadingText(after, chans.decimals[s], unit),
+                         JudgeText(before, rec.value(GasColumn(s, "Judge")))});
+                else
+                    row(r, false,
+                        {date, chans.title[s], CalReadingText(before, chans.decimals[s], chans.fullScale[s], unit),
+                         CalReadingText(after, chans.decimals[s], chans.fullScale[s], unit)});
             }
         }
         if (n > kHistoryShown)

@@ -58,8 +58,12 @@ private:
     void showEventList(DbSession &db, const QString &model, ListKind kind);
     void showBumpList(DbSession &db, const QString &model);
     void showCalibrationList(DbSession &db, const QString &model);
+    void showHistoryList(DbSession &db, const QString &model, bool bump);
     void showAlarmTrend(DbSession &db, const QString &model);
     void showSnapshot(DbSession &db, const QString &model);
+    // Rows 1 to 7 of a snapshot or leak check from its Log_head row; its key
+    // (0 without a row) and the slots' enable flags.
+    qint64 writeSnapshotHead(DbSession &db, const QString &model, std::array<bool, 5> &enabled);
     void showTrend(DbSession &db, const QString &model, bool interval);
 
     // The Log_head row of the selected log on q; false when there is none
@@ -75,10 +79,14 @@ private:
     void row(int r, bool fillRest, const QVariantList &values);
     void propertyRow(int r, const QString &caption, const QString &value);
     void titleRow(int valueCols);
+    // Cols, Rows, merge mode 2 and the Property/Value title row.
+    void startPropertyLayout(int cols, int rows);
     void alignColumns(Qt::Alignment a);
     void alignBlock(int r0, int c0, int r1, int c1, Qt::Alignment a);
     void mergeRows(int r0, int r1, bool on);
-    void shadeGasTitles(int r);
+    // Row 8's gas titles shaded; every column left, the title row and the
+    // gas block (row 8 on, columns 1 on) centred.
+    void formatGasBlock();
     void appendUnit(int r, int c, const QString &unit);
     void identityRows(const snaprows::ColumnReader &h, int dateCaption);
 

@@ -83,11 +83,7 @@ void PropertyGrid::showAlarmTrend(DbSession &db, const QString &model)
 {
     if (m_seqValid)
         LoadAlarmMomentReadings(m_seqNo, model);
-    GridControl &g = *w.vfgLog;
-    g.setCols(5);
-    g.setRows(14);
-    g.setMergeMode(2);
-    titleRow(4);
+    startPropertyLayout(5, 14);
 
     QSqlQuery q(db.database());
     if (!readHead(db, model, q))
@@ -124,10 +120,7 @@ void PropertyGrid::showAlarmTrend(DbSession &db, const QString &model)
         for (int r = 9; r <= 13; ++r)
             appendUnit(r, c, chans[c - 1].unit);
 
-    shadeGasTitles(8);
-    alignColumns(Qt::AlignLeft);
-    alignBlock(0, 0, 0, 4, Qt::AlignCenter);
-    alignBlock(8, 1, 13, 4, Qt::AlignCenter);
+    formatGasBlock();
     mergeRows(1, 7, true);
     mergeRows(8, 13, false);
 }
@@ -136,11 +129,7 @@ void PropertyGrid::showAlarmTrend(DbSession &db, const QString &model)
 
 void PropertyGrid::showTrend(DbSession &db, const QString &model, bool interval)
 {
-    GridControl &g = *w.vfgLog;
-    g.setCols(5);
-    g.setRows(18);
-    g.setMergeMode(2);
-    titleRow(4);
+    startPropertyLayout(5, 18);
 
     QSqlQuery q(db.database());
     if (!readHead(db, model, q))
@@ -222,10 +211,7 @@ void PropertyGrid::showTrend(DbSession &db, const QString &model, bool interval)
         for (int rr = 9; rr <= 17; ++rr)
             appendUnit(rr, c, chans[c - 1].unit);
 
-    shadeGasTitles(8);
-    alignColumns(Qt::AlignLeft);
-    alignBlock(0, 0, 0, 4, Qt::AlignCenter);
-    alignBlock(8, 1, 17, 4, Qt::AlignCenter);
+    formatGasBlock();
     alignBlock(11, 0, 11, 4, Qt::AlignLeft);
     alignBlock(13, 0, 13, 4, Qt::AlignLeft);
     mergeRows(1, 7, true);
@@ -234,28 +220,27 @@ void PropertyGrid::showTrend(DbSession &db, const QString &model, bool interval)
 
 // ---- snapshots and leak checks ---------------------------------------------
 
+qint64 PropertyGrid::writeSnapshotHead(DbSession &db, const QString &model, std::array<bool, 5> &enabled)
+{
+    QSqlQuery head(db.database());
+    if (!readHead(db, model, head))
+        return 0;
+    const ColumnReader h(head);
+    identityRows(h, 5607);
+    propertyRow(6, modGasCommon::AbsentText, modGasCommon::AbsentText);
+    propertyRow(7, modGasCommon::AbsentText, modGasCommon::AbsentText);
+    for (int k = 0; k < 5; ++k)
+        enabled[k] = h.flag(GasColumn(k, "Enable"), false);
+    return qint64(h.number(QStringLiteral("SeqNo"), 0));
+}
+
 void PropertyGrid::showSnapshot(DbSession &db, const QString &model)
 {
     GridControl &g = *w.vfgLog;
-    g.setCols(5);
-    g.setRows(10);
-    g.setMergeMode(2);
-    titleRow(4);
+    startPropertyLayout(5, 10);
 
-    qint64 relNo = 0;
     std::array<bool, 5> enabled{};
-    {
-        QSqlQuery head(db.database());
-        if (readHead(db, model, head)) {
-            const ColumnReader h(head);
-            relNo = qint64(h.number(QStringLiteral("SeqNo"), 0));
-            identityRows(h, 5607);
-            propertyRow(6, modGasCommon::AbsentText, modGasCommon::AbsentText);
-            propertyRow(7, modGasCommon::AbsentText, modGasCommon::AbsentText);
-            for (int k = 0; k < 5; ++k)
-                enabled[k] = h.flag(GasColumn(k, "Enable"), false);
-        }
-    }
+    const qint64 relNo = writeSnapshotHead(db, model, enabled);
 
     QSqlQuery q(db.database());
     qint64 n = 0;
@@ -277,10 +262,7 @@ void PropertyGrid::showSnapshot(DbSession &db, const QString &model)
             appendUnit(9, c, s.text(GasColumn(gases[c - 1], "Unit"), {}));
     }
 
-    shadeGasTitles(8);
-    alignColumns(Qt::AlignLeft);
-    alignBlock(0, 0, 0, g.Cols() - 1, Qt::AlignCenter);
-    alignBlock(8, 1, g.Rows() - 1, g.Cols() - 1, Qt::AlignCenter);
+    formatGasBlock();
 }
 
 void PropertyGrid::ShowLeakLogProperties(const QString &key, const QString &model, DbSession &db)
@@ -291,24 +273,11 @@ void PropertyGrid::ShowLeakLogProperties(const QString &key, const QString &mode
     m_seqValid = ok;
 
     GridControl &g = *w.vfgLog;
-    g.setCols(2);
-    g.setRows(10);
-    g.setMergeMode(2);
-    titleRow(1);
+    startPropertyLayout(2, 10);
 
-    qint64 relNo = 0;
-    bool enabled = false;
-    {
-        QSqlQuery head(db.database());
-        if (readHead(db, model, head)) {
-            const ColumnReader h(head);
-            relNo = qint64(h.number(QStringLiteral("SeqNo"), 0));
-            identityRows(h, 5607);
-            propertyRow(6, modGasCommon::AbsentText, modGasCommon::AbsentText);
-            propertyRow(7, modGasCommon::AbsentText, modGasCommon::AbsentText);
-            enabled = h.flag(GasColumn(3, "Enable"), false);
-        }
-    }
+    std::array<bool, 5> flags{};
+    const qint64 relNo = writeSnapshotHead(db, model, flags);
+    const bool enabled = flags[3]; // the leak check's gas is stored as gas 4
 
     QSqlQuery q(db.database());
     qint64 n = 0;
@@ -323,8 +292,5 @@ void PropertyGrid::ShowLeakLogProperties(const QString &key, const QString &mode
         appendUnit(9, 1, slot.unit);
     }
 
-    shadeGasTitles(8);
-    alignColumns(Qt::AlignLeft);
-    alignBlock(0, 0, 0, g.Cols() - 1, Qt::AlignCenter);
-    alignBlock(8, 1, g.Rows() - 1, g.Cols() - 1, Qt::AlignCenter);
+    formatGasBlock();
 }

@@ -2,25 +2,20 @@
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/ResText.h"
-#include "instrument/clsInstrument.h"
-#include "logs/events/clsEventCollections.h"
-#include "logs/snapshot_history/clsHistorys.h"
-#include "logs/snapshot_history/clsSnapShots.h"
-#include "logs/trend/clsAlarms.h"
-#include "logs/trend/clsIntervals.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 #include "support/FullImage.h"
 #include "support/PreparedDatabase.h"
 #include "ui/browse/BrowseDatasType.h"
 #include "ui/properties/PropertyGrid.h"
+// The full-image fill of the Log Browse tests: the same stored logs.
+#include "ui/browse/FullImageDb.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
 
-#include <type_traits>
 
 // The property grid on its three widgets (found by name, as the window makes
 // them) over a prepared database filled through the logs' own stores.
@@ -39,20 +34,11 @@ public:
     }
 
     // Every log kind of a memory image with every region full, stored as a
-    // download stores it.
+    // download stores it, and the extras below.
     bool StoreFullImage()
     {
-        if (!imagebuild::FullImage().save(db.imagePath()))
-            return false;
         clsInstrument instrument;
-        Store<clsIntervals>(instrument);
-        Store<clsSnapShots>(instrument);
-        Store<clsAlarms>(instrument);
-        Store<clsAlarmEvents>(instrument);
-        Store<clsTroubleEvents>(instrument);
-        Store<clsHistorys>(instrument);
-        Store<clsPowerEvents>(instrument);
-        return StoreExtras(instrument);
+        return fullimage::Fill(db.imagePath()) && StoreExtras(instrument);
     }
 
     // What the full image lacks: a calibration history of five dates and a
@@ -79,8 +65,8 @@ public:
         const QString leakPath = db.file(QStringLiteral("leak.DAT"));
         if (!cal.save(calPath) || !leak.save(leakPath))
             return false;
-        Store<clsHistorys>(instrument, calPath);
-        Store<clsSnapShots>(instrument, leakPath);
+        fullimage::Store<clsHistorys>(calPath, instrument);
+        fullimage::Store<clsSnapShots>(leakPath, instrument);
         return true;
     }
 
@@ -184,20 +170,4 @@ private:
         return skipFirst ? (first + rest).join(QStringLiteral(", ")) : rest.join(QStringLiteral(", "));
     }
 
-    template <typename Logs>
-    void Store(clsInstrument &instrument, const QString &image = {})
-    {
-        Logs logs;
-        logs.setModelName(Model);
-        logs.setInstruments(&instrument);
-        logs.ReadBinaryLog(image.isEmpty() ? db.imagePath() : image);
-        for (int i = 1; i <= logs.Count(); ++i) {
-            auto *log = logs.Item(i);
-            log->setInstrument(&instrument);
-            if constexpr (std::is_same_v<Logs, clsHistorys>)
-                log->HistoryUpdate();
-            else
-                log->Update();
-        }
-    }
 };
