@@ -11,13 +11,13 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kLineChars = 59;
 
-// Takes the next line of a two-line box: everything before the first CR LF,
-// however long, else the first 59 characters.
-QString TakeAnyLine(QString &rest)
+// Takes the next line of a box: the text before the first CR LF when that
+// is at most longest characters, else the first 59 characters.
+QString TakeLine(QString &rest, qsizetype longest)
 {
     const qsizetype crlf = rest.indexOf(kCrLf);
     QString line;
-    if (crlf >= 0) {
+    if (crlf >= 0 && crlf <= longest) {
         line = rest.left(crlf);
         rest = rest.mid(crlf + 2);
     } else {
@@ -26,21 +26,15 @@ QString TakeAnyLine(QString &rest)
     }
     return line;
 }
-
-// Takes the next line of a taller box: the text before a CR LF when that is
-// at most 60 characters, else the first 59 characters.
+// A two-line box takes a line before a CR LF however long; the taller boxes
+// only up to 60 characters.
+QString TakeAnyLine(QString &rest)
+{
+    return TakeLine(rest, rest.size());
+}
 QString TakeShortLine(QString &rest)
 {
-    const qsizetype crlf = rest.indexOf(kCrLf);
-    QString line;
-    if (crlf >= 0 && crlf <= kLineChars + 1) {
-        line = rest.left(crlf);
-        rest = rest.mid(crlf + 2);
-    } else {
-        line = rest.left(kLineChars);
-        rest = rest.mid(kLineChars);
-    }
-    return line;
+    return TakeLine(rest, kLineChars + 1);
 }
 
 // The page's grid and pen, computed once per page.
