@@ -132,6 +132,9 @@ public:
     // Writes the flagged settings in the detector's order and commits them.
     // Flags are cleared only once the commit succeeded.
     bool SetInstrument(const std::shared_ptr<clsInstrument> &iObj);
+    // True when SetInstrument would send at least one write for the
+    // instrument's flagged settings (the same plan, nothing sent).
+    static bool HasSettingsToWrite(clsInstrument &instrument);
     bool BodyDataClear();
     bool PowerDataClear();
     bool DefaultInstrument();
