@@ -4,7 +4,6 @@
 
 #include "instrument/clsInstrument.h"
 #include "platform/Clock.h"
-#include "platform/MessageSeam.h"
 
 #include <QLocale>
 
@@ -218,6 +217,7 @@ bool uclKmif::HasSettingsToWrite(clsInstrument &instrument)
 
 bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
 {
+    m_refusal.clear();
     if (!iObj) {
         SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));
         return false;
@@ -239,7 +239,7 @@ bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
                                            "(a comma, a control character or a value too long for its field).")
                                 .arg(plan.refused);
         SerialLog::Write(msg);
-        km::Messages().show(msg, ModelName(), km::MsgButtons::Ok, km::MsgIcon::Warning);
+        m_refusal = msg; // the caller tells the user
         SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));
         return false;
     }

@@ -23,6 +23,7 @@ void InstallOption(frmMain &window)
         // The window owns the object; the link only borrows it for the write.
         return w->uclKM7150().SetInstrument(std::shared_ptr<clsInstrument>(&w->Instrument(), [](clsInstrument *) {}));
     };
+    hooks.WriteRefusal = [w] { return w->uclKM7150().Refusal(); };
     hooks.HasSettingsToWrite = [w] { return uclKmif::HasSettingsToWrite(w->Instrument()); };
     hooks.SetDateTime = [w](double date) { return w->uclKM7150().SetDateTime(date); };
     hooks.AppendLogText = [w](const QString &text, const QColor &colour) {

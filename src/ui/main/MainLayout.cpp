@@ -255,8 +255,9 @@ void BrowsePage(LayoutModel &m, double FW, double FH, bool table, bool graph)
 
     const bool summary = m.visible(S("vfgSummary"));
     const double optBottom = m.T(S("optBrowse0")) + m.H(S("optBrowse0"));
+    // The summary takes more room while no view is chosen (a bar-hole log).
     if (summary)
-        m.move(S("vfgSummary"), 120, optBottom + 120, FW - 240, 0.3 * FH);
+        m.move(S("vfgSummary"), 120, optBottom + 120, FW - 240, (table || graph ? 0.3 : 0.8) * FH);
     const double B = summary ? m.T(S("vfgSummary")) + m.H(S("vfgSummary")) : optBottom;
     m.move(S("vfgBrowse"), 120, B + 120, FW - 240, FH - B - 240);
     m.move(S("tvqGraph"), 120, m.T(S("vfgBrowse")), m.W(S("vfgBrowse")), FH - B - 920);

@@ -447,7 +447,7 @@ bool OptionPage::cmdUpdate_Click()
     }
     if (msg.show(ResText(5309), ResText(5310), km::MsgButtons::YesNo, km::MsgIcon::Question) != km::MsgAnswer::Yes)
         return false;
-    return RunWrite(m_hooks.SetInstrument);
+    return RunWrite(m_hooks.SetInstrument, m_hooks.WriteRefusal);
 }
 
 bool OptionPage::cmdDateTimeSet_Click()
@@ -467,7 +467,7 @@ bool OptionPage::cmdDateTimeSet_Click()
     return ok;
 }
 
-bool OptionPage::RunWrite(const std::function<bool()> &write)
+bool OptionPage::RunWrite(const std::function<bool()> &write, const std::function<QString()> &refusal)
 {
     const std::shared_ptr<void> busy = m_hooks.HoldBusy ? m_hooks.HoldBusy() : nullptr;
     auto *upload = new frmUpload(link(), m_hooks.dialogParent);
@@ -487,8 +487,12 @@ bool OptionPage::RunWrite(const std::function<bool()> &write)
     upload->close();
     if (ok)
         km::Messages().show(ResText(5311), ResText(5312), km::MsgButtons::Ok, km::MsgIcon::Information);
-    else
-        km::Messages().show(ResText(5313), ResText(5314), km::MsgButtons::Ok, km::MsgIcon::Critical);
+    else {
+        // A value the detector cannot take is named; any other failure is the plain report.
+        const QString why = refusal ? refusal() : QString();
+        km::Messages().show(why.isEmpty() ? ResText(5313) : why, ResText(5314), km::MsgButtons::Ok,
+                            km::MsgIcon::Critical);
+    }
     return ok;
 }
 

@@ -27,6 +27,7 @@ public:
         std::function<std::shared_ptr<void>()> HoldBusy; // keeps the window busy while held
         std::function<bool()> SetInstrument;       // writes the flagged settings
         std::function<bool()> HasSettingsToWrite;
+        std::function<QString()> WriteRefusal;     // why the last write sent nothing (empty: not refused)
         std::function<bool(double)> SetDateTime;   // the detector's clock (day serial)
         std::function<void(const QString &, const QColor &)> AppendLogText;
         bool *OptionGridBusy = nullptr;
@@ -70,7 +71,7 @@ private:
     void Lock(int row, int col);
     void setGridBusy(bool on);
     bool gridBusy() const;
-    bool RunWrite(const std::function<bool()> &write);
+    bool RunWrite(const std::function<bool()> &write, const std::function<QString()> &refusal = {});
     MainLink *link() const { return m_hooks.link ? m_hooks.link() : nullptr; }
 
     OptionPageControls m_c;

@@ -203,6 +203,11 @@ private Q_SLOTS:
         QVERIFY(!m.visible("vfgBrowse") && m.visible("tvqGraph") && m.visible("cmbBrowse"));
         QCOMPARE(m.T("vfgBrowse") + m.H("vfgBrowse"), 8000 - 120.0);
         QCOMPARE(m.T("chkBrowse0"), 8000 - 680.0);
+        QCOMPARE(m.H("vfgSummary"), 0.3 * 8000);
+        // A bar-hole log sets no mode: the summary takes the room.
+        MainLayout::BrowsePage(m, 10000, 8000, false, false);
+        QCOMPARE(m.H("vfgSummary"), 0.8 * 8000);
+        QVERIFY(!m.visible("vfgBrowse") && !m.visible("tvqGraph"));
     }
 };
 
