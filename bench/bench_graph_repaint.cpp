@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -57,12 +58,18 @@ int main(int argc, char **argv)
 
     const int rounds = 20;
     QElapsedTimer t;
-    t.start();
-    for (int r = 0; r < rounds; ++r)
+    double total = 0, fastest = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        t.restart();
         g.Refresh();
-    const double ms = double(t.nsecsElapsed()) / 1e6 / rounds;
-    std::printf("graph repaint: 5 series x %d points, %d event marks, 1920x1080: %.2f ms per repaint\n", points,
-                written, ms);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        total += ms;
+        fastest = std::min(fastest, ms);
+    }
+    // The fastest round shows the code's own cost on a machine other work shares.
+    std::printf("graph repaint: 5 series x %d points, %d event marks, 1920x1080: %.2f ms per repaint "
+                "(fastest %.2f ms)\n",
+                points, written, total / rounds, fastest);
 
     // Where the time goes: each step of the pass on its own.
     QImage img(1920, 1080, QImage::Format_RGB32);
