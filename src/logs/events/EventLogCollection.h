@@ -2,8 +2,8 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "link/ImageLogReader.h"
-#include "logs/trend/LogCollection.h"
-#include "logs/trend/TrendText.h"
+#include "logs/common/LogCollection.h"
+#include "logs/common/LogText.h"
 
 #include <QString>
 
@@ -54,8 +54,8 @@ protected:
     // line is refused (then already noted in FailLine in a test pass).
     Record *ListingRecord(const QString &vData, bool TestFlag, QString &line)
     {
-        line = vData.size() > 20 ? trendtext::FilterPrintable(vData).remove(QChar(127)) : QString();
-        if (vData.size() <= 20 || !trendtext::Number(trendtext::At(line, 1, 2))) {
+        line = vData.size() > 20 ? logtext::FilterPrintable(vData).remove(QChar(127)) : QString();
+        if (vData.size() <= 20 || !logtext::Number(logtext::At(line, 1, 2))) {
             Refused(TestFlag, line);
             return nullptr;
         }

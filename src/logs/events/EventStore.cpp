@@ -3,7 +3,7 @@
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
-#include "logs/trend/TrendStore.h"
+#include "logs/common/LogStore.h"
 
 #include <QFile>
 #include <QHash>
@@ -104,7 +104,7 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
             return false;
         }
     } else {
-        relNo = trendstore::NextKey(db, QStringLiteral("Log_head"));
+        relNo = logstore::NextKey(db, QStringLiteral("Log_head"));
         LogHeader head = log.Head;
         head.Names = log.Names;
         head.Dates = now;
@@ -116,12 +116,12 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
             SetText(error, db.errorText());
             return false;
         }
-        if (!trendstore::InsertLogHead(db, relNo, head, log.Id.Types, log.RomNumber, log.Id.Model, false, error,
+        if (!logstore::InsertLogHead(db, relNo, head, log.Id.Types, log.RomNumber, log.Id.Model, false, error,
                                        log.WithLogNo))
             return false;
     }
 
-    qint64 key = trendstore::NextKey(db, log.Rows.Table);
+    qint64 key = logstore::NextKey(db, log.Rows.Table);
     if (key < 0) {
         SetText(error, db.errorText());
         return false;
@@ -198,7 +198,7 @@ bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &mod
             SetText(error, db.errorText());
             return false;
         }
-        if (!trendstore::ReadLogHead(db, seqNo, model, trendstore::HeadColumns::Interval, row, error))
+        if (!logstore::ReadLogHead(db, seqNo, model, logstore::HeadColumns::Interval, row, error))
             return false;
     }
     h.Names = row.Names;

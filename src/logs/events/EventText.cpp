@@ -6,12 +6,12 @@
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
 #include "logs/events/clsEventCollections.h"
-#include "logs/trend/TrendText.h"
+#include "logs/common/LogText.h"
 
 #include <QDate>
 #include <QTime>
 
-using trendtext::At;
+using logtext::At;
 
 namespace {
 
@@ -89,7 +89,7 @@ bool clsGasEventLog::SerialLine(const QString &line, bool TestFlag)
     if (!TestFlag)
         setGasBaseInfo(8, At(line, 5, 12));
     double count = 0;
-    if (!trendtext::Number(At(line, 18, 4), &count))
+    if (!logtext::Number(At(line, 18, 4), &count))
         return false;
     if (!TestFlag)
         m_count = qint32(qBound<qint64>(0, modNumber::RoundHalfEven(count), qint64(Reach)));
@@ -98,7 +98,7 @@ bool clsGasEventLog::SerialLine(const QString &line, bool TestFlag)
 
 bool clsGasEventLog::GasLine(const QString &line, bool TestFlag)
 {
-    return trendtext::GasTableLine(line, !TestFlag, m_header);
+    return logtext::GasTableLine(line, !TestFlag, m_header);
 }
 
 bool clsGasEventLog::HeaderLine(const QString &line, bool TestFlag)
@@ -149,7 +149,7 @@ bool clsPowerEvent::SetDataF0(const QString &vData, bool TestFlag)
         return true;
     if (m_count >= TableSize) {
         m_error = true;
-        trendtext::SetSerialLog(QStringLiteral("<<< too many power events in SetDataF0() >>> ") + vData);
+        logtext::SetSerialLog(QStringLiteral("<<< too many power events in SetDataF0() >>> ") + vData);
         return true;
     }
     Entry &e = m_entries[size_t(m_count)];
@@ -161,7 +161,7 @@ bool clsPowerEvent::SetDataF0(const QString &vData, bool TestFlag)
     ++m_count;
     if (!good) {
         m_error = true;
-        trendtext::SetSerialLog(QStringLiteral("<<< improper date in SetDataF0() >>> ") + vData);
+        logtext::SetSerialLog(QStringLiteral("<<< improper date in SetDataF0() >>> ") + vData);
     }
     return true;
 }

@@ -108,7 +108,7 @@ bool clsPowerEvents::SetDatas(const QString &vData, bool TestFlag)
     clsPowerEvent *record = ListingRecord(vData, TestFlag, line);
     if (!record)
         return false;
-    if (trendtext::At(line, 3, 2) != QLatin1String("FD"))
+    if (logtext::At(line, 3, 2) != QLatin1String("FD"))
         return true;
     if (line.size() < kPowerHeaderLength) {
         Refused(TestFlag, line);

@@ -6,7 +6,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
 #include "logs/events/EventStore.h"
-#include "logs/trend/TrendText.h"
+#include "logs/common/LogText.h"
 
 using modBinaryDump::ByteAt;
 using modBinaryDump::ImageError;
@@ -107,15 +107,19 @@ bool clsGasEventLog::Update()
     if (!unknown.isEmpty()) {
         warning = QStringLiteral("%1 of %2 (%3): events of unknown sensor slot %4 stored without a gas name.")
                       .arg(KindName(), log.Id.SerialNo, m_key, unknown.join(QStringLiteral(", ")));
-        trendtext::SetSerialLog(warning);
+        logtext::SetSerialLog(warning);
     }
     QString skipped;
     const bool ok = eventstore::StoreEventLog(databasePath(), log, &why, &skipped);
     if (!skipped.isEmpty())
-        trendtext::SetSerialLog(skipped);
-    setErrorText(ok ? (skipped.isEmpty() ? warning : skipped) : why);
+        logtext::SetSerialLog(skipped);
+    if (!ok)
+        return Failed(why);
     // Events left out are not in the database: the log was not stored cleanly.
-    return ok && skipped.isEmpty();
+    if (!skipped.isEmpty())
+        return Failed(skipped);
+    setErrorText(warning);
+    return true;
 }
 
 bool clsGasEventLog::ReLoad()

@@ -1,5 +1,5 @@
 #pragma once
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/clsLogRecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -83,9 +83,10 @@ bool clsPowerEvent::Update()
         log.Events.append({{e.LogCnt, e.Flags ? 1 : 0}, e.Dates, {}});
     }
     QString why;
-    const bool ok = eventstore::StoreEventLog(databasePath(), log, &why, nullptr);
-    setErrorText(ok ? QString() : why);
-    return ok;
+    if (!eventstore::StoreEventLog(databasePath(), log, &why, nullptr))
+        return Failed(why);
+    setErrorText(QString());
+    return true;
 }
 
 bool clsPowerEvent::ReLoad()

@@ -4,7 +4,7 @@
 #include "foundation/LogQueries.h"
 #include "foundation/modDate.h"
 #include "foundation/modUtilities.h"
-#include "logs/trend/TrendStore.h"
+#include "logs/common/LogStore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ bool PeriodLogRecord::SelectPeriodRows(DbSession &db, const QString &table, QSql
         return false;
     }
     QString why;
-    if (!trendstore::ReadLogHead(db, m_seqNo, m_modelName, trendstore::HeadColumns::Interval, m_header, &why)) {
+    if (!logstore::ReadLogHead(db, m_seqNo, m_modelName, logstore::HeadColumns::Interval, m_header, &why)) {
         setErrorText(why);
         return false;
     }

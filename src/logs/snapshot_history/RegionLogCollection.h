@@ -1,7 +1,7 @@
 #pragma once
 #include "link/ImageLogReader.h"
 #include "link/modBinaryDump.h"
-#include "logs/trend/LogCollection.h"
+#include "logs/common/LogCollection.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "foundation/modUtilities.h"
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/clsLogRecord.h"
 
 namespace snaprows {
 

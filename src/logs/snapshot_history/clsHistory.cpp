@@ -7,7 +7,7 @@
 #include "link/modBinaryDump.h"
 #include "logs/snapshot_history/RowTable.h"
 #include "logs/snapshot_history/StoredRows.h"
-#include "logs/trend/TrendStore.h"
+#include "logs/common/LogStore.h"
 
 #include <QFileInfo>
 
@@ -125,13 +125,10 @@ qint64 clsHistory::FindLogHead(DbSession &db, qint32 types, QString *error) cons
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
-void clsHistory::HistoryUpdate()
+bool clsHistory::HistoryUpdate()
 {
     QString why;
-    auto fail = [&](const QString &text) {
-        m_error = true;
-        setErrorText(text);
-    };
+    auto fail = [&](const QString &text) { return Failed(text); };
     // Checked before anything is touched, so a refused store removes nothing.
     if (!m_instrument)
         return fail(QStringLiteral("The history log %1 has no instrument and is not stored.").arg(m_key));
@@ -154,7 +151,7 @@ void clsHistory::HistoryUpdate()
         if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {key, m_modelName}))
             return fail(db.errorText());
     } else {
-        key = trendstore::NextKey(db, QStringLiteral("Log_head"));
+        key = logstore::NextKey(db, QStringLiteral("Log_head"));
         if (key < 0)
             return fail(db.errorText());
     }
@@ -162,11 +159,11 @@ void clsHistory::HistoryUpdate()
     head.Names = bump ? QStringLiteral("Bump Test") : QStringLiteral("Calibration Histories");
     head.Dates = modDate::Now();
     head.FolderID = QStringLiteral("-----");
-    if (!trendstore::InsertLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
+    if (!logstore::InsertLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
         return fail(why);
 
     const QString table = DetailTable(bump);
-    qint64 next = m_dcount > 0 ? trendstore::NextKey(db, table) : 1;
+    qint64 next = m_dcount > 0 ? logstore::NextKey(db, table) : 1;
     if (next < 0)
         return fail(db.errorText());
     for (qint32 i = 0; i < m_dcount; ++i) {
@@ -184,8 +181,8 @@ void clsHistory::HistoryUpdate()
             const Cell &c = row.Gas[size_t(g)];
             for (const char *field : {"Name", "Desit", "Point", "Unit", "Enable", "Before", "After"})
                 columns << GasColumn(g, field);
-            values << gas.Name << trendstore::SingleValue(gas.Desit) << gas.Point << gas.Unit << (gas.Enable ? 1 : 0)
-                   << trendstore::SingleValue(c.Before) << trendstore::SingleValue(c.After);
+            values << gas.Name << logstore::SingleValue(gas.Desit) << gas.Point << gas.Unit << (gas.Enable ? 1 : 0)
+                   << logstore::SingleValue(c.Before) << logstore::SingleValue(c.After);
             if (bump) {
                 columns << GasColumn(g, "Judge");
                 values << c.Judge;
@@ -197,6 +194,7 @@ void clsHistory::HistoryUpdate()
     }
     if (!tx.commit())
         return fail(db.errorText());
+    return true;
 }
 
 bool clsHistory::ReLoad()

@@ -1,5 +1,5 @@
 #pragma once
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/clsLogRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,9 +43,9 @@ public:
 
     // Stores the parsed log: the detector's history head of this kind is
     // replaced under its key (or made), and only dates not yet stored are
-    // added; all in one transaction. Sets Error and ErrorText on a failure,
-    // which leaves the database as it was.
-    void HistoryUpdate();
+    // added; all in one transaction. False (Error set, ErrorText says why) on
+    // a failure, which leaves the database as it was.
+    bool HistoryUpdate();
     // Reads the stored log SeqNo of ModelName back, newest date first. False
     // (DataCount 0, header cleared) when the database or the log is missing.
     bool ReLoad();

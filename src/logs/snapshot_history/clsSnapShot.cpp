@@ -7,13 +7,13 @@
 #include "link/modBinaryDump.h"
 #include "logs/snapshot_history/RowTable.h"
 #include "logs/snapshot_history/StoredRows.h"
-#include "logs/trend/TrendStore.h"
+#include "logs/common/LogStore.h"
 
 using modBinaryDump::ByteAt;
 using snaprows::BlankIfEmpty;
 using snaprows::ColumnReader;
 using snaprows::GasColumn;
-using trendstore::SingleValue;
+using logstore::SingleValue;
 
 namespace {
 
@@ -103,18 +103,17 @@ bool clsSnapShot::SetData(const QByteArray &block, qint32 &st, qint32 /*unused*/
     return true;
 }
 
-void clsSnapShot::Update()
+bool clsSnapShot::Update()
 {
     const qint16 mode = m_header.LunchBreak;
-    if (mode < 0 || mode > 3 || m_error)
-        return;
+    if (m_error)
+        return false;
+    if (mode < 0 || mode > 3)
+        return true;
     const bool leak = IsLeakMode(mode);
     const qint32 types = leak ? 13 : 11;
     QString why;
-    auto fail = [&](const QString &text) {
-        m_error = true;
-        setErrorText(text);
-    };
+    auto fail = [&](const QString &text) { return Failed(text); };
     if (!m_instrument)
         return fail(QStringLiteral("The log %1 has no instrument and is not stored.").arg(m_header.Names));
     DbSession db(databasePath());
@@ -124,26 +123,27 @@ void clsSnapShot::Update()
     if (!tx.started())
         return fail(db.errorText());
     bool exists = false;
-    if (!trendstore::LogHeadExists(db, m_header, types, m_modelName, exists, &why))
+    if (!logstore::LogHeadExists(db, m_header, types, m_modelName, exists, &why))
         return fail(why);
     if (exists)
-        return;
-    const qint64 logKey = trendstore::NextKey(db, QStringLiteral("Log_head"));
+        return true;
+    const qint64 logKey = logstore::NextKey(db, QStringLiteral("Log_head"));
     if (logKey < 0)
         return fail(db.errorText());
     LogHeader head = m_header;
     head.Dcount = 1;
-    if (!trendstore::InsertLogHead(db, logKey, head, types, m_instrument->RomNumber(), m_modelName, true, &why))
+    if (!logstore::InsertLogHead(db, logKey, head, types, m_instrument->RomNumber(), m_modelName, true, &why))
         return fail(why);
     if (!(leak ? storeLeakCheck(db, logKey, &why) : storeSnapShot(db, logKey, &why)))
         return fail(why);
     if (!tx.commit())
         return fail(db.errorText());
+    return true;
 }
 
 bool clsSnapShot::storeSnapShot(DbSession &db, qint64 logKey, QString *why) const
 {
-    const qint64 key = trendstore::NextKey(db, QStringLiteral("SnapShot"));
+    const qint64 key = logstore::NextKey(db, QStringLiteral("SnapShot"));
     if (key < 0) {
         *why = db.errorText();
         return false;
@@ -166,7 +166,7 @@ bool clsSnapShot::storeSnapShot(DbSession &db, qint64 logKey, QString *why) cons
 
 bool clsSnapShot::storeLeakCheck(DbSession &db, qint64 logKey, QString *why) const
 {
-    const qint64 key = trendstore::NextKey(db, QStringLiteral("Leak"));
+    const qint64 key = logstore::NextKey(db, QStringLiteral("Leak"));
     if (key < 0) {
         *why = db.errorText();
         return false;

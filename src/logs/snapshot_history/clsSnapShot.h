@@ -44,8 +44,9 @@ public:
 
     // Stores a parsed log that is not stored yet: its Log_head row and its
     // SnapShot or Leak row, in one transaction. A mode other than 0 to 3 or
-    // Error stores nothing. Sets Error and ErrorText on a failure.
-    void Update();
+    // Error stores nothing. False (Error set, ErrorText says why) when the log
+    // was not stored.
+    bool Update();
     // Reads stored snapshot log SeqNo of ModelName back with every snapshot
     // of its power-on period. False (SnapCount 0) when the database or the
     // log is missing.

@@ -1,12 +1,13 @@
 #pragma once
 #include "foundation/modTrendFile.h"
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/LogStore.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 namespace modBinaryDump {
 class Image;
@@ -17,31 +18,6 @@ class DbSession;
 // Steps shared by the interval-trend and alarm-trend walks, stores and
 // reloads. Every value is bound.
 namespace trendstore {
-
-// Whether Log_head already holds this log: same start second, IDs, kind and,
-// when modelName is not empty, model. False with *error on a database error.
-bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
-                   QString *error);
-
-// The same on the database file at path; false when the file is missing or
-// cannot be read.
-bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName);
-
-// The largest SeqNo of a table plus 1 (1 for an empty table); -1 on an error.
-qint64 NextKey(DbSession &db, const QString &table);
-
-// Inserts the Log_head row of a log. withLast: the Last column is written
-// (interval trends); withLogNo: the LogNo column is written. A column not
-// written stays Null.
-bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
-                   const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
-
-// Which Log_head columns a reload takes into the record.
-enum class HeadColumns { Interval, Alarm };
-// Reads the Log_head row of seqNo (and modelName when not empty) into h;
-// false when there is none or on a database error (*error says which).
-bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
-                 QString *error);
 
 // Writes a log's trend file in one piece (temporary file moved into place),
 // making its year and month folders.
@@ -54,8 +30,9 @@ QString TrendPath(const LogHeader &h, QString *error);
 // held in memory, coded as the trend file codes it. Grows the data.
 void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double time);
 
-// Raw-data export lines: "time,v1,...,v5" with fixed formats.
-QString CsvTime(double serial);
+// A raw-data export line: "time,v1,...,v5" with fixed formats; with codes
+// the values are event codes, written as whole numbers.
+QString RawCsvLine(double serial, std::span<const float> values, bool codes = false);
 // Writes lines (CR LF) to StartFolder/<safe name>.csv through a save file.
 bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error);
 
@@ -70,11 +47,6 @@ double FromSeconds(qint64 seconds);
 bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &image, qint32 &start, qint32 &end,
               qint16 &state, QString *error);
 
-// Inserts rows child rows of a log into table: SeqNo (the table's next
-// keys), RelNo (logKey), then the given columns with values(i).
-bool InsertChildRows(DbSession &db, const QString &table, const QStringList &columns, qint64 logKey, qint32 rows,
-                     const std::function<QVariantList(qint32)> &values, QString *error);
-
 // Stores one downloaded trend log, all or nothing: nothing when it is already
 // stored; else setDcount(trend records, 0 without a log name), its Log_head row, children(db,
 // logKey) and its trend file, in one transaction. False with *error on a
@@ -83,8 +55,5 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
                    const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error);
-
-// A stored single: rounded to 7 significant digits.
-QVariant SingleValue(float v);
 
 } // namespace trendstore

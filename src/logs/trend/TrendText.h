@@ -1,5 +1,5 @@
 #pragma once
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/LogText.h"
 
 #include <QList>
 #include <QString>
@@ -8,25 +8,14 @@
 // as lines of a text listing instead of from the memory image.
 namespace trendtext {
 
-// The line without characters below 32 or above 127.
-QString FilterPrintable(const QString &line);
-// Characters at 1-based position pos, count long ("" beyond the end).
-QString At(const QString &line, int pos, int count);
-// A plain number (blanks around it allowed).
-bool Number(const QString &text, double *value = nullptr);
-
 // The header line of a listing (date at 5-10, time at 11-16, interval at
 // 17-20) into h when take is set; false when a field is bad.
 bool HeaderLine(const QString &line, bool take, LogHeader &h);
-// The gas-table line of gas slots 3 and 4; false when an entry's numbers are bad.
-bool GasTableLine(const QString &line, bool take, LogHeader &h);
 // Sample words of a continuation line, in order.
 QList<quint16> SampleWords(const QString &line);
 // A sample word as a value of gas slot g: FEFE -118, FFFF -101, a gas
 // without a name -101, else word / 10^Point, less Full for slot 4.
 float SampleValue(const LogHeader &h, int g, quint16 word);
-// Appends one line to the serial log of the start folder.
-void SetSerialLog(const QString &text);
 // Names and FolderID of a log whose header the listing gave.
 void NameLog(LogHeader &h, const QString &prefix);
 

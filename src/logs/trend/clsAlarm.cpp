@@ -115,13 +115,13 @@ void clsAlarm::setValue(qint16 gas, qint16 index, float value)
     m_samples[size_t(index)].Value[size_t(gas)] = value;
 }
 
-void clsAlarm::Update()
+bool clsAlarm::Update()
 {
     if (m_error)
-        return;
+        return false;
     LogHeader &h = m_header;
     auto children = [this](DbSession &db, qint64 logKey, QString *why) {
-        return trendstore::InsertChildRows(
+        return logstore::InsertChildRows(
             db, QStringLiteral("Alarm_Data"),
             QString::fromLatin1("Datetimes,Gas1Value,Gas2Value,Gas3Value,Gas4Value,Gas5Value").split(u','), logKey,
             m_dataCount,
@@ -129,17 +129,16 @@ void clsAlarm::Update()
                 const Sample &s = m_samples[size_t(i)];
                 QVariantList v{s.Time};
                 for (int g = 0; g < 4; ++g)
-                    v << trendstore::SingleValue(s.Value[size_t(g)]);
-                return v << trendstore::SingleValue(s.Value[4] - m_header.Gas[4].Full);
+                    v << logstore::SingleValue(s.Value[size_t(g)]);
+                return v << logstore::SingleValue(s.Value[4] - m_header.Gas[4].Full);
             },
             why);
     };
     QString why;
     if (!trendstore::StoreTrendLog(databasePath(), h, 2, m_instrument ? m_instrument->RomNumber() : 0, m_modelName,
-                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why)) {
-        m_error = true;
-        setErrorText(why);
-    }
+                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why))
+        return Failed(why);
+    return true;
 }
 
 bool clsAlarm::ReLoad()
@@ -155,7 +154,7 @@ bool clsAlarm::ReLoad()
         if (!db.isOpen())
             why = db.errorText();
         else
-            found = trendstore::ReadLogHead(db, seqNo, m_modelName, trendstore::HeadColumns::Alarm, m_header, &why);
+            found = logstore::ReadLogHead(db, seqNo, m_modelName, logstore::HeadColumns::Alarm, m_header, &why);
     }
     if (!found) {
         ClearDatas();
@@ -182,12 +181,8 @@ bool clsAlarm::ReLoad()
 
     if (Settings().ExportRawData) {
         QStringList lines;
-        for (qint32 k = 0; k < n; ++k) {
-            QString line = trendstore::CsvTime(m_samples[size_t(k)].Time);
-            for (int g = 0; g < 5; ++g)
-                line += QLatin1Char(',') + modNumber::SingleText(m_samples[size_t(k)].Value[size_t(g)]);
-            lines << line;
-        }
+        for (qint32 k = 0; k < n; ++k)
+            lines << trendstore::RawCsvLine(m_samples[size_t(k)].Time, m_samples[size_t(k)].Value);
         if (!trendstore::WriteRawCsv(m_header.Names, lines, &why))
             setErrorText(why);
     }

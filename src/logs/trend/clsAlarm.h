@@ -1,5 +1,5 @@
 #pragma once
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/clsLogRecord.h"
 
 #include <vector>
 
@@ -38,7 +38,9 @@ public:
     bool SetDataXX(const QString &vData, bool testFlag);
     QString DataCode() const { return m_dataCode; }
 
-    void Update();
+    // Stores the downloaded log with its trend file, once. False when it was
+    // not stored (Error set, ErrorText says why).
+    bool Update();
     // Reads a stored log back; false when there is no such log (the record
     // is left cleared and ErrorText says why).
     bool ReLoad();

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-using trendtext::At;
+using logtext::At;
 
 bool clsAlarm::SetDataBD(const QString &vData, bool testFlag)
 {
@@ -16,21 +16,21 @@ bool clsAlarm::SetDataBD(const QString &vData, bool testFlag)
         m_error = true;
     if (!testFlag && !m_error) {
         trendtext::NameLog(m_header, m_header.Sampling == 0 ? QStringLiteral("al") : QStringLiteral("iv"));
-        m_duplicate = trendstore::LogHeadExists(databasePath(), m_header, 2, m_modelName);
+        m_duplicate = logstore::LogHeadExists(databasePath(), m_header, 2, m_modelName);
     } else if (!testFlag) {
-        trendtext::SetSerialLog(QStringLiteral("<<< improper date in SetDataBD() >>> ") + vData);
+        logtext::SetSerialLog(QStringLiteral("<<< improper date in SetDataBD() >>> ") + vData);
     }
     return true;
 }
 
 bool clsAlarm::SetDataBC(const QString &vData, bool testFlag)
 {
-    return trendtext::GasTableLine(vData, !testFlag, m_header);
+    return logtext::GasTableLine(vData, !testFlag, m_header);
 }
 
 bool clsAlarm::SetDataBB(const QString &vData, bool testFlag)
 {
-    const bool ok = trendtext::Number(At(vData, 18, 4));
+    const bool ok = logtext::Number(At(vData, 18, 4));
     if (!testFlag) {
         m_header.SerialNo = modMain::EmptyAsDashes(At(vData, 5, 12), modMain::KindSerialNo);
         const QString sampling = At(vData, 23, 1);
@@ -53,14 +53,14 @@ bool clsAlarm::SetDataB0(const QString &vData, bool testFlag, bool compress)
     const QList<quint16> words = trendtext::SampleWords(vData);
     const int g = m_dataCode.mid(1).toInt() - 1;
     if (!words.isEmpty() && (g < 0 || g > 5 || !m_dataCode.at(1).isDigit())) {
-        trendtext::SetSerialLog(QStringLiteral("<<< error catch in SetDataB0() >>> 9:Samples of data code %1")
+        logtext::SetSerialLog(QStringLiteral("<<< error catch in SetDataB0() >>> 9:Samples of data code %1")
                                     .arg(m_dataCode));
         m_error = true;
         return true;
     }
     for (quint16 w : words) {
         if (m_counters[size_t(g)] == std::numeric_limits<qint16>::max()) {
-            trendtext::SetSerialLog(QStringLiteral("<<< error catch in SetDataB0() >>> 6:Overflow"));
+            logtext::SetSerialLog(QStringLiteral("<<< error catch in SetDataB0() >>> 6:Overflow"));
             m_error = true;
             return true;
         }

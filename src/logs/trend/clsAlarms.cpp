@@ -70,7 +70,7 @@ bool clsAlarms::ReadBinaryLog(const QString &imagePath)
 
 bool clsAlarms::SetDatas(const QString &vData, bool testFlag)
 {
-    QString line = trendtext::FilterPrintable(vData);
+    QString line = logtext::FilterPrintable(vData);
     bool compress = true;
     if (line.startsWith(QLatin1Char('/'))) {
         line.remove(0, 1);
@@ -85,7 +85,7 @@ bool clsAlarms::SetDatas(const QString &vData, bool testFlag)
     if (code == QLatin1String("BA")) {
         result = needs(24);
         if (result && !testFlag)
-            record->setGasBaseInfo(6, trendtext::At(line, 5, 10));
+            record->setGasBaseInfo(6, logtext::At(line, 5, 10));
     } else if (code == QLatin1String("BB")) {
         result = needs(16) && record->SetDataBB(line, testFlag);
     } else if (code == QLatin1String("BC")) {

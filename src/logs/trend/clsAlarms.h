@@ -1,6 +1,6 @@
 #pragma once
 #include "link/ImageLogReader.h"
-#include "logs/trend/LogCollection.h"
+#include "logs/common/LogCollection.h"
 #include "logs/trend/clsAlarm.h"
 
 // The alarm-trend logs of one memory image.

@@ -371,15 +371,15 @@ qint32 clsInterval::SerchValue(double dates) const
                : v + 1;
 }
 
-void clsInterval::Update()
+bool clsInterval::Update()
 {
     LogHeader &h = m_header;
-    if (h.Sampling == 1 && !m_statistic)
-        return; // a bar-hole log without a real statistic is not kept
     if (m_error)
-        return;
+        return false;
+    if (h.Sampling == 1 && !m_statistic)
+        return true; // a bar-hole log without a real statistic is not kept
     auto children = [this](DbSession &db, qint64 logKey, QString *why) {
-        return trendstore::InsertChildRows(
+        return logstore::InsertChildRows(
                    db, QStringLiteral("Interval_Data"),
                    QString::fromLatin1("Datetimes,EvtTime,Gas1Value,Gas2Value,Gas3Value,Gas4Value,Gas5Value").split(u','),
                    logKey, m_dataCount,
@@ -387,11 +387,11 @@ void clsInterval::Update()
                        const ValueRow &r = m_values[size_t(i)];
                        QVariantList v{r.Time, r.StartTime};
                        for (float x : r.Value)
-                           v << trendstore::SingleValue(x);
+                           v << logstore::SingleValue(x);
                        return v;
                    },
                    why) &&
-               trendstore::InsertChildRows(
+               logstore::InsertChildRows(
                    db, QStringLiteral("Interval_Event"),
                    QString::fromLatin1("Datetimes,BaseDate,Gas1Event,Gas2Event,Gas3Event,Gas4Event,Gas5Event,CommonData")
                        .split(u','),
@@ -400,7 +400,7 @@ void clsInterval::Update()
                        const EventRow &r = m_events[size_t(i)];
                        QVariantList v{r.Time, r.BaseDate};
                        for (int s = 0; s < 5; ++s)
-                           v << trendstore::SingleValue(r.Status[size_t(s)]);
+                           v << logstore::SingleValue(r.Status[size_t(s)]);
                        return v << r.CommonData;
                    },
                    why);
@@ -409,10 +409,9 @@ void clsInterval::Update()
     if (!trendstore::StoreTrendLog(databasePath(), h, h.Sampling != 0 ? 9 : 1,
                                    m_instrument ? m_instrument->RomNumber() : 0, m_modelName, true, m_trend,
                                    // a log without a data block counts its events only
-                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why)) {
-        m_error = true;
-        setErrorText(why);
-    }
+                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why))
+        return Failed(why);
+    return true;
 }
 
 bool clsInterval::ReLoad()
@@ -422,49 +421,61 @@ bool clsInterval::ReLoad()
     ClearDatas(); // never keep another log's data
     m_seqNo = seqNo;
     QString why;
-    bool found = false;
     QList<modTrendFile::TrendRecord> trend;
-    {
-        DbSession db(databasePath());
-        if (!db.isOpen()) {
-            why = db.errorText();
-        } else if (trendstore::ReadLogHead(db, seqNo, model, trendstore::HeadColumns::Interval, m_header, &why)) {
-            found = true;
-            if (m_header.Dcount > 54000)
-                Settings().CondensedView = true;
-            if (!m_header.Names.isEmpty()) {
-                const QString path = trendstore::TrendPath(m_header, &why);
-                // A log without a trend file has no samples; its header and events still show.
-                if (!path.isEmpty())
-                    trendstore::ReadTrendFile(path, trend, &why);
-            }
-            QSqlQuery q = db.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate >= ? AND "
-                                                   "BaseDate < ? ORDER BY SeqNo"),
-                                    {seqNo, m_header.Dates - 0.5 / 86400.0, m_header.Dates + 0.5 / 86400.0});
-            qint32 n = 0;
-            while (q.isActive() && q.next()) {
-                if (size_t(n) >= m_events.size())
-                    m_events.resize(size_t(n) + 1);
-                EventRow &e = m_events[size_t(n++)];
-                e.SeqNo = q.value(QStringLiteral("SeqNo")).toInt();
-                const QVariant t = q.value(QStringLiteral("Datetimes"));
-                e.Time = t.isNull() ? modDate::Now() : t.toDouble();
-                for (int s = 0; s < 5; ++s) {
-                    const QVariant v = q.value(QStringLiteral("Gas%1Event").arg(s + 1));
-                    e.Status[size_t(s)] = v.isNull() ? -101.0f : v.toFloat();
-                }
-                e.CommonData = q.value(QStringLiteral("CommonData")).toString();
-            }
-            if (n > 0)
-                m_eventCount = n;
-        }
-    }
+    const bool found = readStored(seqNo, model, trend, why);
     if (!found) {
         ClearDatas();
         m_seqNo = seqNo;
         setErrorText(why);
     }
+    condense(trend);
+    if (Settings().ExportRawData)
+        exportRaw(found);
+    return found;
+}
 
+bool clsInterval::readStored(qint32 seqNo, const QString &model, QList<modTrendFile::TrendRecord> &trend,
+                             QString &why)
+{
+    DbSession db(databasePath());
+    if (!db.isOpen()) {
+        why = db.errorText();
+        return false;
+    }
+    if (!logstore::ReadLogHead(db, seqNo, model, logstore::HeadColumns::Interval, m_header, &why))
+        return false;
+    if (m_header.Dcount > 54000)
+        Settings().CondensedView = true;
+    if (!m_header.Names.isEmpty()) {
+        const QString path = trendstore::TrendPath(m_header, &why);
+        // A log without a trend file has no samples; its header and events still show.
+        if (!path.isEmpty())
+            trendstore::ReadTrendFile(path, trend, &why);
+    }
+    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate >= ? AND "
+                                           "BaseDate < ? ORDER BY SeqNo"),
+                            {seqNo, m_header.Dates - 0.5 / 86400.0, m_header.Dates + 0.5 / 86400.0});
+    qint32 n = 0;
+    while (q.isActive() && q.next()) {
+        if (size_t(n) >= m_events.size())
+            m_events.resize(size_t(n) + 1);
+        EventRow &e = m_events[size_t(n++)];
+        e.SeqNo = q.value(QStringLiteral("SeqNo")).toInt();
+        const QVariant t = q.value(QStringLiteral("Datetimes"));
+        e.Time = t.isNull() ? modDate::Now() : t.toDouble();
+        for (int s = 0; s < 5; ++s) {
+            const QVariant v = q.value(QStringLiteral("Gas%1Event").arg(s + 1));
+            e.Status[size_t(s)] = v.isNull() ? -101.0f : v.toFloat();
+        }
+        e.CommonData = q.value(QStringLiteral("CommonData")).toString();
+    }
+    if (n > 0)
+        m_eventCount = n;
+    return true;
+}
+
+void clsInterval::condense(const QList<modTrendFile::TrendRecord> &trend)
+{
     // Samples: 0 is no value, -100 a real zero. Condensed, a run of equal
     // records keeps its first and last record.
     const bool condensed = Settings().CondensedView;
@@ -498,24 +509,16 @@ bool clsInterval::ReLoad()
         previousKept = keepThis;
     }
     m_dataCount = m_valueCount = kept;
+}
 
-    if (Settings().ExportRawData) {
-        QStringList lines;
-        for (qint32 i = 0; i < m_dataCount; ++i) {
-            QString line = trendstore::CsvTime(m_values[size_t(i)].Time);
-            for (float v : m_values[size_t(i)].Value)
-                line += QLatin1Char(',') + modNumber::SingleText(v);
-            lines << line;
-        }
-        for (qint32 i = 0; i < m_eventCount; ++i) {
-            QString line = trendstore::CsvTime(m_events[size_t(i)].Time);
-            for (int s = 0; s < 5; ++s)
-                line += QLatin1Char(',') + modGasCommon::ValueToText(m_events[size_t(i)].Status[size_t(s)], 0);
-            lines << line;
-        }
-        QString csvError;
-        if (!trendstore::WriteRawCsv(m_header.Names, lines, &csvError) && found)
-            setErrorText(csvError);
-    }
-    return found;
+void clsInterval::exportRaw(bool found)
+{
+    QStringList lines;
+    for (qint32 i = 0; i < m_dataCount; ++i)
+        lines << trendstore::RawCsvLine(m_values[size_t(i)].Time, m_values[size_t(i)].Value);
+    for (qint32 i = 0; i < m_eventCount; ++i)
+        lines << trendstore::RawCsvLine(m_events[size_t(i)].Time, m_events[size_t(i)].Status, true);
+    QString csvError;
+    if (!trendstore::WriteRawCsv(m_header.Names, lines, &csvError) && found)
+        setErrorText(csvError);
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "logs/trend/clsLogRecord.h"
+#include "foundation/modTrendFile.h"
+#include "logs/common/clsLogRecord.h"
 
 #include <QHash>
 
@@ -46,7 +47,8 @@ public:
     QString DataCode() const { return m_dataCode; }
 
     // Stores the downloaded log with its events and its trend file, once.
-    void Update();
+    // False when it was not stored (Error set, ErrorText says why).
+    bool Update();
     // Reads a stored log back by SeqNo (and ModelName when set). False when
     // there is no such log: the record is then left cleared, ErrorText says why.
     bool ReLoad();
@@ -98,6 +100,13 @@ protected:
 
 private:
     void addEventRowIndex(qint32 row);
+    // The three steps of ReLoad: the head, trend file and event rows of the
+    // stored log (false when it is not there, why says why); the samples
+    // taken into the value rows, condensed when the view is; the raw-data
+    // export of the rows.
+    bool readStored(qint32 seqNo, const QString &model, QList<modTrendFile::TrendRecord> &trend, QString &why);
+    void condense(const QList<modTrendFile::TrendRecord> &trend);
+    void exportRaw(bool found);
 
     double m_baseDate = 0;
     bool m_duplicate = false;

@@ -5,7 +5,7 @@
 #include "logs/trend/TrendText.h"
 #include "logs/trend/clsInterval.h"
 
-using trendtext::At;
+using logtext::At;
 
 bool clsInterval::SetDataAD(const QString &vData, bool testFlag)
 {
@@ -13,9 +13,9 @@ bool clsInterval::SetDataAD(const QString &vData, bool testFlag)
         m_error = true;
     if (!testFlag && !m_error) {
         trendtext::NameLog(m_header, QStringLiteral("iv"));
-        m_duplicate = trendstore::LogHeadExists(databasePath(), m_header, m_header.Sampling != 0 ? 9 : 1, m_modelName);
+        m_duplicate = logstore::LogHeadExists(databasePath(), m_header, m_header.Sampling != 0 ? 9 : 1, m_modelName);
     } else if (!testFlag) {
-        trendtext::SetSerialLog(QStringLiteral("<<< improper date in SetDataAD() >>> ") + vData);
+        logtext::SetSerialLog(QStringLiteral("<<< improper date in SetDataAD() >>> ") + vData);
     }
     return true;
 }
@@ -76,7 +76,7 @@ bool clsInterval::SetDataAE(const QString &vData, bool testFlag)
 
 bool clsInterval::SetDataAC(const QString &vData, bool testFlag)
 {
-    return trendtext::GasTableLine(vData, !testFlag, m_header);
+    return logtext::GasTableLine(vData, !testFlag, m_header);
 }
 
 bool clsInterval::SetDataA0(const QString &vData, bool testFlag, bool compress)
@@ -112,7 +112,7 @@ bool clsInterval::SetDataA0(const QString &vData, bool testFlag, bool compress)
     const QList<quint16> words = trendtext::SampleWords(vData);
     const int g = m_dataCode.mid(1).toInt() - 1;
     if (!words.isEmpty() && (g < 0 || g > 4 || !m_dataCode.at(1).isDigit())) {
-        trendtext::SetSerialLog(QStringLiteral("<<< error catch in SetDataA0() >>> 9:Samples of data code %1")
+        logtext::SetSerialLog(QStringLiteral("<<< error catch in SetDataA0() >>> 9:Samples of data code %1")
                                     .arg(m_dataCode));
         m_error = true;
         return true;

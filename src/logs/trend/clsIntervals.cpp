@@ -81,7 +81,7 @@ bool clsIntervals::ReadBinaryLog(const QString &imagePath)
 
 bool clsIntervals::SetDatas(const QString &vData, bool testFlag, const QString &)
 {
-    QString line = trendtext::FilterPrintable(vData);
+    QString line = logtext::FilterPrintable(vData);
     bool compress = true;
     if (line.startsWith(QLatin1Char('/'))) {
         line.remove(0, 1);
@@ -100,14 +100,14 @@ bool clsIntervals::SetDatas(const QString &vData, bool testFlag, const QString &
     if (code == QLatin1String("AA")) {
         result = needs(24);
         if (result && !testFlag) {
-            record->setGasBaseInfo(6, trendtext::At(line, 5, 10));
-            record->setGasBaseInfo(7, trendtext::At(line, 15, 10));
+            record->setGasBaseInfo(6, logtext::At(line, 5, 10));
+            record->setGasBaseInfo(7, logtext::At(line, 15, 10));
         }
     } else if (code == QLatin1String("AB")) {
         result = needs(16);
         if (result && !testFlag) {
-            record->setGasBaseInfo(8, trendtext::At(line, 5, 12));
-            record->setGasBaseInfo(11, trendtext::At(line, 23, 1));
+            record->setGasBaseInfo(8, logtext::At(line, 5, 12));
+            record->setGasBaseInfo(11, logtext::At(line, 23, 1));
         }
     } else if (code == QLatin1String("AC")) {
         result = needs(69) && record->SetDataAC(line, testFlag);

@@ -1,6 +1,6 @@
 #pragma once
 #include "link/ImageLogReader.h"
-#include "logs/trend/LogCollection.h"
+#include "logs/common/LogCollection.h"
 #include "logs/trend/clsInterval.h"
 
 // The interval-trend logs of one memory image (bar-hole trends among them).

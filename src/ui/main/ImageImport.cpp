@@ -20,7 +20,6 @@
 #include <QTime>
 
 #include <exception>
-#include <type_traits>
 
 using modMain::ResText;
 
@@ -31,18 +30,15 @@ QDateTime Now()
     return km::Clock::instance().now();
 }
 
-// Stores one parsed log; true when it was stored without error. Some log
-// kinds answer their store, others only set their Error flag.
+// Stores one parsed log; true when it was stored without error. A history
+// record's store keeps its own name.
 template <typename Record>
 bool StoreLog(Record &log)
 {
-    if constexpr (std::is_same_v<decltype(log.Update()), bool>) {
-        const bool stored = log.Update();
-        return stored && !log.Error();
-    } else {
-        log.Update();
-        return !log.Error();
-    }
+    if constexpr (requires { log.HistoryUpdate(); })
+        return log.HistoryUpdate();
+    else
+        return log.Update();
 }
 
 } // namespace
@@ -71,6 +67,26 @@ void ImageImport::MarkDirty()
 }
 
 template <typename Logs>
+ImageImport::Outcome ImageImport::WalkAndStore(Logs &logs, int storing, bool toBox)
+{
+    Outcome o;
+    o.walked = m_link.ReadBinDump(ImageFilePath, logs);
+    o.count = logs.Count();
+    o.failLine = logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine();
+    // The logs the walk did take are stored even when it failed elsewhere:
+    // they are whole, and the failure stays reported.
+    if (o.count >= 1 && storing != 0)
+        Box(toBox, ResText(storing), DownloadLog::Step);
+    for (int i = 1; i <= o.count; ++i) {
+        auto *log = logs.Item(i);
+        log->setInstrument(Instrument);
+        if (!StoreLog(*log))
+            o.failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
+    }
+    return o;
+}
+
+template <typename Logs>
 bool ImageImport::ReportingImport(const KindTexts &t, bool archiveOnError, bool treeDirty, bool toBox)
 {
     Logs logs;
@@ -79,28 +95,15 @@ bool ImageImport::ReportingImport(const KindTexts &t, bool archiveOnError, bool 
     m_link.AddLog(ResText(t.startLine, Now()));
     m_start = Now();
 
-    bool walked = m_link.ReadBinDump(ImageFilePath, logs);
+    const Outcome o = WalkAndStore(logs, t.storing, toBox);
     // A trend ring with no log at all reads as a walk that found nothing;
     // a real failure always says why.
-    if (!walked && logs.Count() == 0 && logs.FailLine().isEmpty() && logs.MessageString().isEmpty() &&
-        !m_link.Cancel())
-        walked = true;
-    // The logs the walk did take are stored even when it failed elsewhere:
-    // they are whole, and the failure stays reported below.
-    QStringList failures;
-    const int n = logs.Count();
-    if (n >= 1) {
-        Box(toBox, ResText(t.storing), DownloadLog::Step);
-        for (int i = 1; i <= n; ++i) {
-            auto *log = logs.Item(i);
-            log->setInstrument(Instrument);
-            if (!StoreLog(*log))
-                failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
-        }
-    }
+    const bool walked = o.walked || (o.count == 0 && o.failLine.isEmpty() && !m_link.Cancel());
+    const QStringList &failures = o.failures;
+    const int n = o.count;
 
     if (!walked) {
-        const QString failLine = logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine();
+        const QString &failLine = o.failLine;
         if (m_link.Cancel()) {
             Box(toBox, ResText(5462), DownloadLog::Failed);
             m_link.AddLog(ResText(5589, Now()));
@@ -172,31 +175,22 @@ bool ImageImport::ImportSnapShots()
     Box(true, ResText(5467), DownloadLog::Step);
     m_link.AddLog(QStringLiteral("Snap Shot start ") + Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     m_start = Now();
-    const bool walked = m_link.ReadBinDump(ImageFilePath, logs);
-    QStringList failures;
-    if (logs.Count() > 0) {
-        Box(true, ResText(5468), DownloadLog::Step);
-        for (int i = 1; i <= logs.Count(); ++i) {
-            clsSnapShot *log = logs.Item(i);
-            log->setInstrument(Instrument);
-            if (!StoreLog(*log))
-                failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
-        }
-    }
+    Outcome o = WalkAndStore(logs, 5468, true);
+    const bool walked = o.walked;
+    QStringList &failures = o.failures;
     if (!walked && m_link.Cancel()) {
         Box(true, ResText(5462), DownloadLog::Failed);
         m_link.AddLog(ResText(5589, Now()));
     } else if (!walked || !failures.isEmpty()) {
         Box(true, ResText(5470), DownloadLog::Failed);
-        if (!walked && !(logs.FailLine().isEmpty() && logs.MessageString().isEmpty()))
-            failures.prepend(logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine());
+        if (!walked && !o.failLine.isEmpty())
+            failures.prepend(o.failLine);
         for (const QString &why : failures) {
             Box(true, why, DownloadLog::Failed);
             m_link.AddLog(why);
         }
     } else {
-        Box(true, logs.Count() > 0 ? ResText(5469) : ResText(5471),
-            logs.Count() > 0 ? DownloadLog::Step : DownloadLog::NoData);
+        Box(true, o.count > 0 ? ResText(5469) : ResText(5471), o.count > 0 ? DownloadLog::Step : DownloadLog::NoData);
     }
     m_link.AddLog(QStringLiteral("Snap Shot finished[Time =") + Elapsed() + QLatin1Char(']'));
     MarkDirty();
@@ -208,21 +202,15 @@ bool ImageImport::ImportHistories()
     clsHistorys logs;
     logs.setModelName(m_link.ModelName());
     logs.setSerialLog([this](const QString &line) { m_link.AddLog(line); });
-    const bool walked = m_link.ReadBinDump(ImageFilePath, logs);
-    QStringList failures;
-    for (int i = 1; i <= logs.Count(); ++i) {
-        clsHistory *log = logs.Item(i);
-        log->setInstrument(Instrument);
-        log->HistoryUpdate();
-        if (log->Error()) {
-            failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
-            m_link.AddLog(failures.last());
-        }
-    }
+    Outcome o = WalkAndStore(logs, 0, false);
+    QStringList &failures = o.failures;
+    for (const QString &why : failures)
+        m_link.AddLog(why);
     if (!failures.isEmpty())
         ArchiveSerialLog();
+    const bool walked = o.walked;
     if (!walked)
-        failures.prepend(logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine());
+        failures.prepend(o.failLine);
     // Silent on success; a failure still shows, or a clearing could follow it unseen.
     for (const QString &why : failures)
         Box(true, why, DownloadLog::Failed);

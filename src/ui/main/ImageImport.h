@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +46,17 @@ public:
 
 private:
     struct KindTexts;
+    // What a walk of the image and the store of the logs it found gave.
+    struct Outcome {
+        bool walked = false;
+        int count = 0;
+        QString failLine; // why the walk failed, when it did
+        QStringList failures; // why each log that was not stored was not
+    };
+    // Walks the image into logs and stores each log it found; storing (a
+    // text id, 0 for none) goes to the box first when there is a log.
+    template <typename Logs>
+    Outcome WalkAndStore(Logs &logs, int storing, bool toBox);
     template <typename Logs>
     bool ReportingImport(const KindTexts &t, bool archiveOnError, bool treeDirty, bool toBox);
 

@@ -1,8 +1,8 @@
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "instrument/clsInstrument.h"
-#include "logs/snapshot_history/BrowseDatasType.h"
 #include "logs/snapshot_history/clsHistorys.h"
+#include "logs/snapshot_history/clsLeak.h"
 #include "logs/snapshot_history/clsSnapShots.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
@@ -391,8 +391,7 @@ private slots:
         if (power)
             MakePowerPeriod(At(10, 0), At(11, 0));
 
-        BrowseDatasType selection;
-        clsSnapShot &snap = selection.Snap();
+        clsSnapShot snap;
         snap.ClearDatas();
         snap.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 11 AND ABS(Dates - ?) < 0.00001"),
                                   {At(10, 20)})));
@@ -406,7 +405,7 @@ private slots:
         QCOMPARE(snap.GasBaseInfo(5).toDouble(), power ? At(11, 0) : At(10, 20));
         QCOMPARE(snap.GasListInfo(4, 0).toString(), QStringLiteral("G6"));
 
-        clsLeak &leak = selection.Leak();
+        clsLeak leak;
         leak.ClearDatas();
         leak.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 13 AND LunchBreak = 3"))));
         leak.setModelName(kModel);
@@ -422,20 +421,6 @@ private slots:
         leak.setSeqNo(12345);
         QVERIFY(!leak.ReLoad());
         QCOMPARE(leak.LeakCount(), 0);
-    }
-
-    void browseSelectionMakesRecordsOnFirstUse()
-    {
-        BrowseDatasType selection;
-        selection.setModelName(kModel);
-        QCOMPARE(selection.Alarm().ModelName(), kModel);
-        QVERIFY(selection.Snap().ModelName().isEmpty());
-        QCOMPARE(selection.Interval().GasBaseInfo(8).toString(), QString(20, QLatin1Char('-')));
-        selection.Power().setSeqNo(5);
-        selection.Trouble().setSeqNo(6);
-        selection.resetPower();
-        QCOMPARE(selection.Power().SeqNo(), 0);
-        QCOMPARE(selection.Trouble().SeqNo(), 6);
     }
 
     void failingInsertRollsBack_data()

@@ -30,6 +30,7 @@ private Q_SLOTS:
         QTest::newRow("link lost in the image download") << "linklost" << 0 << false;
         QTest::newRow("alarm ring full, no log start") << "alarmring" << 0 << false;
         QTest::newRow("a trouble event refused") << "trouble" << 0 << false;
+        QTest::newRow("a history row refused") << "history" << 0 << false;
     }
     void automaticRun()
     {
@@ -45,11 +46,13 @@ private Q_SLOTS:
         if (fault == "trouble")
             image.write(0x60000, EventBlock(TwoGasHeader(), {{0x70, 1}, {0x70, 2}}));
         QVERIFY(image.save(rig.preparedImage()));
-        if (fault == "store" || fault == "trouble") {
+        if (fault == "store" || fault == "trouble" || fault == "history") {
             DbSession db(rig.window.DatabasePath);
-            QVERIFY(db.exec(fault == "store" ? QStringLiteral("DROP TABLE Alarm_Event")
-                                             : QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Trouble_Event "
-                                                              "WHEN NEW.SeqNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            QVERIFY(db.exec(fault == "store"     ? QStringLiteral("DROP TABLE Alarm_Event")
+                            : fault == "trouble" ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Trouble_Event "
+                                                                  "WHEN NEW.SeqNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                 : QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cHistory "
+                                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         }
         rig.detector->clearOk = fault != "clear";
         rig.detector->powerOffOk = fault != "poweroff" && fault != "linklost";
@@ -84,7 +87,8 @@ private Q_SLOTS:
             QCOMPARE(rig.colourOf(5435), DownloadLog::Failed); // never the green "Complete"
         if (fault == "poweroff")
             QCOMPARE(rig.colourOf(5408), DownloadLog::Failed);
-        if (fault == "broken" || fault == "store" || fault == "alarmring" || fault == "trouble") // the failure is still in view after the reset
+        if (fault == "broken" || fault == "store" || fault == "alarmring" || fault == "trouble" ||
+            fault == "history") // the failure is still in view after the reset
             QVERIFY(rig.anyRed());
         QCOMPARE(Settings().DownloadState, 0);
         QVERIFY(!rig.control->upload());

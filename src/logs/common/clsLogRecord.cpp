@@ -1,4 +1,4 @@
-#include "logs/trend/clsLogRecord.h"
+#include "logs/common/clsLogRecord.h"
 
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"

@@ -127,6 +127,14 @@ public:
 protected:
     virtual bool HasLast() const { return false; }
     void setErrorText(const QString &text) { m_errorText = text; }
+    // Marks a store as failed for why: sets Error and ErrorText; gives false,
+    // the result of a failed Update.
+    bool Failed(const QString &why)
+    {
+        m_error = true;
+        m_errorText = why;
+        return false;
+    }
     QString databasePath() const { return m_databasePath; }
 
     LogHeader m_header;

@@ -1,4 +1,4 @@
-#include "logs/snapshot_history/BrowseDatasType.h"
+#include "ui/browse/BrowseDatasType.h"
 
 void BrowseDatasType::setModelName(const QString &name)
 {

@@ -1,0 +1,217 @@
+#include "logs/common/LogStore.h"
+
+#include "foundation/DbSession.h"
+#include "foundation/modDate.h"
+#include "foundation/modNumber.h"
+#include "foundation/modUtilities.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+
+namespace logstore {
+
+namespace {
+
+constexpr double kHalfSecond = 0.5 / 86400.0;
+
+const char *const kGasColumns[] = {"Name", "Full", "Desit", "Enable", "Point", "Unit", "Max", "Avr",
+                                   "Min", "MaxDate", "MinDate", "Warning", "Alarm", "Stel", "Twa", "Ratio"};
+
+// Texts that the store writes as one blank when empty.
+QString BlankIfEmpty(const QString &s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
+
+void SetError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
+
+bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
+                   QString *error)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dates >= ? AND Dates < ? AND UserID = ? "
+                                 "AND StationID = ? AND SerialNo = ? AND Types = ?");
+    QVariantList values{h.Dates - kHalfSecond,
+                        h.Dates + kHalfSecond,
+                        modMain::EmptyAsDashes(h.UserID, 0),
+                        modMain::EmptyAsDashes(h.StationID, 1),
+                        modMain::EmptyAsDashes(h.SerialNo, 2),
+                        types};
+    if (!modelName.isEmpty()) {
+        sql += QStringLiteral(" AND Model = ?");
+        values << modelName;
+    }
+    QSqlQuery q = db.select(sql, values);
+    if (!q.isActive() || !q.next()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    exists = q.value(0).toLongLong() > 0;
+    return true;
+}
+
+bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName)
+{
+    DbSession db(path);
+    bool exists = false;
+    return db.isOpen() && LogHeadExists(db, h, types, modelName, exists, nullptr) && exists;
+}
+
+qint64 NextKey(DbSession &db, const QString &table)
+{
+    // The table name is one of the fixed names of the schema, never a value.
+    QSqlQuery q = db.select(QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table));
+    if (!q.isActive() || !q.next())
+        return -1;
+    return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
+}
+
+bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                   const QString &modelName, bool withLast, QString *error, bool withLogNo)
+{
+    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Dates")};
+    QVariantList values{seqNo, BlankIfEmpty(h.Names), h.Dates};
+    if (withLast) {
+        columns << QStringLiteral("Last");
+        values << h.Last;
+    }
+    if (withLogNo) {
+        columns << QStringLiteral("LogNo");
+        values << h.LogNo;
+    }
+    columns << QStringLiteral("UserID") << QStringLiteral("StationID")
+            << QStringLiteral("SerialNo") << QStringLiteral("Types") << QStringLiteral("RomNum")
+            << QStringLiteral("Interval") << QStringLiteral("Sampling") << QStringLiteral("FolderID")
+            << QStringLiteral("Dcount") << QStringLiteral("LunchBreak") << QStringLiteral("LEL_lo")
+            << QStringLiteral("LEL_hi") << QStringLiteral("ppm_lo") << QStringLiteral("ppm_hi")
+            << QStringLiteral("vol_lo") << QStringLiteral("vol_hi");
+    values << modMain::EmptyAsDashes(h.UserID, 0) << modMain::EmptyAsDashes(h.StationID, 1)
+           << modMain::EmptyAsDashes(h.SerialNo, 2) << types << romNumber << h.Interval << h.Sampling
+           << BlankIfEmpty(h.FolderID) << h.Dcount << h.LunchBreak;
+    for (qint32 s : h.Scale)
+        values << s;
+    for (int n = 0; n < 5; ++n) {
+        const GasChannel &g = h.Gas[size_t(n)];
+        for (const char *c : kGasColumns)
+            columns << QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(c));
+        values << BlankIfEmpty(g.Name) << SingleValue(g.Full) << SingleValue(g.Desit) << (g.Enable ? 1 : 0)
+               << g.Point << BlankIfEmpty(g.Unit) << SingleValue(g.Max) << SingleValue(g.Avr) << SingleValue(g.Min)
+               << g.MaxDate << g.MinDate << SingleValue(g.Warning) << SingleValue(g.Alarm) << SingleValue(g.Stel)
+               << SingleValue(g.Twa) << SingleValue(g.Ratio);
+    }
+    columns << QStringLiteral("Model");
+    values << modelName;
+    QStringList marks;
+    for (qsizetype k = 0; k < columns.size(); ++k)
+        marks << QStringLiteral("?");
+    if (!db.exec(QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')),
+                 values)) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    return true;
+}
+
+bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
+                 QString *error)
+{
+    QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");
+    QVariantList values{seqNo};
+    if (!modelName.isEmpty()) {
+        sql += QStringLiteral(" AND Model = ?");
+        values << modelName;
+    }
+    QSqlQuery q = db.select(sql, values);
+    if (!q.isActive()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (!q.next()) {
+        SetError(error, QStringLiteral("The log %1 is not in the database.").arg(seqNo));
+        return false;
+    }
+    const QSqlRecord r = q.record();
+    auto col = [&](const QString &name) { return q.value(r.indexOf(name)); };
+    auto text = [&](const QString &name, const QString &null) {
+        const QVariant v = col(name);
+        return v.isNull() ? null : v.toString();
+    };
+    auto number = [&](const QString &name, double null) {
+        const QVariant v = col(name);
+        return v.isNull() ? null : v.toDouble();
+    };
+    h.Names = text(QStringLiteral("Names"), QStringLiteral("Name None"));
+    h.Dates = number(QStringLiteral("Dates"), modDate::Now());
+    h.UserID = modMain::EmptyAsDashes(text(QStringLiteral("UserID"), QString()), 0);
+    h.StationID = modMain::EmptyAsDashes(text(QStringLiteral("StationID"), QString()), 1);
+    h.SerialNo = modMain::EmptyAsDashes(text(QStringLiteral("SerialNo"), QString()), 2);
+    h.Interval = qint32(number(QStringLiteral("Interval"), 0));
+    h.Sampling = qint16(number(QStringLiteral("Sampling"), 0));
+    h.FolderID = text(QStringLiteral("FolderID"), QStringLiteral("00/00"));
+    if (columns == HeadColumns::Interval) {
+        h.Last = number(QStringLiteral("Last"), modDate::EmptyImageDate);
+        h.Dcount = qint32(number(QStringLiteral("Dcount"), 0));
+        h.LunchBreak = qint16(number(QStringLiteral("LunchBreak"), 0));
+        const char *scale[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
+        for (int k = 0; k < 6; ++k)
+            h.Scale[size_t(k)] = qint32(number(QLatin1String(scale[k]), -101));
+    }
+    for (int n = 0; n < 5; ++n) {
+        GasChannel &g = h.Gas[size_t(n)];
+        auto gas = [&](const char *c) { return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(c)); };
+        auto single = [&](const char *c) { return float(number(gas(c), -101)); };
+        g.Name = text(gas("Name"), QString());
+        g.Full = single("Full");
+        g.Desit = single("Desit");
+        g.Point = qint16(number(gas("Point"), -101));
+        g.Unit = text(gas("Unit"), QString());
+        g.Avr = single("Avr");
+        g.Max = single("Max");
+        g.Min = single("Min");
+        g.MaxDate = number(gas("MaxDate"), -101);
+        g.MinDate = number(gas("MinDate"), -101);
+        g.Enable = col(gas("Enable")).isNull() ? true : col(gas("Enable")).toLongLong() != 0;
+        g.Warning = single("Warning");
+        g.Alarm = single("Alarm");
+        g.Stel = single("Stel");
+        g.Twa = single("Twa");
+        g.Ratio = single("Ratio");
+    }
+    return true;
+}
+
+bool InsertChildRows(DbSession &db, const QString &table, const QStringList &columns, qint64 logKey, qint32 rows,
+                     const std::function<QVariantList(qint32)> &values, QString *error)
+{
+    qint64 key = NextKey(db, table);
+    if (key < 0) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (rows <= 0)
+        return true;
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    for (qsizetype k = 0; k < columns.size(); ++k)
+        marks << QStringLiteral("?");
+    QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO %1 (SeqNo,RelNo,%2) VALUES (%3)")
+                                 .arg(table, columns.join(u','), marks.join(u',')));
+    for (qint32 i = 0; i < rows; ++i) {
+        q.addBindValue(key++);
+        q.addBindValue(logKey);
+        for (const QVariant &v : values(i))
+            q.addBindValue(v);
+        if (!q.exec()) {
+            SetError(error, QStringLiteral("A row of %1 cannot be stored: %2").arg(table, q.lastError().text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace logstore

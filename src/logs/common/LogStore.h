@@ -1,0 +1,48 @@
+#pragma once
+#include "logs/common/clsLogRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DbSession;
+
+// Store steps shared by every log kind: the Log_head row, keys and child
+// rows. Every value is bound.
+namespace logstore {
+
+// Whether Log_head already holds this log: same start second, IDs, kind and,
+// when modelName is not empty, model. False with *error on a database error.
+bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
+                   QString *error);
+
+// The same on the database file at path; false when the file is missing or
+// cannot be read.
+bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName);
+
+// The largest SeqNo of a table plus 1 (1 for an empty table); -1 on an error.
+qint64 NextKey(DbSession &db, const QString &table);
+
+// Inserts the Log_head row of a log. withLast: the Last column is written
+// (interval trends); withLogNo: the LogNo column is written. A column not
+// written stays Null.
+bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                   const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
+
+// Which Log_head columns a reload takes into the record.
+enum class HeadColumns { Interval, Alarm };
+// Reads the Log_head row of seqNo (and modelName when not empty) into h;
+// false when there is none or on a database error (*error says which).
+bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
+                 QString *error);
+
+// Inserts rows child rows of a log into table: SeqNo (the table's next
+// keys), RelNo (logKey), then the given columns with values(i).
+bool InsertChildRows(DbSession &db, const QString &table, const QStringList &columns, qint64 logKey, qint32 rows,
+                     const std::function<QVariantList(qint32)> &values, QString *error);
+
+// A stored single: rounded to 7 significant digits.
+QVariant SingleValue(float v);
+
+} // namespace logstore
