@@ -7,6 +7,8 @@
 #include "ui/main/DownloadLink.h"
 #include "ui/main/ImageImport.h"
 
+#include <QElapsedTimer>
+
 #include <array>
 
 using namespace imagebuild;
@@ -227,10 +229,15 @@ public:
     bool GetFastBinDump(const QString &) override { return false; }
     bool ReadBinDump(const QString &path, ImageLogReader &collection) override
     {
-        return collection.ReadBinaryLog(path);
+        QElapsedTimer t;
+        t.start();
+        const bool walked = collection.ReadBinaryLog(path);
+        walkSeconds += double(t.nsecsElapsed()) / 1e9;
+        return walked;
     }
     bool BodyDataClear() override { return false; }
     bool BodyPowerOff() override { return false; }
+    double walkSeconds = 0;
 };
 
 } // namespace
@@ -258,7 +265,7 @@ ImageBuilder DetectorImage(int detector, bool withLongTrend)
     return b;
 }
 
-bool ImportImage(const QString &imagePath, int detector)
+bool ImportImage(const QString &imagePath, int detector, double *walkSeconds)
 {
     clsInstrument instrument;
     instrument.setSerialNo(QString::fromLatin1(SerialOf(detector)));
@@ -269,7 +276,10 @@ bool ImportImage(const QString &imagePath, int detector)
     import.ImageFilePath = imagePath;
     import.Instrument = &instrument;
     import.StartFolder = Settings().StartFolder;
-    return import.ImportAll();
+    const bool clean = import.ImportAll();
+    if (walkSeconds)
+        *walkSeconds = link.walkSeconds;
+    return clean;
 }
 
 } // namespace benchimages

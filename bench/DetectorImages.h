@@ -31,7 +31,8 @@ imagebuild::ImageBuilder DetectorImage(int detector, bool withLongTrend = false)
 
 // Imports the image file as the program does after a download (the seven
 // imports in their order, in one import batch) for the detector's
-// instrument. True when every import was clean.
-bool ImportImage(const QString &imagePath, int detector);
+// instrument. True when every import was clean. *walkSeconds (when given)
+// receives the time the walks of the image took.
+bool ImportImage(const QString &imagePath, int detector, double *walkSeconds = nullptr);
 
 } // namespace benchimages
