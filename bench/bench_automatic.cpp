@@ -12,7 +12,7 @@
 #include "support/TempDataFolder.h"
 #include "ui/main/DownloadControl.h"
 #include "ui/main/DownloadLink.h"
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 #include "ui/main/frmMain.h"
 
 #if __has_include("PlainClient.h")

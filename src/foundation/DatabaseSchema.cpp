@@ -291,6 +291,9 @@ const QList<Index> &indexes()
                                        QStringLiteral("UserID"), QStringLiteral("Model"), QStringLiteral("Types")};
         l.append({QStringLiteral("Log_head"), detectorKind});
         l.append({QStringLiteral("Log_head"), detectorKind + QStringList{QStringLiteral("Dates")}});
+        // The trend file names taken in a month's folder, read at every store
+        // of a trend log.
+        l.append({QStringLiteral("Log_head"), {QStringLiteral("FolderID"), QStringLiteral("Types"), QStringLiteral("Names")}});
         for (const char *t : {"Interval_Data", "Interval_Event", "Alarm_Data"})
             l.append({QString::fromLatin1(t), {relNo, QStringLiteral("Datetimes")}});
         for (const char *t : {"SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event", "Trouble_Event", "Power_Event",

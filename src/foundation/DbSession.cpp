@@ -1,6 +1,10 @@
 #include "foundation/DbSession.h"
 
+#include "foundation/modUtilities.h"
+
 #include <QAtomicInteger>
+#include <QRegularExpression>
+#include <QSet>
 #include <QHash>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -16,6 +20,7 @@ QAtomicInteger<quint64> g_counter;
 struct OpenBatch {
     QString connection;
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+    QSet<QString> prepared; // every statement text, for a look at their query plans
 };
 
 // Open batches by canonical database path (the program works on one thread).
@@ -30,6 +35,69 @@ QHash<QString, QString> &batchAliases()
 {
     static QHash<QString, QString> a;
     return a;
+}
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+
+// The column each "?" of sql goes into (INSERT column lists) or is compared
+// with ("column = ?"); empty where neither applies. String literals are
+// skipped.
+QStringList placeholderColumns(const QString &sql)
+{
+    QStringList out;
+    QStringList insertColumns;
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+\S+\s*\(([^)]*)\)\s*VALUES\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insert.match(sql);
+    qsizetype valuesStart = -1;
+    if (m.hasMatch()) {
+        for (const QString &c : m.captured(1).split(u','))
+            insertColumns << c.trimmed();
+        valuesStart = m.capturedEnd(0);
+    }
+    int valueIndex = 0;
+    int depth = 0;
+    bool inValues = valuesStart >= 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (inValues && i >= valuesStart) {
+            if (c == u'(')
+                ++depth;
+            else if (c == u')' && depth-- == 0)
+                inValues = false;
+            else if (c == u',' && depth == 0)
+                ++valueIndex;
+        }
+        if (c != u'?')
+            continue;
+        QString column;
+        if (inValues && i >= valuesStart && depth == 0) {
+            column = insertColumns.value(valueIndex);
+        } else {
+            // "column = ?": back over blanks and the sign to the name.
+            qsizetype k = i - 1;
+            while (k >= 0 && sql[k].isSpace())
+                --k;
+            if (k >= 0 && sql[k] == u'=') {
+                --k;
+                while (k >= 0 && sql[k].isSpace())
+                    --k;
+                const qsizetype end = k + 1;
+                while (k >= 0 && isIdentChar(sql[k]))
+                    --k;
+                column = sql.mid(k + 1, end - k - 1);
+            }
+        }
+        out << column.section(u'.', -1);
+    }
+    return out;
 }
 
 QString batchKey(const QString &path)
@@ -114,8 +182,12 @@ QSqlQuery DbSession::prepare(const QString &sql, const QVariantList &values)
         qCWarning(lcDb) << "prepare failed" << sql << m_error;
         return q;
     }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
+    if (m_shared) {
+        const auto batch = batches().find(m_batchKey);
+        if (batch != batches().end())
+            batch->prepared.insert(sql);
+    }
+    BindValues(q, sql, values);
     return q;
 }
 
@@ -124,6 +196,19 @@ bool DbSession::exec(const QString &sql, const QVariantList &values)
     if (!m_open)
         return false;
     QSqlQuery q = prepare(sql, values);
+    return run(q, sql);
+}
+
+QSqlQuery DbSession::select(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepare(sql, values);
+    if (m_open)
+        runSelect(q, sql);
+    return q;
+}
+
+bool DbSession::run(QSqlQuery &q, const QString &sql)
+{
     if (!q.exec()) {
         m_error = q.lastError().text();
         qCWarning(lcDb) << "exec failed" << sql << m_error;
@@ -133,17 +218,13 @@ bool DbSession::exec(const QString &sql, const QVariantList &values)
     return true;
 }
 
-QSqlQuery DbSession::select(const QString &sql, const QVariantList &values)
+void DbSession::runSelect(QSqlQuery &q, const QString &sql)
 {
-    QSqlQuery q = prepare(sql, values);
-    if (!m_open)
-        return q;
     q.setForwardOnly(true);
     if (!q.exec()) {
         m_error = q.lastError().text();
         qCWarning(lcDb) << "select failed" << sql << m_error;
     }
-    return q;
 }
 
 QVariant DbSession::scalar(const QString &sql, const QVariantList &values)
@@ -161,6 +242,8 @@ QSqlQuery &DbSession::prepareReused(const QString &sql, const QVariantList &valu
         batch == batches().end() ? m_statements : batch->statements;
     std::shared_ptr<QSqlQuery> &q = statements[sql];
     if (!q) {
+        if (batch != batches().end())
+            batch->prepared.insert(sql);
         q = std::make_shared<QSqlQuery>(m_db);
         if (m_open && !q->prepare(sql)) {
             m_error = q->lastError().text();
@@ -174,36 +257,21 @@ QSqlQuery &DbSession::prepareReused(const QString &sql, const QVariantList &valu
     } else {
         q->finish();
     }
-    for (const QVariant &v : values)
-        q->addBindValue(v);
+    BindValues(*q, sql, values);
     m_reused.append(q);
     return *q;
 }
 
 bool DbSession::execReused(const QString &sql, const QVariantList &values)
 {
-    if (!m_open)
-        return false;
-    QSqlQuery &q = prepareReused(sql, values);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        qCWarning(lcDb) << "exec failed" << sql << m_error;
-        return false;
-    }
-    m_lastInsertId = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
-    return true;
+    return m_open && run(prepareReused(sql, values), sql);
 }
 
 QSqlQuery &DbSession::selectReused(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &q = prepareReused(sql, values);
-    if (!m_open)
-        return q;
-    q.setForwardOnly(true);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        qCWarning(lcDb) << "select failed" << sql << m_error;
-    }
+    if (m_open)
+        runSelect(q, sql);
     return q;
 }
 
@@ -284,14 +352,14 @@ DbBatch::DbBatch(const QString &path)
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     q.finish();
-    batches().insert(m_path, OpenBatch{m_name, {}});
+    batches().insert(m_path, OpenBatch{m_name, {}, {}});
     m_open = true;
 }
 
-QStringList DbBatch::reusedStatements() const
+QStringList DbBatch::statements() const
 {
     const auto batch = batches().constFind(m_path);
-    return m_open && batch != batches().constEnd() ? batch->statements.keys() : QStringList();
+    return m_open && batch != batches().constEnd() ? batch->prepared.values() : QStringList();
 }
 
 DbBatch::~DbBatch()
@@ -327,4 +395,58 @@ bool DbBatch::close()
     }
     QSqlDatabase::removeDatabase(m_name);
     return ok;
+}
+
+int DbSession::TextWidth(const QString &column)
+{
+    // The declared Varchar widths; a gas column's width is that of its field.
+    static const QHash<QString, int> widths{
+        {QStringLiteral("names"), 40},       {QStringLiteral("userid"), 20},     {QStringLiteral("stationid"), 20},
+        {QStringLiteral("serialno"), 20},    {QStringLiteral("folderid"), 10},   {QStringLiteral("commondata"), 20},
+        {QStringLiteral("mode"), 5},         {QStringLiteral("gasname"), 20},    {QStringLiteral("model"), 20},
+        {QStringLiteral("certificate"), 50}, {QStringLiteral("executor"), 40}};
+    static const QRegularExpression gas(QStringLiteral("\\Agas[1-5](name|unit)\\z"));
+    const QString name = column.toLower();
+    const QRegularExpressionMatch m = gas.match(name);
+    if (m.hasMatch())
+        return m.captured(1) == QLatin1String("name") ? 20 : 5;
+    return widths.value(name, 0);
+}
+
+void DbSession::BindValues(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    // Parsed once per statement text: a prepared statement binds many rows.
+    static QHash<QString, QStringList> parsed;
+    static QSet<QString> logged;
+    auto found = parsed.constFind(sql);
+    if (found == parsed.constEnd())
+        found = parsed.insert(sql, placeholderColumns(sql));
+    const QStringList &columns = *found;
+    bool writes = false;
+    for (qsizetype k = 0; k < values.size(); ++k) {
+        const QVariant &v = values[k];
+        if (v.typeId() != QMetaType::QString) {
+            q.addBindValue(v);
+            continue;
+        }
+        QString text = v.toString();
+        if (text.isNull())
+            text = QStringLiteral(""); // not null: stored as ''
+
+        const int width = k < columns.size() ? TextWidth(columns[k]) : 0;
+        if (width > 0 && text.size() > width) {
+            if (!writes)
+                writes = !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+            const QString line = QStringLiteral("%1 \"%2\" is longer than %3 characters; stored as \"%4\".")
+                                     .arg(columns[k], text)
+                                     .arg(width)
+                                     .arg(text.left(width));
+            if (writes && !logged.contains(line)) {
+                logged.insert(line);
+                modMain::AppendSerialLog(line);
+            }
+            text.truncate(width);
+        }
+        q.addBindValue(text);
+    }
 }

@@ -34,6 +34,15 @@ public:
     // Prepares sql and binds values in order; on failure the query is not
     // active and errorText() says why.
     QSqlQuery prepare(const QString &sql, const QVariantList &values = {});
+    // Binds values in order to q, prepared from sql, as every statement binds
+    // them: an empty text binds as '' (a null text would be stored as NULL),
+    // and a text longer than the width of the column it goes into or is
+    // compared with is cut to that width; a cut that a statement stores is
+    // written once to the serial log.
+    static void BindValues(QSqlQuery &q, const QString &sql, const QVariantList &values);
+    // The width of a text column of the log database, 0 for a column
+    // without one.
+    static int TextWidth(const QString &column);
     // Runs a statement; false (and errorText) on failure.
     [[nodiscard]] bool exec(const QString &sql, const QVariantList &values = {});
     // Runs a query for reading; check isActive() on the result.
@@ -64,6 +73,9 @@ public:
 private:
     // Shares the connection of the open batch with this key; false when none.
     bool joinBatch(const QString &key);
+    // Runs a prepared statement (errorText on failure), or a query for reading.
+    bool run(QSqlQuery &q, const QString &sql);
+    void runSelect(QSqlQuery &q, const QString &sql);
 
     QString m_name;
     QSqlDatabase m_db;
@@ -95,8 +107,8 @@ public:
     [[nodiscard]] bool isOpen() const { return m_open; }
     // Flushes and closes now; false when the flush failed.
     bool close();
-    // The statement texts prepared for reuse so far in this batch.
-    QStringList reusedStatements() const;
+    // Every statement text prepared so far in this batch.
+    QStringList statements() const;
 
 private:
     QString m_path;

@@ -1,5 +1,7 @@
 #include "foundation/ResText.h"
 
+#include "foundation/modDate.h"
+
 #include "foundation/StringTable.h"
 #include "foundation/modNumber.h"
 
@@ -72,7 +74,8 @@ QString ArgumentText(const QVariant &arg)
     case QMetaType::Bool:
         return arg.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDateTime:
-        return arg.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        // A date in a text is shown the one way every text of the program shows it.
+        return modDate::GeneralDate(modDate::FromDateTime(arg.toDateTime()));
     case QMetaType::QDate:
         return arg.toDate().toString(QStringLiteral("yyyy/MM/dd"));
     case QMetaType::QTime:

@@ -115,4 +115,21 @@ double AddSeconds(double serial, qint64 seconds)
     return fromParts(days, secs - days * 86400);
 }
 
+QString GeneralDate(double serial)
+{
+    return GeneralDate(serial, QLocale::system());
+}
+
+QString GeneralDate(double serial, const QLocale &locale)
+{
+    const QDateTime dt = ToDateTime(RoundToSecond(serial));
+    const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
+    if (dt.time() == QTime(0, 0))
+        return date;
+    // A date serial carries no zone: the long time pattern's zone part goes.
+    QString pattern = locale.timeFormat(QLocale::LongFormat);
+    pattern.remove(QLatin1Char('t'));
+    return date + QLatin1Char(' ') + dt.time().toString(pattern.trimmed());
+}
+
 } // namespace modDate

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // Dates are day serials: days since 1899-12-30 as the whole part, the time of
@@ -31,6 +32,12 @@ double DatePart(double serial);
 
 // Fixed-pattern formatting with QDateTime patterns ("yyyy/MM/dd HH:mm:ss").
 QString Format(double serial, const QString &pattern);
+
+// The "General Date" text: the locale's short date, a blank and its long
+// time (without a zone name); the date alone when the time of day is exactly
+// 00:00:00. The system's locale unless another is given.
+QString GeneralDate(double serial);
+QString GeneralDate(double serial, const QLocale &locale);
 
 // The current local date and time as a serial (through the injectable clock).
 double Now();

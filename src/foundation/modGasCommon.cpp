@@ -354,4 +354,31 @@ bool RecordNumber(const QString &field, float *value)
 }
 } // namespace detail
 
+quint32 GetEventCodeColor(qint32 code, qint32 shade)
+{
+    auto rgb = [](quint32 r, quint32 g, quint32 b) { return r | (g << 8) | (b << 16); };
+    if (code == 0 || code == Code::NoData)
+        return shade != 0 ? rgb(192, 192, 192) : 0;
+    if (code >= -197 && code <= -193)
+        return rgb(160, 160, 0);
+    if ((code >= -157 && code <= -150) || (code >= -136 && code <= -130))
+        return rgb(128, 128, 128);
+    switch (code) {
+    case Code::Over:
+        return rgb(255, 64, 64);
+    case Code::Twa:
+        return rgb(192, 128, 192);
+    case Code::Stel:
+        return rgb(255, 192, 192);
+    case Code::Alarm:
+        return rgb(255, 0, 0);
+    case Code::Warning:
+        return rgb(255, 128, 0);
+    case Code::Normal:
+        return rgb(64, 192, 128);
+    default:
+        return 0;
+    }
+}
+
 } // namespace modGasCommon

@@ -155,4 +155,9 @@ bool SetGasInfoRecord(const QString &record, Instrument &inst, int channel)
     return true;
 }
 
+// The back colour of a grid cell that shows a status or event code, as a
+// colour value with red in the low byte; 0 means no colour of its own. Only
+// codes 0 and -101 read shade: grey when it is non-zero, else 0.
+quint32 GetEventCodeColor(qint32 code, qint32 shade);
+
 } // namespace modGasCommon

@@ -4,24 +4,41 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace modNumber {
 
 qint64 RoundHalfEven(double v)
 {
     // nearbyint honours the current rounding mode; the program never changes
-    // it from FE_TONEAREST, which rounds halves to even.
+    // it from FE_TONEAREST, which rounds halves to even. A value beyond the
+    // 64-bit range has no whole number there: it takes the nearest end (the
+    // cast alone would be undefined), not a number 0.
+    if (std::isnan(v))
+        return 0;
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (v >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (v < -limit)
+        return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(std::nearbyint(v));
 }
 
 double StoreSingle(float v)
 {
-    return QString::number(double(v), 'g', 7).toDouble();
+    return SingleText(v).toDouble();
 }
 
 QString SingleText(float v)
 {
-    return QString::number(double(v), 'g', 7);
+    if (!std::isfinite(v))
+        return QString::number(double(v), 'g', 7);
+    // The C library rounds the exact value, a tie half to even, as the
+    // fixed-decimal texts of the program do.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", double(v));
+    return QString::fromLatin1(buf);
 }
 
 double ParseNumber(const QString &text, bool *ok)
@@ -33,6 +50,9 @@ double ParseNumber(const QString &text, bool *ok)
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);
         v = c.toDouble(t, &good);
+        // "nan" and "inf" are not plain numbers.
+        if (good && !std::isfinite(v))
+            good = false;
         if (!good) {
             QString swapped = t;
             if (swapped.count(QLatin1Char(',')) == 1 && !swapped.contains(QLatin1Char('.'))) {

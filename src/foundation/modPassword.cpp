@@ -103,7 +103,16 @@ bool IsHashRecord(const QString &record)
     return record.startsWith(Prefix);
 }
 
-bool VerifyPassword(const QString &typed, const QString &record)
+namespace {
+
+struct HashRecord {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+// The parts of a record this program would write; false for any other.
+bool ParseRecord(const QString &record, HashRecord &r)
 {
     if (!IsHashRecord(record))
         return false;
@@ -111,14 +120,29 @@ bool VerifyPassword(const QString &typed, const QString &record)
     if (parts.size() != 3)
         return false;
     bool ok = false;
-    const int iterations = parts[0].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10000000)
+    r.iterations = parts[0].toInt(&ok);
+    // A little room around the program's own count, for records of other releases.
+    if (!ok || r.iterations < Iterations / 5 || r.iterations > Iterations * 2)
         return false;
-    const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
-    const QByteArray hash = QByteArray::fromBase64(parts[2].toLatin1());
-    if (salt.isEmpty() || hash.isEmpty())
+    r.salt = QByteArray::fromBase64(parts[1].toLatin1());
+    r.hash = QByteArray::fromBase64(parts[2].toLatin1());
+    return r.salt.size() >= 8 && r.salt.size() <= 64 && r.hash.size() == HashBytes;
+}
+
+} // namespace
+
+bool IsReadableHashRecord(const QString &record)
+{
+    HashRecord r;
+    return ParseRecord(record, r);
+}
+
+bool VerifyPassword(const QString &typed, const QString &record)
+{
+    HashRecord r;
+    if (!ParseRecord(record, r))
         return false;
-    return constantTimeEqual(Pbkdf2Sha256(keyOf(typed), salt, iterations, int(hash.size())), hash);
+    return constantTimeEqual(Pbkdf2Sha256(keyOf(typed), r.salt, r.iterations, int(r.hash.size())), r.hash);
 }
 
 QString DefaultPasswordText()

@@ -26,6 +26,10 @@ QString HashPassword(const QString &plain);
 
 // True when the text is a hash record (not the old scrambled form).
 bool IsHashRecord(const QString &record);
+// True when the hash record is one this program would write: its iteration
+// count near the program's own and its salt and hash of the program's
+// lengths. Another record would cost an unbounded time to check.
+bool IsReadableHashRecord(const QString &record);
 
 // True when the typed text, letter case ignored, is the password of the record.
 bool VerifyPassword(const QString &typed, const QString &record);

@@ -172,7 +172,7 @@ QString SafeFileName(const QString &text)
 
 QString TrendFilePath(const QString &folderId, const QString &names, bool makeFolders)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{2}/[0-9]{2}$"));
+    static const QRegularExpression form(QStringLiteral("\\A[0-9]{2}/[0-9]{2}\\z")); // \z: no final newline
     const QString dataFolder = modMain::DataFolder();
     if (dataFolder.isEmpty() || !form.match(folderId).hasMatch()) {
         qCWarning(lcTrendFile) << "no trend file for folder id" << folderId;

@@ -2,11 +2,22 @@
 
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
+#include "foundation/ProgramSettings.h"
 #include "platform/PlatformInfo.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 
 namespace modMain {
+
+void AppendSerialLog(const QString &text)
+{
+    QFile f(QDir(Settings().StartFolder).filePath(QStringLiteral("SerialLog.log")));
+    if (f.open(QIODevice::Append))
+        f.write((text + QStringLiteral("\r\n")).toUtf8());
+}
 
 qint32 OsPlatformId = 0;
 qint32 OsKind = 0;

@@ -24,6 +24,8 @@ bool FilterIdKey(qint16 key);
 bool FilterListKey(qint16 key);
 // True when every character is a blank, "-", "/", a digit or a capital letter.
 bool IsValidIdText(const QString &text);
+// Appends one line (CR LF) to the serial log "SerialLog.log" of the start folder.
+void AppendSerialLog(const QString &text);
 
 // The text without blanks at either end, or, when nothing is left, 16 "-"
 // (user and station IDs), 20 "-" (serial numbers) or "*" (any other kind).

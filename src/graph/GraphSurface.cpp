@@ -166,6 +166,8 @@ void GraphSurface::Line(double x1, double y1, double x2, double y2, quint32 colo
 {
     m_painter.setPen(Pen(color));
     m_painter.drawLine(Dev(x1, y1), Dev(x2, y2));
+    m_currentX = float(x2);
+    m_currentY = float(y2);
 }
 
 void GraphSurface::Box(double x1, double y1, double x2, double y2, quint32 color)
@@ -204,6 +206,27 @@ void GraphSurface::Print(double x, double y, const QString &text, quint32 color)
     }
     m_currentX = 0;
     m_currentY = float(y) + TextHeight(text);
+}
+
+void GraphSurface::Print(const QString &text, quint32 color, bool lineFeed)
+{
+    const float x = m_currentX;
+    const float y = m_currentY;
+    Print(x, y, text, color);
+    if (!lineFeed) {
+        m_currentX = x + TextWidth(text);
+        m_currentY = y;
+    }
+}
+
+float GraphSurface::Width() const
+{
+    return float(m_pageSize ? m_pageSize->width() : ScaleSize().width());
+}
+
+float GraphSurface::Height() const
+{
+    return float(m_pageSize ? m_pageSize->height() : ScaleSize().height());
 }
 
 bool GraphSurface::rasterTarget() const

@@ -46,6 +46,7 @@ public:
     void DrawWidth(float pixels) { m_penWidth = pixels; }
     // 0 solid, 4 dash-dot-dot.
     void DrawStyle(int style) { m_style = style; }
+    // A line; the pen position is left at its end point.
     void Line(double x1, double y1, double x2, double y2, quint32 color);
     void Box(double x1, double y1, double x2, double y2, quint32 color);
     // A text with its top left corner at (x, y); the position then moves to the next line.
@@ -58,8 +59,21 @@ public:
     // A cosmetic pen of the current width and style.
     QPen Pen(quint32 color) const;
 
+    // The pen position at which the next text starts; Print and Line move it.
     float CurrentX() const { return m_currentX; }
     float CurrentY() const { return m_currentY; }
+    void CurrentX(float x) { m_currentX = x; }
+    void CurrentY(float y) { m_currentY = y; }
+    // A text with its top left corner at the pen position. With a line feed the
+    // pen goes to the left edge of the next line, else it stays on the line,
+    // right after the text.
+    void Print(const QString &text, quint32 color, bool lineFeed);
+
+    // The page in twips: the whole sheet of a printer, the drawable size of
+    // any other device, unless the host names it.
+    float Width() const;
+    float Height() const;
+    void PageSize(const QSizeF &twips) { m_pageSize = twips; }
 
 private:
     const QFontMetricsF &fontMetrics() const;
@@ -72,8 +86,9 @@ private:
     int m_style = 0;
     float m_currentX = 0;
     float m_currentY = 0;
-    // Metrics, widths and laid-out texts of the current font: marks repeat a
-    // few texts many times.
+    std::optional<QSizeF> m_pageSize;
+    // Metrics and text widths of the current font: marks repeat a few texts
+    // many times.
     mutable QFont m_cachedFont;
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable QHash<QString, float> m_widths;

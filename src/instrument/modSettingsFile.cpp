@@ -6,6 +6,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "foundation/modPassword.h"
+#include "foundation/modUtilities.h"
 #include "instrument/clsInstrument.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcSettingsFile, "km.settings")
@@ -35,14 +37,43 @@ struct BadLine : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The text of the file: UTF-16 or UTF-8 by its byte-order mark, else UTF-8,
+// else Windows-1252 (files of older installations). Null when the file
+// cannot be a settings text: a broken character after a byte-order mark, or
+// NUL characters (UTF-16 without its mark).
 QString decodeFile(const QByteArray &bytes)
 {
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(bytes);
+        // A broken character or a NUL: not a text this program can take lines from.
+        if (decoder.hasError() || !text.isValidUtf16() || text.contains(QChar::ReplacementCharacter) ||
+            text.contains(QChar::Null))
+            return QString();
+        return text;
+    }
+    if (bytes.contains('\0'))
+        return QString();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
-    // Files from older installations are in Windows-1252.
     if (utf8.hasError())
         return modCodePage::DecodeWindows1252(bytes);
     return text;
+}
+
+// Keeps a file that cannot be read as "KM7160.ini.bad" (one generation), so
+// the next write does not replace it unseen.
+void keepUnreadable(const QString &path, const QString &why)
+{
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    const bool kept = QFile::rename(path, bad);
+    const QString line = kept ? QStringLiteral("%1 cannot be read (%2); it is kept as %3 and the defaults apply.")
+                                    .arg(QDir::toNativeSeparators(path), why, QDir::toNativeSeparators(bad))
+                              : QStringLiteral("%1 cannot be read (%2) nor kept aside; the defaults apply.")
+                                    .arg(QDir::toNativeSeparators(path), why);
+    qCWarning(lcSettingsFile).noquote() << line;
+    AppendSerialLog(line);
 }
 
 // The fields of one entry line. A field at or beyond the token count is
@@ -56,6 +87,7 @@ public:
     bool numeric(int n, double *v = nullptr) const
     {
         bool ok = false;
+        // "nan" and "inf" are no numbers here: the field takes its fallback.
         const double d = modNumber::ParseNumber(text(n), &ok);
         if (ok && !std::isfinite(d))
             ok = false;
@@ -102,10 +134,11 @@ float notUsedAsNotSet(float v)
     return v == -1.0f ? -101.0f : v;
 }
 
-// Applies one line; returns true when its password field was in the old form.
-bool applyLine(const QString &key, const Fields &f)
+// Applies one line to s and d; returns true when its password field was in
+// the old form. Throws BadLine, perhaps after some fields were set: the
+// caller applies to copies and keeps them only when the whole line was good.
+bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, clsInstrument &d)
 {
-    ProgramSettings &s = Settings();
     if (key == QLatin1String("EXECUTE COUNT")) {
         s.ExecuteCount = f.int32(1, 0);
     } else if (key == QLatin1String("SERIAL LOG FILE")) {
@@ -141,9 +174,8 @@ bool applyLine(const QString &key, const Fields &f)
         s.LimitDays = f.int16(1, 0);
     } else if (key == QLatin1String("CALIB. RANGE")) {
         for (int g = 0; g < 4; ++g)
-            s.CalibRange[size_t(g)] = float(modNumber::RoundHalfEven(f.single(1 + g, 0)));
+            s.CalibRange[size_t(g)] = float(f.whole(1 + g, 0, -32768, 32767));
     } else if (key == QLatin1String("DEFAULTVALUE1")) {
-        clsInstrument &d = ::DefaultSettings();
         d.setCalLimit(f.int16(1, 90));
         d.setLcdBackLight(f.int16(2, 30));
         d.setAlarmMode(f.int16(3, 1));
@@ -154,7 +186,6 @@ bool applyLine(const QString &key, const Fields &f)
         d.setDispCalLimit((f.truth(5) || (f.numeric(5, &v) && v != 0)) ? 1 : 0);
         d.setCalCheck(f.int16(6, 0));
     } else if (key == QLatin1String("DEFAULTVALUE2")) {
-        clsInstrument &d = ::DefaultSettings();
         d.setLogOverWrite(f.int16(1, 1));
         d.setFlowValue(f.int16(2, 128));
         d.setAlarmO2(f.int16(3, 1));
@@ -167,7 +198,6 @@ bool applyLine(const QString &key, const Fields &f)
         if (g < 0 || g > 4)
             throw BadLine("gas number out of range");
         const int i = int(g);
-        clsInstrument &d = ::DefaultSettings();
         d.setGasName(i, f.text(2));
         d.setGasEnabled(i, f.truth(3));
         s.GasLocked[size_t(i)] = f.truth(4);
@@ -222,6 +252,8 @@ bool applyLine(const QString &key, const Fields &f)
     } else if (key == PasswordKey) {
         const QString field = f.text(1);
         if (modPassword::IsHashRecord(field)) {
+            if (!modPassword::IsReadableHashRecord(field))
+                throw BadLine("password record not readable; the default password applies");
             s.ProgramPassword = field;
         } else {
             const QString plain = UnscrambleText(UnscrambleText(field));
@@ -256,6 +288,18 @@ QString bigTrue(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FA
 QString vbTrue(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 QString quoted(const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); }
 
+// A text field, quoted so that the reader gives it back exactly (a TAB or
+// ";" inside stays). A text the file cannot carry is written as an empty
+// field instead, never changed into another value; the places where such a
+// text is entered refuse it.
+QString textField(const QString &key, const QString &t)
+{
+    if (CanCarrySettingsText(t))
+        return quoted(t);
+    qCWarning(lcSettingsFile).noquote() << key << "not written: the settings file cannot carry" << t;
+    return quoted(QString());
+}
+
 QString entry(const QString &key, const QStringList &fields)
 {
     return key + QLatin1Char('\t') + fields.join(QLatin1Char('\t'));
@@ -268,21 +312,21 @@ QStringList buildLines()
     QStringList l;
     const QString sc = QStringLiteral(";");
     l << sc << sc + QString(12, QLatin1Char(' ')) + QStringLiteral("KM-7160  - Data Logger Management Program")
-      << QStringLiteral(";      Last update = ") + modDate::Format(modDate::Now(), QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+      << QStringLiteral(";      Last update = ") + modDate::GeneralDate(modDate::Now())
       << QStringLiteral(";         Delimiter is tab,comma(,) character")
       << QStringLiteral(";           This file is changed set menu") << sc << sc << QString();
     l << entry(QStringLiteral("Execute Count"), {num(qint64(s.ExecuteCount) + 1)})
       << entry(QStringLiteral("Serial Log File"), {s.SerialLogOn ? QStringLiteral("ON") : QStringLiteral("OFF")})
-      << entry(QStringLiteral("Factory Record Suffix"), {s.FactoryRecordSuffix})
+      << entry(QStringLiteral("Factory Record Suffix"), {textField(QStringLiteral("Factory Record Suffix"), s.FactoryRecordSuffix)})
       << entry(QStringLiteral("IrCOMM Num"), {num(s.UsbCommPort)})
-      << entry(QStringLiteral("COMM Settings"), {s.CommSettings})
+      << entry(QStringLiteral("COMM Settings"), {textField(QStringLiteral("COMM Settings"), s.CommSettings)})
       << entry(QStringLiteral("Timeout"), {num(s.LinkTimeout ? s.LinkTimeout : 3)})
       << entry(QStringLiteral("Delay"), {num(s.LinkDelay ? s.LinkDelay : 300)})
       << entry(QStringLiteral("Retry"), {num(s.LinkRetry ? s.LinkRetry : 3)}) << QString();
     l << sc << QStringLiteral("; Formats = Autoload enable, Auto remove data enable") << sc
       << entry(QStringLiteral("Auto Load Mode"), {vbTrue(s.AutoLoadMode), vbTrue(s.AutoRemoveData)}) << QString();
     l << sc << QStringLiteral("; Formats = Name , Size , Bold , Italic , Underline (Font setting)") << sc
-      << entry(QStringLiteral("Font"), {quoted(s.TableFont.Face), single(float(s.TableFont.Size)),
+      << entry(QStringLiteral("Font"), {textField(QStringLiteral("Font"), s.TableFont.Face), single(float(s.TableFont.Size)),
                                         vbTrue(s.TableFont.Bold), vbTrue(s.TableFont.Italic),
                                         vbTrue(s.TableFont.Underline)})
       << QString();
@@ -309,8 +353,8 @@ QStringList buildLines()
       << sc;
     for (int g = 0; g < 5; ++g) {
         l << entry(QStringLiteral("Gas Inst"),
-                   {num(g + 1), quoted(d.GasName(g)), bigTrue(d.GasEnabled(g)), vbTrue(s.GasLocked[size_t(g)]),
-                    num(d.GasPoint(g)), quoted(d.GasUnit(g)), single(d.Warning(g)), single(d.Alarm(g)),
+                   {num(g + 1), textField(QStringLiteral("Gas Inst"), d.GasName(g)), bigTrue(d.GasEnabled(g)), vbTrue(s.GasLocked[size_t(g)]),
+                    num(d.GasPoint(g)), textField(QStringLiteral("Gas Inst"), d.GasUnit(g)), single(d.Warning(g)), single(d.Alarm(g)),
                     single(d.Stel(g)), single(d.Twa(g)), single(d.GasDesit(g)), single(d.GasFullScale(g)),
                     single(d.AutoCalib(g)), single(s.FactAutoCal[size_t(g)]), num(qint32(s.GraphColors[size_t(g)]))});
     }
@@ -324,8 +368,8 @@ QStringList buildLines()
         for (int e = 0; e < 8; ++e) {
             const GasTypeEntry &t = s.GasTypeTable[size_t(slot)][size_t(e)];
             l << entry(QStringLiteral("ChgGas"),
-                       {num(slot + 1), num(e + 1), quoted(t.Name), bigTrue(t.Enabled), vbTrue(t.Locked),
-                        num(t.Points), quoted(t.Unit), single(t.Warning), single(t.Alarm), single(t.Stel),
+                       {num(slot + 1), num(e + 1), textField(QStringLiteral("ChgGas"), t.Name), bigTrue(t.Enabled), vbTrue(t.Locked),
+                        num(t.Points), textField(QStringLiteral("ChgGas"), t.Unit), single(t.Warning), single(t.Alarm), single(t.Stel),
                         single(t.Twa), single(t.Digit), single(t.FullScale), single(t.AutoCal)});
         }
     }
@@ -351,11 +395,17 @@ QStringList buildLines()
     l << sc << entry(QStringLiteral("Completely Read"), {vbTrue(s.CompletelyRead)});
     // The password is kept only as its hash record.
     l << sc << entry(PasswordKey, {s.ProgramPassword});
-    l << sc << entry(QStringLiteral("DataLocation"), {s.DataLocation});
+    l << sc << entry(QStringLiteral("DataLocation"), {textField(QStringLiteral("DataLocation"), s.DataLocation)});
     return l;
 }
 
 } // namespace
+
+bool CanCarrySettingsText(const QString &text)
+{
+    // A "'" always opens or closes a quoted field, and a line end ends the entry.
+    return !text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
 
 QString SettingsFilePath()
 {
@@ -373,6 +423,10 @@ void ReadSettingsFile()
     }
     const QString text = decodeFile(file.readAll());
     file.close();
+    if (text.isNull()) {
+        keepUnreadable(file.fileName(), QStringLiteral("its text does not decode"));
+        return;
+    }
 
     clsToken tok;
     tok.ClearComments();
@@ -390,8 +444,13 @@ void ReadSettingsFile()
             tok.SetSource(lines[n]);
             if (tok.TokenCount() < 2)
                 continue;
-            if (applyLine(tok.Tokens(0).toUpper(), Fields(tok)))
+            // Applied to copies first: a line that fails half-way changes nothing.
+            clsInstrument stagedDefaults = ::DefaultSettings();
+            ProgramSettings staged = Settings();
+            if (applyLine(tok.Tokens(0).toUpper(), Fields(tok), staged, stagedDefaults))
                 upgradePassword = true;
+            Settings() = std::move(staged);
+            ::DefaultSettings() = stagedDefaults;
         } catch (const std::exception &e) {
             qCWarning(lcSettingsFile).noquote()
                 << QStringLiteral("%1 line %2 skipped: %3").arg(FileName).arg(n + 1).arg(QString::fromUtf8(e.what()));

@@ -7,6 +7,11 @@
 // default instrument settings, so it lives beside the instrument object.
 namespace modMain {
 
+// Whether the settings file can carry the text so that it reads back
+// unchanged; a text with "'" or a line end cannot be written, and the places
+// where such a value is entered refuse it.
+bool CanCarrySettingsText(const QString &text);
+
 // StartFolder joined with "KM7160.ini".
 QString SettingsFilePath();
 

@@ -29,7 +29,9 @@ public:
         return firstButton(buttons);
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, QString *, bool) override { return {}; }
+    bool chooseFont(FontChoice &, const QString &) override { return false; }
+    bool chooseColor(quint32 &, const QString &) override { return false; }
 };
 
 MessageSeam *g_seam = nullptr;
@@ -60,9 +62,32 @@ QString ScriptedMessages::openFileName(const QString &, const QString &, const Q
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
-QString ScriptedMessages::saveFileName(const QString &, const QString &, const QString &)
+QString ScriptedMessages::saveFileName(const QString &, const QString &, const QString &filter,
+                                      QString *selectedFilter, bool confirmOverwrite)
 {
-    return files.isEmpty() ? QString() : files.takeFirst();
+    overwriteSwitches.append(confirmOverwrite);
+    if (files.isEmpty())
+        return QString();
+    const QString chosen = filters.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : filters.takeFirst();
+    if (selectedFilter)
+        *selectedFilter = chosen;
+    return files.takeFirst();
+}
+
+bool ScriptedMessages::chooseFont(FontChoice &font, const QString &)
+{
+    const std::optional<FontChoice> answer = fonts.isEmpty() ? std::nullopt : fonts.takeFirst();
+    if (answer)
+        font = *answer;
+    return answer.has_value();
+}
+
+bool ScriptedMessages::chooseColor(quint32 &bgr, const QString &)
+{
+    const std::optional<quint32> answer = colors.isEmpty() ? std::nullopt : colors.takeFirst();
+    if (answer)
+        bgr = *answer;
+    return answer.has_value();
 }
 
 QStringList ScriptedMessages::texts() const

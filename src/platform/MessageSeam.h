@@ -3,11 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace km {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+// A font as the font dialog offers and returns it.
+struct FontChoice {
+    QString face;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const FontChoice &) const = default;
+};
 
 // Every message box and file dialog of the program goes through this seam.
 // The program installs the widget implementation at start; tests install a
@@ -18,7 +30,15 @@ public:
     virtual MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) = 0;
     // Empty result means the user cancelled.
     virtual QString openFileName(const QString &title, const QString &dir, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &title, const QString &dir, const QString &filter) = 0;
+    // selectedFilter, when given, receives the filter the user chose (one
+    // entry of the ";;"-separated filter); confirmOverwrite asks before an
+    // existing file is chosen.
+    virtual QString saveFileName(const QString &title, const QString &dir, const QString &filter,
+                                 QString *selectedFilter = nullptr, bool confirmOverwrite = true) = 0;
+    // The font and colour dialogs, opened on the current choice. False: the
+    // user cancelled and the choice is unchanged. Colours have red in the low byte.
+    virtual bool chooseFont(FontChoice &font, const QString &title) = 0;
+    virtual bool chooseColor(quint32 &bgr, const QString &title) = 0;
 };
 
 MessageSeam &Messages();
@@ -43,10 +63,20 @@ public:
 
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter,
+                         QString *selectedFilter = nullptr, bool confirmOverwrite = true) override;
+    bool chooseFont(FontChoice &font, const QString &title) override;
+    bool chooseColor(quint32 &bgr, const QString &title) override;
 
     QList<MsgAnswer> answers;
     QStringList files;
+    // The filter chosen with each saved file; the first of the filter when empty.
+    QStringList filters;
+    // The overwrite switch of each save dialog asked, in order.
+    QList<bool> overwriteSwitches;
+    // Answers of the font and colour dialogs; an empty queue or nullopt cancels.
+    QList<std::optional<FontChoice>> fonts;
+    QList<std::optional<quint32>> colors;
     QList<Shown> shown;
     QStringList texts() const;
 };

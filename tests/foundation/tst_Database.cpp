@@ -303,6 +303,36 @@ private Q_SLOTS:
         }
     }
 
+    // Every statement binds an empty text as '' and cuts a text to its
+    // column's width, in what it stores and in what it compares with.
+    void boundTextsAreStoredAsDeclared()
+    {
+        Settings().StartFolder = m_tmp->path();
+        QVERIFY(modMain::CreateLogDatabase(dbPath()));
+        DbSession db(dbPath());
+        const QString serial = QStringLiteral("SN-0123456789-0123456789"); // 24 characters, width 20
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, SerialNo, Gas1Unit, Model) VALUES (?, ?, ?, ?, ?)"),
+                        {1, QString(), serial, QStringLiteral("ppm;%LEL"), QStringLiteral("KM-7160")}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, SerialNo) VALUES (?, ?, ?)"),
+                        {2, QString(), serial}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Names = ''")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT SerialNo FROM Log_head WHERE SeqNo = 1")).toString(), serial.left(20));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Gas1Unit FROM Log_head WHERE SeqNo = 1")).toString(),
+                 QStringLiteral("ppm;%"));
+        // The long text still finds what was stored of it.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE SerialNo = ?"), {serial}).toInt(), 2);
+        QVERIFY(db.exec(QStringLiteral("UPDATE Log_head SET Names = ? WHERE SeqNo = 1"), {QString(41, u'n')}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT LENGTH(Names) FROM Log_head WHERE SeqNo = 1")).toInt(), 40);
+
+        // Each cut that was stored is in the serial log once; a compare writes none.
+        const QString log = QString::fromUtf8(fileBytes(m_tmp->file(QStringLiteral("SerialLog.log"))));
+        Settings().StartFolder.clear();
+        QCOMPARE(log.count(serial), 1);
+        QCOMPARE(log.count(QStringLiteral("ppm;%LEL")), 1);
+        QCOMPARE(log.count(QStringLiteral("\r\n")), 3);
+        QVERIFY(log.contains(QStringLiteral("Names")));
+    }
+
     void newKeysFollowTheLargest()
     {
         QVERIFY(modMain::CreateLogDatabase(dbPath()));

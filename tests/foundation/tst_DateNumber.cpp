@@ -62,6 +62,9 @@ private Q_SLOTS:
         QTest::newRow("13.5") << 13.5 << qint64(14);
         QTest::newRow("-2.5") << -2.5 << qint64(-2);
         QTest::newRow("2.6") << 2.6 << qint64(3);
+        QTest::newRow("beyond 64 bits") << 1e30 << std::numeric_limits<qint64>::max();
+        QTest::newRow("beyond 64 bits, negative") << -1e30 << std::numeric_limits<qint64>::min();
+        QTest::newRow("not a number") << std::nan("") << qint64(0);
     }
     void roundHalfEven()
     {
@@ -73,6 +76,14 @@ private Q_SLOTS:
     {
         QCOMPARE(modNumber::StoreSingle(12.3f), 12.3);
         QCOMPARE(modNumber::SingleText(-101.0f), QStringLiteral("-101"));
+        // A tie at the seventh digit goes to the even neighbour.
+        QCOMPARE(modNumber::SingleText(1234566.5f), QStringLiteral("1234566"));
+        QCOMPARE(modNumber::StoreSingle(1234567.5f), 1234568.0);
+        for (const char *t : {"nan", "inf", "-inf"}) {
+            bool parsed = true;
+            modNumber::ParseNumber(QString::fromLatin1(t), &parsed);
+            QVERIFY2(!parsed, t);
+        }
         bool ok = false;
         QCOMPARE(modNumber::ParseNumber(QStringLiteral("1,5"), &ok), 1.5);
         QVERIFY(ok);

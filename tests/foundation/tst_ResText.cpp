@@ -1,5 +1,6 @@
 #include "foundation/ResText.h"
 #include "foundation/StringTable.h"
+#include "foundation/modDate.h"
 #include "support/TestRegistry.h"
 
 #include <QDateTime>
@@ -50,7 +51,8 @@ private Q_SLOTS:
         QTest::newRow("whole number") << "~1" << QVariantList{QVariant(-101)} << "-101";
         QTest::newRow("Boolean") << "~1" << QVariantList{QVariant(true)} << "True";
         QTest::newRow("date-time")
-            << "Date = ~1" << QVariantList{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))} << "Date = 2026/03/04 05:06:07";
+            << "Date = ~1" << QVariantList{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))}
+            << QStringLiteral("Date = ") + modDate::GeneralDate(modDate::MakeDate(2026, 3, 4, 5, 6, 7));
     }
     void expand()
     {

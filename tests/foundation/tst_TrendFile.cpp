@@ -156,6 +156,7 @@ private Q_SLOTS:
         QTest::newRow("letters") << "ab/cd" << "x" << "";
         QTest::newRow("backslash") << "03\\24" << "x" << "";
         QTest::newRow("one per instrument") << "-----" << "x" << "";
+        QTest::newRow("final newline") << "03/24\n" << "x" << "";
     }
     void trendPathsStayInTheDataFolder()
     {

@@ -1,7 +1,9 @@
 #include "foundation/ProgramSettings.h"
+#include "foundation/modDate.h"
 #include "foundation/modPassword.h"
 #include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
+#include "platform/Clock.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
 
@@ -79,8 +81,19 @@ private Q_SLOTS:
         QCOMPARE(lines[8], QByteArray("Execute Count\t1\r"));
         QCOMPARE(lines[14], QByteArray("Delay\t300\r"));
         QCOMPARE(lines[138], QByteArray("KM-7160\t\r")); // empty password: key and tab
-        QCOMPARE(lines[140], QByteArray("DataLocation\t\r"));
+        QCOMPARE(lines[140], QByteArray("DataLocation\t''\r")); // texts are written quoted
         QVERIFY(!bytes.contains("LIMITDAYS") && !bytes.contains("LimitDays"));
+    }
+
+    // The header's date takes the general date form, as every dated text does.
+    void headerDateInGeneralDate()
+    {
+        km::ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 30, 5)));
+        km::ScopedClock use(&clock);
+        QVERIFY(WriteSettingsFile());
+        const QString expected = QStringLiteral(";      Last update = ") +
+                                 modDate::GeneralDate(modDate::MakeDate(2026, 3, 1, 14, 30, 5)) + QStringLiteral("\r\n");
+        QVERIFY(QString::fromUtf8(readAll(SettingsFilePath())).contains(expected));
     }
 
     void roundTripKeepsEveryKey()
@@ -266,7 +279,6 @@ private Q_SLOTS:
                                            << "1";
         QTest::newRow("disp cal limit 0") << QByteArray("DefaultValue1\t1\t2\t3\t4\t0\t0\r\n") << "DispCalLimit"
                                           << "0";
-        QTest::newRow("semicolon ends the line, value lost") << QByteArray("DataLocation\t/a;b\r\n") << "DataLocation" << "";
         QTest::newRow("key and tab alone skipped") << QByteArray("COMM Settings\t\r\n") << "CommSettings"
                                                    << "921600,n,8,1";
         QTest::newRow("gas number not numeric ignored") << QByteArray("Gas Inst\tx\t'N2'\r\n") << "Gas1" << "|-101|-101|-101";
@@ -290,6 +302,125 @@ private Q_SLOTS:
         writeFile(SettingsFilePath(), file);
         ReadSettingsFile();
         QCOMPARE(probe(what), expected);
+    }
+
+    // A text the program writes reads back exactly, or the file cannot
+    // carry it and it is not written as another value.
+    void textsReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("plain") << "/srv/km" << true;
+        QTest::newRow("semicolon") << "/srv/km;data" << true;
+        QTest::newRow("tab") << "a\tb" << true;
+        QTest::newRow("blanks around") << "  /srv/km  " << true;
+        QTest::newRow("double quote") << "say \"hi\"" << true;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("/home/jörg/計測") << true;
+        QTest::newRow("apostrophe") << "/home/o'brien/km" << false;
+        QTest::newRow("line end") << "a\nb" << false;
+    }
+    void textsReadBackAsWritten()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, carried);
+        QCOMPARE(CanCarrySettingsText(value), carried);
+        ProgramSettings &s = Settings();
+        s.DataLocation = value;
+        s.FactoryRecordSuffix = value;
+        s.CommSettings = value;
+        s.TableFont.Face = value;
+        QVERIFY(WriteSettingsFile());
+        Settings() = ProgramSettings{};
+        Settings().StartFolder = m_dir.path();
+        ReadSettingsFile();
+        const QString expected = carried ? value : QString();
+        QCOMPARE(Settings().DataLocation, expected);
+        QCOMPARE(Settings().FactoryRecordSuffix, expected);
+        QCOMPARE(Settings().TableFont.Face, expected);
+        if (carried)
+            QCOMPARE(Settings().CommSettings, value);
+        else
+            QVERIFY(Settings().CommSettings.isEmpty() || Settings().CommSettings == ProgramSettings{}.CommSettings);
+    }
+
+    // A line that is refused changes nothing, whatever fields came before
+    // its bad one.
+    void badLineChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("gas point out of range") << QByteArray("Gas Inst\t1\t'XX'\tTRUE\tTrue\t99999\r\n");
+        QTest::newRow("gas type points out of range") << QByteArray("ChgGas\t1\t1\t'XX'\tTRUE\tTrue\t99999\r\n");
+        QTest::newRow("calibration range beyond the whole numbers")
+            << QByteArray("Calib. Range\t7\t1e30\t7\t7\r\n");
+        QTest::newRow("window size negative") << QByteArray("Size Values\t2\t-5\t100\r\n");
+        QTest::newRow("graph colour beyond 32 bits") << QByteArray("Graph Color\t7\t7\t7\t1e12\r\n");
+        QTest::newRow("default values out of range") << QByteArray("DefaultValue1\t7\t7\t99999\r\n");
+        QTest::newRow("password record too costly")
+            << QByteArray("KM-7160\tPBKDF2$sha256$500000$AAAAAAAAAAAAAAAAAAAAAA==$"
+                          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=\r\n");
+    }
+    void badLineChangesNothing()
+    {
+        QFETCH(QByteArray, line);
+        FillDefaultGasTypes();
+        ApplyDefaultGasSettings();
+        QVERIFY(WriteSettingsFile());
+        const QByteArray before = readAll(SettingsFilePath());
+        writeFile(SettingsFilePath(), line);
+        ReadSettingsFile();
+        // What the state writes now is what it wrote before the line was read
+        // (the execute count and the time line aside).
+        QVERIFY(WriteSettingsFile());
+        auto stable = [](QByteArray b) {
+            QList<QByteArray> lines = b.split('\n');
+            lines.removeIf([](const QByteArray &l) { return l.startsWith(";      Last update") || l.startsWith("Execute Count"); });
+            return lines;
+        };
+        QCOMPARE(stable(readAll(SettingsFilePath())), stable(before));
+    }
+
+    void numbersThatAreNoNumbersTakeTheFallback()
+    {
+        writeFile(SettingsFilePath(), "Timeout\tnan\r\nRetry\tinf\r\nPrt Width\t-inf\t2\r\n");
+        ReadSettingsFile();
+        QCOMPARE(Settings().LinkTimeout, qint16(3));
+        QCOMPARE(Settings().LinkRetry, qint16(3));
+        QCOMPARE(Settings().PrintWidths[0], 1.0f);
+        QCOMPARE(Settings().PrintWidths[1], 2.0f);
+    }
+
+    // A file with a byte-order mark is read; one that still cannot be read is
+    // kept as ".bad" before the next write replaces it.
+    void byteOrderMarksAndUnreadableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        const QString text = QStringLiteral("Delay\t120\r\nDataLocation\t'/srv/ü'\r\n");
+        QByteArray utf16le("\xFF\xFE", 2);
+        for (QChar c : text)
+            utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        QByteArray utf16be("\xFE\xFF", 2);
+        for (QChar c : text)
+            utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        QTest::newRow("UTF-16 LE") << utf16le << true;
+        QTest::newRow("UTF-16 BE") << utf16be << true;
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << true;
+        QTest::newRow("UTF-16 without its mark") << utf16le.mid(2) << false;
+        QTest::newRow("UTF-16 with a broken character")
+            << QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6) + utf16le.mid(2) << false;
+    }
+    void byteOrderMarksAndUnreadableFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        writeFile(SettingsFilePath(), bytes);
+        QFile::remove(SettingsFilePath() + QStringLiteral(".bad"));
+        ReadSettingsFile();
+        QCOMPARE(Settings().LinkDelay, qint16(readable ? 120 : 0));
+        QCOMPARE(Settings().DataLocation, readable ? QString::fromUtf8("/srv/ü") : QString());
+        QCOMPARE(readAll(SettingsFilePath() + QStringLiteral(".bad")), readable ? QByteArray() : bytes);
+        if (!readable)
+            QVERIFY(QString::fromUtf8(readAll(m_dir.file(QStringLiteral("SerialLog.log")))).contains(QStringLiteral("KM7160.ini.bad")));
     }
 
     void badLinesAreSkippedAndReadingGoesOn()

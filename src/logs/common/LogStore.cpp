@@ -200,13 +200,11 @@ bool InsertChildRows(DbSession &db, const QString &table, const QStringList &col
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
     for (qsizetype k = 0; k < columns.size(); ++k)
         marks << QStringLiteral("?");
-    QSqlQuery &q = db.prepareReused(
-        QStringLiteral("INSERT INTO %1 (SeqNo,RelNo,%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')));
+    const QString sql = QStringLiteral("INSERT INTO %1 (SeqNo,RelNo,%2) VALUES (%3)")
+                            .arg(table, columns.join(u','), marks.join(u','));
+    QSqlQuery &q = db.prepareReused(sql);
     for (qint32 i = 0; i < rows; ++i) {
-        q.addBindValue(key++);
-        q.addBindValue(logKey);
-        for (const QVariant &v : values(i))
-            q.addBindValue(v);
+        DbSession::BindValues(q, sql, QVariantList{key++, logKey} + values(i));
         if (!q.exec()) {
             SetError(error, QStringLiteral("A row of %1 cannot be stored: %2").arg(table, q.lastError().text()));
             return false;

@@ -1,11 +1,9 @@
 #include "logs/common/LogText.h"
 
-#include "foundation/ProgramSettings.h"
+#include "foundation/modUtilities.h"
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace logtext {
 
@@ -67,11 +65,6 @@ bool GasTableLine(const QString &line, bool take, LogHeader &h)
     return result;
 }
 
-void SetSerialLog(const QString &text)
-{
-    QFile f(QDir(Settings().StartFolder).filePath(QStringLiteral("SerialLog.log")));
-    if (f.open(QIODevice::Append))
-        f.write((text + QStringLiteral("\r\n")).toUtf8());
-}
+void SetSerialLog(const QString &text) { modMain::AppendSerialLog(text); }
 
 } // namespace logtext

@@ -153,8 +153,7 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
         }
         QVariantList values{key, relNo, row.Dates};
         values << row.Keys << row.Extra;
-        for (const QVariant &v : values)
-            insertRow.addBindValue(v);
+        DbSession::BindValues(insertRow, insert, values);
         if (!insertRow.exec()) {
             const QString why = insertRow.lastError().text();
             if (!log.SkipFailedRows) {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QtEndian>
 
 #include <cmath>
@@ -101,6 +103,31 @@ bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &im
     return state != modBinaryDump::RingEmpty;
 }
 
+namespace {
+
+// Gives h a Names whose trend file no stored trend log uses: the name as it
+// is, else with "_2", "_3", ... appended. Two logs can be given one name (the
+// same start second of one detector), and the later one would overwrite the
+// earlier one's samples.
+bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error)
+{
+    QSqlQuery &q = db.selectReused(
+        QStringLiteral("SELECT Names FROM Log_head WHERE FolderID = ? AND Types IN (1, 2, 9)"), {h.FolderID});
+    if (!q.isActive()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    QSet<QString> used;
+    while (q.next())
+        used.insert(modTrendFile::TrendFilePath(h.FolderID, q.value(0).toString()).toLower());
+    const QString base = h.Names;
+    for (int k = 2; used.contains(modTrendFile::TrendFilePath(h.FolderID, h.Names).toLower()); ++k)
+        h.Names = base + QStringLiteral("_%1").arg(k);
+    return true;
+}
+
+} // namespace
+
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
@@ -119,6 +146,8 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
     }
     if (exists)
         return true;
+    if (!h.Names.isEmpty() && !TakeFreeTrendName(db, h, error))
+        return false;
     QString trendPath;
     if (!h.Names.isEmpty() && !trend.isEmpty()) {
         trendPath = TrendPath(h, error);

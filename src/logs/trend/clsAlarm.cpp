@@ -177,7 +177,9 @@ bool clsAlarm::ReLoad()
         if (k < 360)
             s.Value[4] = -101;
     }
-    m_dataCount = qint16(qMin<qint32>(n, 32767));
+    // The getters serve the samples of a complete log only; a longer trend
+    // file counts as that many.
+    m_dataCount = qint16(qMin<qint32>(n, Samples));
 
     if (Settings().ExportRawData) {
         QStringList lines;

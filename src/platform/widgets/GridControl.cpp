@@ -3,10 +3,59 @@
 #include "platform/widgets/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
-const QColor kFixedBack(192, 192, 192);
+const QColor &kFixedBack = GridControl::FixedCellColor;
 }
+
+// The cell editor's keys and changes, passed on to the grid's events.
+class GridEditDelegate : public QStyledItemDelegate {
+public:
+    explicit GridEditDelegate(GridControl *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const int row = index.row();
+            const int col = index.column();
+            GridControl *grid = m_grid;
+            QObject::connect(line, &QLineEdit::textEdited, grid, [grid, row, col] { Q_EMIT grid->ChangeEdit(row, col); });
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *line = qobject_cast<QLineEdit *>(object);
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            if (line && text.size() == 1 && (text.at(0).isPrint() || text.at(0) == QChar(8))) {
+                const QModelIndex at = m_grid->currentIndex();
+                int code = text.at(0).unicode();
+                Q_EMIT m_grid->KeyPressEdit(at.row(), at.column(), &code);
+                if (code == 0)
+                    return true;
+                if (code != text.at(0).unicode()) {
+                    line->insert(QString(QChar(code)));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    GridControl *m_grid;
+};
 
 GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
 {
@@ -15,6 +64,12 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
     horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
+    setItemDelegate(new GridEditDelegate(this));
+    connect(this, &QTableWidget::itemSelectionChanged, this, &GridControl::SelChange);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int oldRow, int oldCol) {
+        if (row != oldRow || col != oldCol)
+            Q_EMIT RowColChange();
+    });
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->row() == m_editRow && item->column() == m_editCol) {
             m_editRow = m_editCol = -1;
@@ -97,6 +152,25 @@ void GridControl::setTextMatrix(int row, int col, const QString &text)
     if (auto *it = cell(row, col)) {
         QSignalBlocker block(this);
         it->setText(text);
+        scheduleMerges();
+    }
+}
+
+void GridControl::SetGridRowCells(int row, int startCol, bool fillRest, const QVariantList &values)
+{
+    if (row < 0 || row >= rowCount() || startCol < 0)
+        return;
+    auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    int col = startCol;
+    for (const QVariant &v : values) {
+        if (col >= columnCount())
+            return;
+        setTextMatrix(row, col++, text(v));
+    }
+    if (fillRest && !values.isEmpty()) {
+        const QString last = text(values.last());
+        for (; col < columnCount(); ++col)
+            setTextMatrix(row, col, last);
     }
 }
 
@@ -144,6 +218,111 @@ void GridControl::MergeCells(int row, int col, int rowSpan, int colSpan)
     setSpan(row, col, qMax(1, rowSpan), qMax(1, colSpan));
 }
 
+void GridControl::ClearMerges()
+{
+    clearSpans();
+    m_autoSpans.clear();
+}
+
+void GridControl::setMergeMode(int mode)
+{
+    m_mergeMode = mode;
+    scheduleMerges();
+}
+
+void GridControl::setMergeRow(int row, bool on)
+{
+    if (on)
+        m_mergeRows.insert(row);
+    else
+        m_mergeRows.remove(row);
+    scheduleMerges();
+}
+
+void GridControl::setMergeCol(int col, bool on)
+{
+    if (on)
+        m_mergeCols.insert(col);
+    else
+        m_mergeCols.remove(col);
+    scheduleMerges();
+}
+
+void GridControl::setMergeFixedOnly(bool on)
+{
+    m_mergeFixedOnly = on;
+    scheduleMerges();
+}
+
+void GridControl::scheduleMerges()
+{
+    if (m_mergePending || (m_mergeMode == 0 && m_autoSpans.isEmpty()))
+        return;
+    m_mergePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_mergePending)
+            RefreshMerges();
+    });
+}
+
+bool GridControl::mergeable(int row, int col) const
+{
+    return !m_mergeFixedOnly || row < m_fixedRows || col < m_fixedCols;
+}
+
+void GridControl::RefreshMerges()
+{
+    m_mergePending = false;
+    for (const QPoint &p : std::as_const(m_autoSpans)) {
+        if (p.y() < rowCount() && p.x() < columnCount() && (rowSpan(p.y(), p.x()) > 1 || columnSpan(p.y(), p.x()) > 1))
+            setSpan(p.y(), p.x(), 1, 1);
+    }
+    m_autoSpans.clear();
+    if (m_mergeMode != 2)
+        return;
+    const int rows = rowCount();
+    const int cols = columnCount();
+    QSet<qint64> covered;
+    auto key = [cols](int r, int c) { return qint64(r) * cols + c; };
+    for (int c : std::as_const(m_mergeCols)) {
+        if (c < 0 || c >= cols)
+            continue;
+        for (int r = 0; r < rows;) {
+            int end = r;
+            if (mergeable(r, c)) {
+                const QString t = TextMatrix(r, c);
+                while (end + 1 < rows && mergeable(end + 1, c) && TextMatrix(end + 1, c) == t)
+                    ++end;
+            }
+            if (end > r) {
+                setSpan(r, c, end - r + 1, 1);
+                m_autoSpans.append(QPoint(c, r));
+                for (int k = r; k <= end; ++k)
+                    covered.insert(key(k, c));
+            }
+            r = end + 1;
+        }
+    }
+    for (int r : std::as_const(m_mergeRows)) {
+        if (r < 0 || r >= rows)
+            continue;
+        for (int c = 0; c < cols;) {
+            int end = c;
+            if (mergeable(r, c) && !covered.contains(key(r, c))) {
+                const QString t = TextMatrix(r, c);
+                while (end + 1 < cols && mergeable(r, end + 1) && !covered.contains(key(r, end + 1)) &&
+                       TextMatrix(r, end + 1) == t)
+                    ++end;
+            }
+            if (end > c) {
+                setSpan(r, c, 1, end - c + 1);
+                m_autoSpans.append(QPoint(c, r));
+            }
+            c = end + 1;
+        }
+    }
+}
+
 void GridControl::setEditable(bool on)
 {
     m_editable = on;
@@ -156,7 +335,9 @@ void GridControl::ClearCells()
     QSignalBlocker block(this);
     clearContents();
     clearSpans();
+    m_autoSpans.clear();
     styleFixed();
+    scheduleMerges();
 }
 
 bool GridControl::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -173,6 +354,41 @@ bool GridControl::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
     m_editRow = index.row();
     m_editCol = index.column();
     return QTableWidget::edit(index, trigger, event);
+}
+
+void GridControl::commitData(QWidget *editor)
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const QModelIndex at = currentIndex();
+    if (line && at.isValid()) {
+        QString text = line->text();
+        bool cancel = false;
+        Q_EMIT ValidateEdit(at.row(), at.column(), &text, &cancel);
+        if (cancel) {
+            m_keepEditor = true;
+            return;
+        }
+        if (text != line->text())
+            line->setText(text);
+    }
+    QTableWidget::commitData(editor);
+}
+
+void GridControl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_keepEditor) {
+        m_keepEditor = false;
+        editor->setFocus();
+        return;
+    }
+    QTableWidget::closeEditor(editor, hint);
+}
+
+void GridControl::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    Q_EMIT MouseDown(event->button(), rowAt(at.y()), columnAt(at.x()));
+    QTableWidget::mousePressEvent(event);
 }
 
 void GridControl::styleFixed()

@@ -1,6 +1,9 @@
 #pragma once
 #include <QColor>
+#include <QList>
+#include <QSet>
 #include <QTableWidget>
+#include <QVariant>
 
 // The grid used by every table of the program: a QTableWidget addressed the
 // way the pages think of a grid: a rows x cols text matrix whose first
@@ -10,6 +13,9 @@
 class GridControl : public QTableWidget {
     Q_OBJECT
 public:
+    // The back colour of the fixed (heading) cells.
+    static inline const QColor FixedCellColor{192, 192, 192};
+
     explicit GridControl(QWidget *parent = nullptr);
 
     int Rows() const { return rowCount(); }
@@ -38,9 +44,28 @@ public:
     void setCellForeColor(int row, int col, const QColor &c);
     void setCellAlignment(int row, int col, Qt::Alignment a);
 
+    // Writes the values in order into the row from startCol on, stopping at the
+    // last column; with fillRest the columns left after the last value all get
+    // the last value. A null value writes an empty text.
+    void SetGridRowCells(int row, int startCol, bool fillRest, const QVariantList &values);
+
     // Merged cells: the cell at row, col covers rowSpan x colSpan cells.
     void MergeCells(int row, int col, int rowSpan, int colSpan);
-    void ClearMerges() { clearSpans(); }
+    void ClearMerges();
+
+    // Merging by content. Mode 2: adjacent cells with equal text show as one
+    // cell, along a row whose merge flag is on and down a column whose merge
+    // flag is on (columns first); mode 0 merges nothing. With fixedOnly only
+    // fixed cells merge. The spans follow the texts on the next turn of the
+    // event loop, or at once through RefreshMerges.
+    int MergeMode() const { return m_mergeMode; }
+    void setMergeMode(int mode);
+    bool MergeRow(int row) const { return m_mergeRows.contains(row); }
+    void setMergeRow(int row, bool on);
+    bool MergeCol(int col) const { return m_mergeCols.contains(col); }
+    void setMergeCol(int col, bool on);
+    void setMergeFixedOnly(bool on);
+    void RefreshMerges();
 
     bool Editable() const { return m_editable; }
     void setEditable(bool on);
@@ -70,19 +95,48 @@ public:
 Q_SIGNALS:
     // Before a cell goes into edit mode; set *cancel to keep it read-only.
     void BeforeEdit(int row, int col, bool *cancel);
+    // A key typed into the editor: *keyAscii is the character's code; set it
+    // to 0 to drop the key, or to another code to type that character instead.
+    void KeyPressEdit(int row, int col, int *keyAscii);
+    // The editor's text changed (typed, pasted or deleted).
+    void ChangeEdit(int row, int col);
+    // The editor is about to close with *text. Set *cancel to keep the editor
+    // open with its text; otherwise *text, which the handler may replace,
+    // becomes the cell's text.
+    void ValidateEdit(int row, int col, QString *text, bool *cancel);
     // After the user changed a cell's text through the editor.
     void AfterEdit(int row, int col);
+    // A mouse button went down over the grid: row and col of the cell under
+    // the pointer (-1 outside the cells), before the current cell moves.
+    void MouseDown(Qt::MouseButton button, int row, int col);
+    // The current cell moved to another row or column.
+    void RowColChange();
+    // The selected range changed.
+    void SelChange();
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();
+    void scheduleMerges();
+    bool mergeable(int row, int col) const;
 
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     bool m_editable = false;
     int m_editRow = -1;
     int m_editCol = -1;
+    bool m_keepEditor = false;
+    int m_mergeMode = 0;
+    bool m_mergeFixedOnly = false;
+    bool m_mergePending = false;
+    QSet<int> m_mergeRows;
+    QSet<int> m_mergeCols;
+    QList<QPoint> m_autoSpans; // (col, row) of the spans the merging made
 };

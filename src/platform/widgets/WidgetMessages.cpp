@@ -1,6 +1,10 @@
 #include "platform/widgets/WidgetMessages.h"
 
+#include "platform/widgets/WidgetHelpers.h"
+
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 
 namespace km {
@@ -63,9 +67,32 @@ QString WidgetMessages::openFileName(const QString &title, const QString &dir, c
     return QFileDialog::getOpenFileName(m_parent, title, dir, filter);
 }
 
-QString WidgetMessages::saveFileName(const QString &title, const QString &dir, const QString &filter)
+QString WidgetMessages::saveFileName(const QString &title, const QString &dir, const QString &filter,
+                                    QString *selectedFilter, bool confirmOverwrite)
 {
-    return QFileDialog::getSaveFileName(m_parent, title, dir, filter);
+    const QFileDialog::Options options =
+        confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(m_parent, title, dir, filter, selectedFilter, options);
+}
+
+bool WidgetMessages::chooseFont(FontChoice &font, const QString &title)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, MakeFont(font.face, font.size, font.bold, font.italic, font.underline),
+                                              m_parent, title);
+    if (ok)
+        font = {chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(), chosen.underline()};
+    return ok;
+}
+
+bool WidgetMessages::chooseColor(quint32 &bgr, const QString &title)
+{
+    const QColor start(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+    const QColor chosen = QColorDialog::getColor(start, m_parent, title);
+    if (!chosen.isValid())
+        return false;
+    bgr = quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
+    return true;
 }
 
 } // namespace km

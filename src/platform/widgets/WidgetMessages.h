@@ -14,7 +14,10 @@ public:
 
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter,
+                         QString *selectedFilter = nullptr, bool confirmOverwrite = true) override;
+    bool chooseFont(FontChoice &font, const QString &title) override;
+    bool chooseColor(quint32 &bgr, const QString &title) override;
 
 private:
     QWidget *m_parent;

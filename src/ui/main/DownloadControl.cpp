@@ -7,15 +7,18 @@
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
 #include "ui/main/DownloadLink.h"
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 #include "ui/main/ImageImport.h"
-#include "ui/main/MainLink.h"
+#include "ui/common/MainLink.h"
 #include "ui/main/StatusLamp.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/frmUpload.h"
+#include "ui/common/frmUpload.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +33,6 @@ using modMain::ResTextForModel;
 
 namespace {
 
-QString N(const char *base, int i = -1)
-{
-    return i < 0 ? QString::fromLatin1(base) : QString::fromLatin1(base) + QString::number(i);
-}
-
 QDateTime Now()
 {
     return km::Clock::instance().now();
@@ -44,15 +42,6 @@ QString Elapsed(const QDateTime &since)
 {
     return QTime(0, 0).addSecs(int(since.secsTo(Now()))).toString(QStringLiteral("HH:mm:ss"));
 }
-
-// The hourglass for the time of one step.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 constexpr int kFullImageLastBlock = 524288 / 512 - 1;
 
@@ -105,21 +94,9 @@ std::shared_ptr<clsInstrument> DownloadControl::instrument()
     return std::shared_ptr<clsInstrument>(&m_w.Instrument(), [](clsInstrument *) {});
 }
 
-void DownloadControl::setEnabled(const QString &name, bool on)
-{
-    if (QWidget *w = m_w.control(name))
-        w->setEnabled(on);
-}
-
-bool DownloadControl::isChecked(const QString &name) const
-{
-    auto *box = m_w.controlAs<QCheckBox>(name);
-    return box && box->isChecked();
-}
-
 void DownloadControl::setLamp(int index, bool on, bool error)
 {
-    auto *lamp = m_w.controlAs<StatusLamp>(N("shpStatus", index));
+    auto *lamp = m_w.pages().download.shpStatus[index];
     if (!lamp)
         return;
     const frmMain::LampColors &c = error ? m_w.LampErrorColors : on ? m_w.LampOnColors : m_w.LampOffColors;
@@ -128,7 +105,7 @@ void DownloadControl::setLamp(int index, bool on, bool error)
 
 void DownloadControl::AppendLogText(const QString &text, const QColor &colour)
 {
-    DownloadLog::AppendLogText(m_w.controlAs<QTextEdit>(N("rtbLog")), text, colour);
+    DownloadLog::AppendLogText(m_w.pages().download.rtbLog, text, colour);
     if (m_collectFailures && colour == DownloadLog::Failed)
         m_runFailures << text;
 }
@@ -177,24 +154,24 @@ void DownloadControl::DefaultTickWait(int ticks)
 
 void DownloadControl::LockDownloadButtons()
 {
-    QWidget *option = m_w.control(N("cmdInst", 4));
+    QWidget *option = m_w.pages().cmdInst[4];
     option->setProperty("Tag", option->isEnabled());
     option->setEnabled(false);
     for (int i = 0; i <= 5; ++i) {
-        QWidget *b = m_w.control(N("cmdDown", i));
+        QWidget *b = m_w.pages().download.cmdDown[i];
         b->setProperty("Tag", b->isEnabled());
         b->setEnabled(false);
     }
-    setEnabled(N("chkAutoLoad", 0), false);
-    setEnabled(N("chkAutoLoad", 1), false);
+    m_w.pages().download.chkAutoLoad[0]->setEnabled(false);
+    m_w.pages().download.chkAutoLoad[1]->setEnabled(false);
 }
 
 void DownloadControl::UnlockDownloadButtons()
 {
-    QWidget *option = m_w.control(N("cmdInst", 4));
+    QWidget *option = m_w.pages().cmdInst[4];
     option->setEnabled(option->property("Tag").toBool());
     for (int i = 0; i <= 5; ++i) {
-        QWidget *b = m_w.control(N("cmdDown", i));
+        QWidget *b = m_w.pages().download.cmdDown[i];
         b->setEnabled(b->property("Tag").toBool());
     }
     SyncAutoLoadBoxes();
@@ -202,16 +179,16 @@ void DownloadControl::UnlockDownloadButtons()
 
 void DownloadControl::EnableAllDownloadButtons()
 {
-    setEnabled(N("cmdInst", 4), true);
+    m_w.pages().cmdInst[4]->setEnabled(true);
     for (int i = 0; i <= 5; ++i)
-        setEnabled(N("cmdDown", i), true);
+        m_w.pages().download.cmdDown[i]->setEnabled(true);
     SyncAutoLoadBoxes();
 }
 
 void DownloadControl::SyncAutoLoadBoxes()
 {
-    setEnabled(N("chkAutoLoad", 0), true);
-    setEnabled(N("chkAutoLoad", 1), isChecked(N("chkAutoLoad", 0)));
+    m_w.pages().download.chkAutoLoad[0]->setEnabled(true);
+    m_w.pages().download.chkAutoLoad[1]->setEnabled(m_w.pages().download.chkAutoLoad[0]->isChecked());
 }
 
 void DownloadControl::ClockCheck()
@@ -324,7 +301,7 @@ void DownloadControl::cmdDown_Click(int index)
             ClockCheck();
             return;
         }
-        setEnabled(N("cmdInst", 5), false);
+        m_w.pages().cmdInst[5]->setEnabled(false);
         AppendLogText(ResTextForModel(5406, model), DownloadLog::Step);
         if (m_link->BodyPowerOff()) {
             ResetAfterPowerOff();
@@ -332,9 +309,9 @@ void DownloadControl::cmdDown_Click(int index)
             AppendLogText(ResTextForModel(5408, model), DownloadLog::Failed);
             UnlockDownloadButtons();
         }
-        QWidget *option = m_w.control(N("cmdInst", 4));
+        QWidget *option = m_w.pages().cmdInst[4];
         option->setEnabled(option->property("Tag").toBool());
-        setEnabled(N("cmdInst", 5), true);
+        m_w.pages().cmdInst[5]->setEnabled(true);
         ClockCheck();
         break;
     }
@@ -391,7 +368,7 @@ void DownloadControl::ApplyDownloadedInstrument()
     for (const auto &f : {m_w.services().ShowInstrument, m_w.services().ShowOptionSettings})
         if (f)
             f();
-    if (QWidget *frame = m_w.control(N("fraMenu", page)))
+    if (QWidget *frame = m_w.pages().fraMenu[page])
         frame->repaint();
 }
 
@@ -469,14 +446,14 @@ void DownloadControl::ResetAfterPowerOff()
     m_w.ResetAfterPowerOff();
     // The detector is off: nothing to download until the next connection.
     for (int i = 0; i <= 5; ++i)
-        setEnabled(N("cmdDown", i), false);
+        m_w.pages().download.cmdDown[i]->setEnabled(false);
     ShowConnectedIds();
     // The boxes show the flags as the settings now hold them.
     const ProgramSettings &s = Settings();
     const bool armed = m_w.AutoLoadClickEnabled;
     m_w.AutoLoadClickEnabled = false;
-    m_w.controlAs<QCheckBox>(N("chkAutoLoad", 0))->setChecked(s.AutoLoadMode);
-    m_w.controlAs<QCheckBox>(N("chkAutoLoad", 1))->setChecked(s.AutoRemoveData);
+    m_w.pages().download.chkAutoLoad[0]->setChecked(s.AutoLoadMode);
+    m_w.pages().download.chkAutoLoad[1]->setChecked(s.AutoRemoveData);
     m_w.AutoLoadClickEnabled = armed;
     SyncAutoLoadBoxes();
 }
@@ -489,8 +466,8 @@ void DownloadControl::chkAutoLoad_Click(int index)
         return;
     m_w.AutoLoadClickEnabled = false;
     ProgramSettings &s = Settings();
-    auto *box0 = m_w.controlAs<QCheckBox>(N("chkAutoLoad", 0));
-    auto *box1 = m_w.controlAs<QCheckBox>(N("chkAutoLoad", 1));
+    auto *box0 = m_w.pages().download.chkAutoLoad[0];
+    auto *box1 = m_w.pages().download.chkAutoLoad[1];
     const auto ask = [](int text, int title) {
         return km::Messages().show(ResText(text), ResText(title), km::MsgButtons::YesNo, km::MsgIcon::Question) ==
                km::MsgAnswer::Yes;
@@ -532,8 +509,8 @@ void DownloadControl::RunAutomaticMode()
     m_runFailures.clear();
     const int losses = m_linkLosses;
 
-    setEnabled(N("chkAutoLoad", 0), false);
-    setEnabled(N("chkAutoLoad", 1), false);
+    m_w.pages().download.chkAutoLoad[0]->setEnabled(false);
+    m_w.pages().download.chkAutoLoad[1]->setEnabled(false);
     s.DownloadState = 6;
     ShowUpload();
     AppendLogText(ResTextForModel(5401, model), DownloadLog::AutoStart);
@@ -578,7 +555,7 @@ void DownloadControl::RunAutomaticMode()
         // The reset emptied the box: the run's failures are shown again
         // above its result line.
         for (const QString &line : std::as_const(m_runFailures))
-            DownloadLog::AppendLogText(m_w.controlAs<QTextEdit>(N("rtbLog")), line, DownloadLog::Failed);
+            DownloadLog::AppendLogText(m_w.pages().download.rtbLog, line, DownloadLog::Failed);
     } else {
         AppendLogText(ResTextForModel(5408, model), DownloadLog::Failed);
         ok = false;
@@ -611,10 +588,10 @@ void DownloadControl::OnConnect()
         RunAutomaticMode();
     } else {
         for (int i : {0, 1, 4})
-            setEnabled(N("cmdDown", i), true);
+            m_w.pages().download.cmdDown[i]->setEnabled(true);
     }
     for (int i = 0; i <= 2; ++i)
-        setEnabled(N("cmdOption", i), true);
+        m_w.pages().option.cmdOption[i]->setEnabled(true);
 }
 
 void DownloadControl::OnDisconnect()
@@ -623,13 +600,13 @@ void DownloadControl::OnDisconnect()
     setLamp(0, true);
     setLamp(1, false);
     for (int i = 0; i <= 5; ++i)
-        setEnabled(N("cmdDown", i), false);
-    setEnabled(N("cmdOption", 0), false);
+        m_w.pages().download.cmdDown[i]->setEnabled(false);
+    m_w.pages().option.cmdOption[0]->setEnabled(false);
     // The automatic-mode boxes keep answering clicks: they and the flags
     // they stand for stay in step after a link loss.
-    for (const char *name : {"shpStatus2", "shpStatus3", "lblStatus8", "lblStatus9"})
-        if (QWidget *w = m_w.control(N(name)))
-            w->hide();
+    const DownloadPageControls &d = m_w.pages().download;
+    for (QWidget *w : std::initializer_list<QWidget *>{d.shpStatus[2], d.shpStatus[3], d.lblStatus[8], d.lblStatus[9]})
+        w->hide();
 }
 
 void DownloadControl::ConnectRetry(qint16 retryCount)
@@ -663,7 +640,7 @@ void DownloadControl::IrDAError(qint16 errorNumber)
 
 void DownloadControl::ShowConnectedIds()
 {
-    QWidget *page = m_w.control(N("fraMenu", 0));
+    QWidget *page = m_w.pages().fraMenu[0];
     const bool visible = page && !page->isHidden();
     if (page)
         page->hide();
@@ -672,10 +649,9 @@ void DownloadControl::ShowConnectedIds()
     const QString values[3] = {known ? inst.SerialNo() : QString(), known ? inst.StationID() : QString(),
                                known ? inst.UserID() : QString()};
     for (int k = 0; k < 3; ++k)
-        if (auto *label = m_w.controlAs<QLabel>(N("lblStatus", k + 5)))
-            label->setText(values[k]);
+        m_w.pages().download.lblStatus[k + 5]->setText(values[k]);
     if (page)
         page->setVisible(visible);
-    if (auto *suffix = m_w.controlAs<QLineEdit>(N("txtSuffix")))
+    if (auto *suffix = m_w.pages().download.txtSuffix)
         suffix->setText(Settings().FactoryRecordSuffix);
 }

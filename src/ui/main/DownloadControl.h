@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/main/frmUpload.h"
+#include "ui/common/frmUpload.h"
 #include <QString>
 #include <QStringList>
 
@@ -79,8 +79,6 @@ private:
     void UnloadUpload();
     void ClockCheck();
     void setLamp(int index, bool on, bool error = false);
-    void setEnabled(const QString &name, bool on);
-    bool isChecked(const QString &name) const;
     void SyncAutoLoadBoxes();
     void DefaultTickWait(int ticks);
     std::shared_ptr<clsInstrument> instrument();

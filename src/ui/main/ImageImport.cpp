@@ -3,6 +3,7 @@
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/ResText.h"
+#include "foundation/modDate.h"
 #include "link/ImageLogReader.h"
 #include "logs/events/clsEventCollections.h"
 #include "logs/snapshot_history/clsHistorys.h"
@@ -11,7 +12,7 @@
 #include "logs/trend/clsIntervals.h"
 #include "platform/Clock.h"
 #include "ui/main/DownloadLink.h"
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 
 
 #include <QDir>
@@ -173,7 +174,7 @@ bool ImageImport::ImportSnapShots()
     logs.setModelName(m_link.ModelName());
     logs.setSerialLog([this](const QString &line) { m_link.AddLog(line); });
     Box(true, ResText(5467), DownloadLog::Step);
-    m_link.AddLog(QStringLiteral("Snap Shot start ") + Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    m_link.AddLog(QStringLiteral("Snap Shot start ") + modDate::GeneralDate(modDate::FromDateTime(Now())));
     m_start = Now();
     Outcome o = WalkAndStore(logs, 5468, true);
     const bool walked = o.walked;

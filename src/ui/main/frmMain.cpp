@@ -4,6 +4,7 @@
 #include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "foundation/modDate.h"
 #include "foundation/modPassword.h"
 #include "foundation/modUtilities.h"
 #include "graph/uclTvqGraph.h"
@@ -16,10 +17,14 @@
 #include "platform/widgets/GridControl.h"
 #include "platform/widgets/Twips.h"
 #include "ui/main/DownloadControl.h"
-#include "ui/main/MainLink.h"
+#include "ui/main/PageInstallers.h"
+#include "ui/common/DownloadLog.h"
+#include "ui/common/frmPassword.h"
+#include "ui/browse/BrowseDatasType.h"
+#include "ui/main/KmifLink.h"
 #include "ui/main/SerialLogFiles.h"
 #include "ui/main/StatusLamp.h"
-#include "ui/main/WidgetFonts.h"
+#include "ui/common/WidgetFonts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -36,6 +41,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 Q_LOGGING_CATEGORY(lcMain, "km.main")
 
@@ -72,13 +78,56 @@ frmMain::frmMain(QWidget *parent, km::LinkPort *port) : QMainWindow(parent)
     m_tmrInter->setObjectName(QStringLiteral("tmrInter"));
     connect(m_tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     BuildControls();
+    InstallWindowServices();
     DownloadControl::Install(*this);
+    PageInstallers::InstallAll(*this);
     MainLayout::SetDesignSizes(m_model);
     setWindowTitle(QStringLiteral("KM-7160  - Data Logger Management Program"));
     setMinimumSize(Twips::ToPixels(MainLayout::kMinWidth), Twips::ToPixels(MainLayout::kMinHeight));
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::InstallWindowServices()
+{
+    m_services.cmdInst_Click = [this](int index) { cmdInst_Click(index); };
+    m_services.LayoutWindow = [this] { LayoutWindow(); };
+    m_services.AskPassword = [this] {
+        modMain::PasswordAccepted = false;
+        frmPassword dialog(this);
+        dialog.exec();
+        return modMain::PasswordAccepted;
+    };
+    m_services.AppendLogText = [this](const QString &text, const QColor &colour) {
+        DownloadLog::AppendLogText(m_pages.download.rtbLog, text, colour);
+    };
+}
+
+BrowseDatasType &frmMain::BrowseDatas()
+{
+    if (!m_browseDatas)
+        m_browseDatas = std::make_unique<BrowseDatasType>();
+    return *m_browseDatas;
+}
+
+PageContext frmMain::pageContext()
+{
+    return PageContext{*this, m_services, m_pages, *this, BrowseDatas(), Instrument()};
+}
+
+BrowseViewState frmMain::BrowseView() const
+{
+    const BrowsePageControls &b = m_pages.browse;
+    BrowseViewState v;
+    v.table = b.optBrowse[0]->isChecked();
+    v.graph = b.optBrowse[1]->isChecked();
+    for (int k = 0; k < 7; ++k)
+        v.chkBrowse[k] = b.chkBrowse[k]->isChecked();
+    v.summaryVisible = !b.vfgSummary->isHidden();
+    v.windowWidth = Twips::FromPixels(frameGeometry().width());
+    v.windowHeight = Twips::FromPixels(frameGeometry().height());
+    return v;
+}
 
 void frmMain::setLink(std::unique_ptr<MainLink> link)
 {
@@ -128,9 +177,9 @@ bool frmMain::Load()
     DatabasePath = modMain::DatabasePath();
 
     AutoLoadClickEnabled = false;
-    controlAs<QCheckBox>(N("chkAutoLoad", 0))->setChecked(s.AutoLoadMode);
-    controlAs<QCheckBox>(N("chkAutoLoad", 1))->setChecked(s.AutoRemoveData);
-    controlAs<QCheckBox>(N("chkAutoLoad", 1))->setEnabled(s.AutoLoadMode);
+    m_pages.download.chkAutoLoad[0]->setChecked(s.AutoLoadMode);
+    m_pages.download.chkAutoLoad[1]->setChecked(s.AutoRemoveData);
+    m_pages.download.chkAutoLoad[1]->setEnabled(s.AutoLoadMode);
     AutoLoadClickEnabled = true;
 
     ApplySettingsToControls();
@@ -144,14 +193,15 @@ bool frmMain::Load()
 
     SetWindowSize();
 
-    control(N("lblOption", 5))->setProperty("Tag", km::Clock::instance().now().toString(Qt::ISODate));
-    control(N("fraOption", 1))->show();
-    control(N("fraOption", 2))->hide();
+    // The clock labels compare the time text they would show with this tag.
+    m_pages.option.lblOption[5]->setProperty("Tag", modDate::GeneralDate(modDate::Now()));
+    m_pages.option.fraOption[1]->show();
+    m_pages.option.fraOption[2]->hide();
 
     if (s.SerialLogOn)
         RotateSerialLogs();
     modStartup::DeleteCurrentSerialLog(s.StartFolder);
-    controlAs<QLineEdit>(N("txtSuffix"))->setText(s.FactoryRecordSuffix);
+    m_pages.download.txtSuffix->setText(s.FactoryRecordSuffix);
     ImageFilePath = modStartup::FolderFile(s.StartFolder, QStringLiteral("KM7160.DAT"));
     m_loaded = true;
     return true;
@@ -163,7 +213,7 @@ void frmMain::InitDefaults()
     s.DataLocation = s.StartFolder;
     s.GraphColors = {65280u, 16711680u, 33023u, 255u, 16711935u};
     s.TableFont.Size = 9;
-    controlAs<QPushButton>(N("cmdOptionDisp", 0))->setText(FontCaption(s.TableFont));
+    m_pages.option.cmdOptionDisp[0]->setText(FontCaption(s.TableFont));
     ApplySettingsToControls();
     m_tmrInter->start(100);
 
@@ -173,14 +223,15 @@ void frmMain::InitDefaults()
     setLamp(0, LampOnColors);
     for (int k = 1; k <= 3; ++k)
         setLamp(k, LampOffColors);
-    controlAs<QTextEdit>(N("rtbLog"))->clear();
-    control(N("cmdOption", 0))->setEnabled(false);
-    for (const char *n : {"shpStatus2", "shpStatus3", "lblStatus8", "lblStatus9"})
-        control(N(n))->hide();
+    m_pages.download.rtbLog->clear();
+    m_pages.option.cmdOption[0]->setEnabled(false);
+    const DownloadPageControls &d = m_pages.download;
+    for (QWidget *w : std::initializer_list<QWidget *>{d.shpStatus[2], d.shpStatus[3], d.lblStatus[8], d.lblStatus[9]})
+        w->hide();
     TreeDirty = true;
     LastExportFile.clear();
-    controlAs<QRadioButton>(N("optHistory", 0))->setChecked(true);
-    controlAs<QRadioButton>(N("optBumpHistory", 0))->setChecked(true);
+    m_pages.history.optHistory[0]->setChecked(true);
+    m_pages.history.optBumpHistory[0]->setChecked(true);
 
     const float calibRange[4] = {50, 12, 25, 50};
     for (int g = 0; g < 4; ++g) {
@@ -201,23 +252,23 @@ void frmMain::InitDefaults()
     modPassword::EnsureProgramPassword();
     s.CompletelyView = true;
     s.CompletelyRead = false;
-    for (const char *n : {"cmdInportDat", "chkRawData", "cmdInst6"})
-        control(N(n))->setVisible(s.DebugMode);
+    for (QWidget *w : std::initializer_list<QWidget *>{d.cmdInportDat, m_pages.data.chkRawData, m_pages.cmdInst[6]})
+        w->setVisible(s.DebugMode);
 }
 
 void frmMain::setLamp(int index, const LampColors &c)
 {
-    controlAs<StatusLamp>(N("shpStatus", index))->setColors(c.fill, c.border);
+    m_pages.download.shpStatus[index]->setColors(c.fill, c.border);
 }
 
 void frmMain::ApplySettingsToControls()
 {
     const ProgramSettings &s = Settings();
     for (int k = 0; k < 3; ++k)
-        controlAs<QCheckBox>(N("chkLog", k))->setChecked(s.DataSelect[k] == 1);
+        m_pages.data.chkLog[k]->setChecked(s.DataSelect[k] == 1);
     for (int k = 1; k <= 4; ++k)
         SetGraphColorButton(k - 1, s.GraphColors[k - 1]);
-    auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
+    auto *graph = m_pages.browse.tvqGraph;
     graph->ScaleColor(s.ScaleColor);
     graph->BackColor(s.BackColor);
     graph->CursorColor(s.CursorColor);
@@ -225,14 +276,14 @@ void frmMain::ApplySettingsToControls()
 
 void frmMain::SetGraphColorButton(int slot, quint32 bgr)
 {
-    QWidget *b = control(N("cmdOptionDisp", slot + 1));
+    QPushButton *b = m_pages.option.cmdOptionDisp[size_t(slot + 1)];
     b->setProperty("BackColor", bgr);
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(bgr).name()));
 }
 
 quint32 frmMain::GraphColorButton(int slot) const
 {
-    return control(N("cmdOptionDisp", slot + 1))->property("BackColor").toUInt();
+    return m_pages.option.cmdOptionDisp[size_t(slot + 1)]->property("BackColor").toUInt();
 }
 
 void frmMain::ApplyTableFont()
@@ -243,11 +294,11 @@ void frmMain::ApplyTableFont()
     for (int i = 0; i < MainLayout::kPageCount; ++i) {
         QFont bold = table;
         bold.setBold(true);
-        control(N("fraMenu", i))->setFont(bold);
-        for (QWidget *child : control(N("fraMenu", i))->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_pages.fraMenu[i]->setFont(bold);
+        for (QWidget *child : m_pages.fraMenu[i]->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             child->setFont(table);
     }
-    auto *fontButton = controlAs<QPushButton>(N("cmdOptionDisp", 0));
+    auto *fontButton = m_pages.option.cmdOptionDisp[0];
     fontButton->setFont(table);
     fontButton->setText(FontCaption(s.TableFont));
 }
@@ -303,7 +354,13 @@ void frmMain::SetLanguageCaptions()
     };
     for (const auto &c : kCaptions)
         setCaption(QString::fromLatin1(c.name), c.id);
-    auto *cal = grid(N("vfgCal"));
+    // The calibration box covers the history page's own caption, which is the
+    // same text: the page frame keeps it as a property and draws none, or the
+    // two would print over each other.
+    QGroupBox *history = m_pages.history.fraMenu4;
+    history->setProperty("Caption", history->title());
+    history->setTitle(QString());
+    auto *cal = m_pages.option.vfgCal;
     const QStringList head = ResText(5217).split(QLatin1Char('|'));
     if (cal->Cols() < head.size())
         cal->setCols(int(head.size()));
@@ -311,7 +368,7 @@ void frmMain::SetLanguageCaptions()
         cal->setRows(1);
     cal->setRowTexts(0, ResText(5217));
     for (int k = 0; k <= 4; ++k)
-        controlAs<QCheckBox>(N("chkBrowse", k))->setText(DefaultSettings().GasName(k));
+        m_pages.browse.chkBrowse[k]->setText(DefaultSettings().GasName(k));
 }
 
 bool frmMain::OpenInstrumentPort()
@@ -346,12 +403,12 @@ void frmMain::SetWindowSize()
 void frmMain::SaveDisplaySettings()
 {
     ProgramSettings &s = Settings();
-    s.TableFont = ToFontSpec(control(N("cmdOptionDisp", 0))->font());
+    s.TableFont = ToFontSpec(m_pages.option.cmdOptionDisp[0]->font());
     for (int i = 0; i < 4; ++i)
         s.GraphColors[i] = GraphColorButton(i);
     for (int k = 0; k < 3; ++k)
-        s.DataSelect[k] = controlAs<QCheckBox>(N("chkLog", k))->isChecked() ? 1 : 0;
-    const auto *graph = controlAs<uclTvqGraph>(N("tvqGraph"));
+        s.DataSelect[k] = m_pages.data.chkLog[k]->isChecked() ? 1 : 0;
+    const auto *graph = m_pages.browse.tvqGraph;
     s.ScaleColor = graph->ScaleColor();
     s.BackColor = graph->BackColor();
     s.CursorColor = graph->CursorColor();
@@ -381,9 +438,9 @@ void frmMain::Activate()
 {
     if (FirstActivation) {
         for (int i = 0; i < MainLayout::kPageCount; ++i)
-            control(N("fraMenu", i))->hide();
-        control(N("fraMenu", 0))->show();
-        link().AddLog(ResText(5541, km::Clock::instance().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
+            m_pages.fraMenu[i]->hide();
+        m_pages.fraMenu[0]->show();
+        link().AddLog(ResText(5541, km::Clock::instance().now()));
         FirstActivation = false;
     }
     LayoutWindow();
@@ -392,7 +449,7 @@ void frmMain::Activate()
 int frmMain::visiblePage() const
 {
     for (int i = 0; i < MainLayout::kPageCount; ++i) {
-        if (!control(N("fraMenu", i))->isHidden())
+        if (!m_pages.fraMenu[i]->isHidden())
             return i;
     }
     return -1;
@@ -417,10 +474,10 @@ void frmMain::cmdInst_Click(int index)
         break;
     case 2: {
         BusyGuard busy(*this);
-        control(N("cmdInst", 2))->setEnabled(false);
+        m_pages.cmdInst[2]->setEnabled(false);
         run(m_services.BuildLogTree);
         run(m_services.RefreshLogViews);
-        control(N("cmdInst", 2))->setEnabled(true);
+        m_pages.cmdInst[2]->setEnabled(true);
         frame = 2;
         break;
     }
@@ -445,21 +502,21 @@ void frmMain::cmdInst_Click(int index)
         return;
     }
     for (int i = 0; i < MainLayout::kPageCount; ++i)
-        control(N("fraMenu", i))->hide();
-    QWidget *page = control(N("fraMenu", frame));
+        m_pages.fraMenu[i]->hide();
+    QWidget *page = m_pages.fraMenu[frame];
     page->show();
     page->repaint();
     if (frame == 2)
-        control(N("lvwLog"))->setFocus();
+        m_pages.data.lvwLog->setFocus();
     LayoutWindow();
 }
 
 void frmMain::FillSerialCombo()
 {
-    QWidget *page = control(N("fraMenu", 6));
+    QWidget *page = m_pages.fraMenu[6];
     const bool wasVisible = !page->isHidden();
     page->hide();
-    auto *combo = controlAs<QComboBox>(N("cmbSerial"));
+    auto *combo = m_pages.time.cmbSerial;
     QSignalBlocker block(combo);
     combo->clear();
     if (QFile::exists(DatabasePath)) {
@@ -487,7 +544,7 @@ void frmMain::tmrInter_Timer()
 
 bool frmMain::IsBusy() const
 {
-    return m_busyCount > 0 || m_link->Busy() || !control(N("cmdInst", 5))->isEnabled();
+    return m_busyCount > 0 || m_link->Busy() || !m_pages.cmdInst[5]->isEnabled();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -541,16 +598,19 @@ void frmMain::LayoutWindow()
         return;
     m_inLayout = true;
     for (int i = 0; i < MainLayout::kPageCount; ++i)
-        m_model.at(N("fraMenu", i)).visible = !control(N("fraMenu", i))->isHidden();
-    m_model.at(N("vfgSummary")).visible = !control(N("vfgSummary"))->isHidden();
-    for (const char *g : {"vfgInst", "vfgBump", "vfgInstSensor", "vfgLog", "vfgBrowse", "vfgSummary", "vfgHistory",
-                          "vfgBumpHistory", "vfgOption"})
-        m_model.at(N(g)).cols = grid(N(g))->Cols();
-    for (const char *l : {"lblTitle0", "lblTitle1"}) {
-        const QSize hint = control(N(l))->sizeHint();
-        m_model.at(N(l)).width = Twips::FromPixels(hint.width());
-        m_model.at(N(l)).height = Twips::FromPixels(hint.height());
+        m_model.at(N("fraMenu", i)).visible = !m_pages.fraMenu[i]->isHidden();
+    m_model.at(N("vfgSummary")).visible = !m_pages.browse.vfgSummary->isHidden();
+    for (const GridControl *g :
+         {m_pages.instruments.vfgInst, m_pages.instruments.vfgBump, m_pages.instruments.vfgInstSensor,
+          m_pages.data.vfgLog, m_pages.browse.vfgBrowse, m_pages.browse.vfgSummary, m_pages.history.vfgHistory,
+          m_pages.history.vfgBumpHistory, m_pages.option.vfgOption})
+        m_model.at(g->objectName()).cols = g->Cols();
+    for (const QLabel *l : {m_pages.download.lblTitle0, m_pages.browse.lblTitle1}) {
+        const QSize hint = l->sizeHint();
+        m_model.at(l->objectName()).width = Twips::FromPixels(hint.width());
+        m_model.at(l->objectName()).height = Twips::FromPixels(hint.height());
     }
+    FitDesignSizesToText();
 
     LayoutInputs in;
     const Qt::WindowStates st = windowState();
@@ -562,12 +622,15 @@ void frmMain::LayoutWindow()
     in.language = LanguageCode();
     in.bumpFunction = Instrument().BumpFunction();
     in.noBumpHistory = NoBumpHistory;
-    in.browseTable = controlAs<QRadioButton>(N("optBrowse", 0))->isChecked();
-    in.browseGraph = controlAs<QRadioButton>(N("optBrowse", 1))->isChecked();
+    in.browseTable = m_pages.browse.optBrowse[0]->isChecked();
+    in.browseGraph = m_pages.browse.optBrowse[1]->isChecked();
     const LayoutResult r = MainLayout::Run(m_model, in);
     bool resized = false;
     if (r.laidOut) {
         ApplyLayoutModel();
+        // The Option page's rule ends with a redraw of its grid.
+        if (r.page == 5)
+            m_pages.option.vfgOption->viewport()->update();
         const int dw = Twips::ToPixels(r.outerWidth) - frameGeometry().width();
         const int dh = Twips::ToPixels(r.outerHeight) - frameGeometry().height();
         if (dw > 0 || dh > 0) {
@@ -580,6 +643,23 @@ void frmMain::LayoutWindow()
     // A size the window took at once is laid out now; a later one comes with its resize event.
     if (resized)
         LayoutWindow();
+}
+
+void frmMain::FitDesignSizesToText()
+{
+    // The design sizes were chosen for another platform's text metrics. A box
+    // whose caption would be cut grows to its text; the automatic-mode frame
+    // grows so that its two boxes, each a fifth of its height, fit their text.
+    auto twips = [](int px) { return Twips::FromPixels(px); };
+    QCheckBox *raw = m_pages.data.chkRawData;
+    LayoutItem &rawItem = m_model.at(raw->objectName());
+    rawItem.width = qMax(rawItem.width, twips(raw->sizeHint().width()));
+    rawItem.height = qMax(rawItem.height, twips(raw->sizeHint().height()));
+    LayoutItem &autoFrame = m_model.at(m_pages.download.fraDown[1]->objectName());
+    int boxHeight = 0;
+    for (const QCheckBox *box : m_pages.download.chkAutoLoad)
+        boxHeight = qMax(boxHeight, box->sizeHint().height());
+    autoFrame.height = qMax(autoFrame.height, 5 * twips(boxHeight));
 }
 
 void frmMain::ApplyLayoutModel()

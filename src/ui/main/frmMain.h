@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/common/PageControls.h"
+#include "ui/common/PageServices.h"
 #include "ui/main/MainLayout.h"
 
 #include <QColor>
@@ -8,7 +10,10 @@
 #include <functional>
 #include <memory>
 
+class BrowseDatasType;
 class GridControl;
+class QAction;
+class QMenu;
 class clsInstrument;
 class MainLink;
 class QTimer;
@@ -20,8 +25,9 @@ class LinkPort;
 // The program's main window: the pages (Download, Instruments, Data, Log
 // Browse, Calibration History, Option, Time) in frames of which one shows at a
 // time, the column of page buttons at the right, its start-up load, the
-// defaults, the captions, the computed layout and the shutdown.
-class frmMain : public QMainWindow {
+// defaults, the captions, the computed layout and the shutdown. The members
+// the pages share are those of MainState.
+class frmMain : public QMainWindow, public MainState {
     Q_OBJECT
 public:
     struct LampColors {
@@ -30,23 +36,9 @@ public:
     };
 
     // The services that fill the pages and answer the download buttons; the
-    // subsystems that own them plug in here. An empty one does nothing.
-    struct Services {
-        std::function<void()> ShowConnectedIds;
-        std::function<void()> ShowInstrument;
-        std::function<void()> BuildLogTree;
-        std::function<void()> RefreshLogViews;
-        std::function<void()> ShowCalHistory;
-        std::function<void()> ShowBumpHistory;
-        std::function<void()> ShowOptionSettings;
-        std::function<void(int)> optHistory_Click;     // index; not while FirstActivation
-        std::function<void(int)> optBumpHistory_Click; // index; not while FirstActivation
-        std::function<void()> cmbSerial_Click;         // the Time page fill
-        std::function<void(int)> cmdDown_Click;        // the download commands
-        std::function<void()> cmdInportDat_Click;
-        std::function<void(int)> chkAutoLoad_Click;
-        std::function<void()> InterTick;               // each tick of tmrInter
-    };
+    // subsystems that own them plug in here (see PageServices). An empty one
+    // does nothing.
+    using Services = PageServices;
 
     // Initialize: the serial settings of the link before anything else.
     // port: the link's serial port (nullptr: the system's).
@@ -91,6 +83,14 @@ public:
     MainLink &link() { return *m_link; }
     void setLink(std::unique_ptr<MainLink> link);
     Services &services() { return m_services; }
+    // The typed controls of every page.
+    const PageControls &pages() const { return m_pages; }
+    // The one browse selection the pages share, made on first use.
+    BrowseDatasType &BrowseDatas();
+    // What an installer hands its page.
+    PageContext pageContext();
+    // The Log Browse page's view, as the detail window takes it over.
+    BrowseViewState BrowseView() const;
     // The main window's one instrument object, created empty on first use.
     clsInstrument &Instrument();
 
@@ -108,15 +108,6 @@ public:
     quint32 GraphColorButton(int slot) const;
     bool unloaded() const { return m_unloaded; }
 
-    // Members shared with the other parts of the main window.
-    QString ImageFilePath;
-    QString DatabasePath;
-    bool FirstActivation = false;
-    bool AutoLoadClickEnabled = true;
-    bool TreeDirty = true;
-    bool NoBumpHistory = false;
-    QString LastExportFile;
-    qint64 InterTickCount = 0;
     LampColors LampOnColors;
     LampColors LampOffColors;
     LampColors LampErrorColors;
@@ -137,6 +128,8 @@ private:
     void BuildTimePage(QWidget *page);
     template <typename T>
     T *make(QWidget *parent, const QString &name);
+    QMenu *makeMenu(const QString &menuName, const QString &itemName, const QString &caption, QAction **item);
+    void InstallWindowServices();
     void Unload();
     void ApplySettingsToControls();
     void SetWindowSize();
@@ -144,8 +137,11 @@ private:
     void setLamp(int index, const LampColors &c);
     void setCaption(const QString &name, int textId);
     void ApplyLayoutModel();
+    void FitDesignSizesToText();
 
     QHash<QString, QWidget *> m_controls;
+    PageControls m_pages;
+    std::unique_ptr<BrowseDatasType> m_browseDatas;
     LayoutModel m_model;
     uclKmif *m_uclKM7150 = nullptr;
     std::unique_ptr<MainLink> m_link;

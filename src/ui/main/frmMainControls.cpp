@@ -2,6 +2,7 @@
 // code and the layout refer to it.
 #include "foundation/ProgramSettings.h"
 #include "graph/uclTvqGraph.h"
+#include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
 #include "ui/main/StatusLamp.h"
 #include "ui/main/frmMain.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -38,6 +40,15 @@ T *frmMain::make(QWidget *parent, const QString &name)
     return w;
 }
 
+QMenu *frmMain::makeMenu(const QString &menuName, const QString &itemName, const QString &caption, QAction **item)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(menuName);
+    *item = menu->addAction(caption);
+    (*item)->setObjectName(itemName);
+    return menu;
+}
+
 void frmMain::BuildControls()
 {
     auto *central = new QWidget(this);
@@ -46,6 +57,7 @@ void frmMain::BuildControls()
     QWidget *pages[MainLayout::kPageCount];
     for (int i = 0; i < MainLayout::kPageCount; ++i) {
         auto *f = make<QGroupBox>(central, N("fraMenu", i));
+        m_pages.fraMenu[i] = f;
         QFont bold = f->font();
         bold.setBold(true);
         f->setFont(bold);
@@ -55,10 +67,18 @@ void frmMain::BuildControls()
     qobject_cast<QGroupBox *>(pages[2])->setTitle(QStringLiteral("Log In/Out"));
     qobject_cast<QGroupBox *>(pages[6])->setTitle(QStringLiteral("Time"));
     for (int i = 0; i < MainLayout::kPageButtons; ++i) {
-        auto *b = make<QPushButton>(central, N("cmdInst", i));
+        auto *b = make<CommandButton>(central, N("cmdInst", i));
+        m_pages.cmdInst[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdInst_Click(i); });
     }
-    controlAs<QPushButton>(N("cmdInst", 6))->setText(QStringLiteral("Time"));
+    m_pages.cmdInst[6]->setText(QStringLiteral("Time"));
+    m_pages.download.fraMenu0 = m_pages.fraMenu[0];
+    m_pages.instruments.fraMenu1 = m_pages.fraMenu[1];
+    m_pages.data.fraMenu2 = m_pages.fraMenu[2];
+    m_pages.browse.fraMenu3 = m_pages.fraMenu[3];
+    m_pages.history.fraMenu4 = m_pages.fraMenu[4];
+    m_pages.option.fraMenu5 = m_pages.fraMenu[5];
+    m_pages.time.fraMenu6 = m_pages.fraMenu[6];
 
     BuildDownloadPage(pages[0]);
     BuildInstrumentsPage(pages[1]);
@@ -79,20 +99,21 @@ void frmMain::BuildControls()
 
 void frmMain::BuildDownloadPage(QWidget *page)
 {
-    auto *status = make<QGroupBox>(page, N("fraDown", 0));
+    DownloadPageControls &c = m_pages.download;
+    auto *status = c.fraDown[0] = make<QGroupBox>(page, N("fraDown", 0));
     for (int k = 0; k < 4; ++k)
-        make<StatusLamp>(status, N("shpStatus", k));
+        c.shpStatus[k] = make<StatusLamp>(status, N("shpStatus", k));
     for (int k : {0, 1, 8, 9})
-        make<QLabel>(status, N("lblStatus", k));
-    make<QLabel>(page, N("lblTitle", 0));
-    auto *log = make<QTextEdit>(page, N("rtbLog"));
+        c.lblStatus[k] = make<QLabel>(status, N("lblStatus", k));
+    c.lblTitle0 = make<QLabel>(page, N("lblTitle", 0));
+    auto *log = c.rtbLog = make<QTextEdit>(page, N("rtbLog"));
     log->setReadOnly(true);
-    auto *inst = make<QGroupBox>(page, N("fraDown", 3));
-    auto *center = borderless(make<QFrame>(inst, N("fraDown3Ceneter")));
+    auto *inst = c.fraDown[3] = make<QGroupBox>(page, N("fraDown", 3));
+    auto *center = c.fraDown3Ceneter = borderless(make<QFrame>(inst, N("fraDown3Ceneter")));
     for (int k = 2; k <= 7; ++k)
-        make<QLabel>(center, N("lblStatus", k));
+        c.lblStatus[k] = make<QLabel>(center, N("lblStatus", k));
     for (int k = 5; k <= 7; ++k) {
-        auto *value = controlAs<QLabel>(N("lblStatus", k));
+        QLabel *value = c.lblStatus[k];
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
         value->setAutoFillBackground(true);
@@ -100,27 +121,27 @@ void frmMain::BuildDownloadPage(QWidget *page)
         pal.setColor(QPalette::Window, Qt::white);
         value->setPalette(pal);
     }
-    auto *suffix = borderless(make<QFrame>(inst, N("picOptionToTovan")));
-    make<QLabel>(suffix, N("lblStatus", 11));
-    make<QLineEdit>(suffix, N("txtSuffix"));
+    auto *suffix = c.picOptionToTovan = borderless(make<QFrame>(inst, N("picOptionToTovan")));
+    c.lblStatus[11] = make<QLabel>(suffix, N("lblStatus", 11));
+    c.txtSuffix = make<QLineEdit>(suffix, N("txtSuffix"));
     suffix->hide();
-    auto *autoBox = make<QGroupBox>(page, N("fraDown", 1));
+    auto *autoBox = c.fraDown[1] = make<QGroupBox>(page, N("fraDown", 1));
     for (int k = 0; k < 2; ++k) {
-        auto *c = make<QCheckBox>(autoBox, N("chkAutoLoad", k));
-        connect(c, &QCheckBox::clicked, this, [this, k] {
+        auto *box = c.chkAutoLoad[k] = make<QCheckBox>(autoBox, N("chkAutoLoad", k));
+        connect(box, &QCheckBox::clicked, this, [this, k] {
             if (AutoLoadClickEnabled && m_services.chkAutoLoad_Click)
                 m_services.chkAutoLoad_Click(k);
         });
     }
-    auto *cmds = make<QGroupBox>(page, N("fraDown", 2));
+    auto *cmds = c.fraDown[2] = make<QGroupBox>(page, N("fraDown", 2));
     for (int k = 0; k <= 5; ++k) {
-        auto *b = make<QPushButton>(cmds, N("cmdDown", k));
+        auto *b = c.cmdDown[k] = make<CommandButton>(cmds, N("cmdDown", k));
         connect(b, &QPushButton::clicked, this, [this, k] {
             if (m_services.cmdDown_Click)
                 m_services.cmdDown_Click(k);
         });
     }
-    auto *imp = make<QPushButton>(cmds, N("cmdInportDat"));
+    auto *imp = c.cmdInportDat = make<CommandButton>(cmds, N("cmdInportDat"));
     imp->setText(QStringLiteral("Import Data File"));
     connect(imp, &QPushButton::clicked, this, [this] {
         if (m_services.cmdInportDat_Click)
@@ -130,95 +151,118 @@ void frmMain::BuildDownloadPage(QWidget *page)
 
 void frmMain::BuildInstrumentsPage(QWidget *page)
 {
-    auto *box = make<QGroupBox>(page, N("fraInst"));
-    auto *center = borderless(make<QFrame>(box, N("fraInstCeneter")));
+    InstrumentsPageControls &c = m_pages.instruments;
+    auto *box = c.fraInst = make<QGroupBox>(page, N("fraInst"));
+    auto *center = c.fraInstCeneter = borderless(make<QFrame>(box, N("fraInstCeneter")));
     for (int k = 0; k < 10; ++k)
-        make<QLabel>(center, N("lblInst", k));
-    make<GridControl>(page, N("vfgInst"));
-    make<GridControl>(page, N("vfgBump"));
-    make<GridControl>(page, N("vfgInstSensor"));
+        c.lblInst[k] = make<QLabel>(center, N("lblInst", k));
+    c.vfgInst = make<GridControl>(page, N("vfgInst"));
+    c.vfgBump = make<GridControl>(page, N("vfgBump"));
+    c.vfgInstSensor = make<GridControl>(page, N("vfgInstSensor"));
 }
 
 void frmMain::BuildDataPage(QWidget *page)
 {
-    auto *tree = make<QTreeWidget>(page, N("tvwLog"));
+    DataPageControls &c = m_pages.data;
+    auto *tree = c.tvwLog = make<QTreeWidget>(page, N("tvwLog"));
     tree->setHeaderHidden(true);
-    auto *box = make<QGroupBox>(page, N("fraLog"));
-    auto *center = borderless(make<QFrame>(box, N("fraLogCenter")));
+    auto *box = c.fraLog = make<QGroupBox>(page, N("fraLog"));
+    auto *center = c.fraLogCenter = borderless(make<QFrame>(box, N("fraLogCenter")));
     for (int k = 0; k < 3; ++k) {
-        auto *c = make<QCheckBox>(center, N("chkLog", k));
+        auto *check = c.chkLog[k] = make<QCheckBox>(center, N("chkLog", k));
         // The grouping boxes carry the "Data Select" setting.
-        connect(c, &QCheckBox::toggled, this, [k](bool on) { Settings().DataSelect[k] = on ? 1 : 0; });
+        connect(check, &QCheckBox::toggled, this, [k](bool on) { Settings().DataSelect[k] = on ? 1 : 0; });
     }
-    auto *list = make<QTreeWidget>(page, N("lvwLog"));
+    auto *list = c.lvwLog = make<QTreeWidget>(page, N("lvwLog"));
     list->setRootIsDecorated(false);
-    make<GridControl>(page, N("vfgLog"));
-    make<QPushButton>(page, N("cmdDetail"));
-    make<QCheckBox>(page, N("chkRawData"))->setText(QStringLiteral("Export Raw Data"));
-    make<QPushButton>(page, N("cmdLogInst"))->hide();
+    // No columns until the list is filled: an empty header, not Qt's "1".
+    list->setHeaderLabels({QString()});
+    c.vfgLog = make<GridControl>(page, N("vfgLog"));
+    c.cmdDetail = make<CommandButton>(page, N("cmdDetail"));
+    connect(c.cmdDetail, &QPushButton::clicked, this, [this] {
+        if (m_services.cmdDetail_Click)
+            m_services.cmdDetail_Click();
+    });
+    c.chkRawData = make<QCheckBox>(page, N("chkRawData"));
+    c.chkRawData->setText(QStringLiteral("Export Raw Data"));
+    c.cmdLogInst = make<CommandButton>(page, N("cmdLogInst"));
+    c.cmdLogInst->hide();
+    c.mnuDeletes = makeMenu(N("mnuDeletes"), N("mnuDelete"), QStringLiteral("Delete"), &c.mnuDelete);
 }
 
 void frmMain::BuildBrowsePage(QWidget *page)
 {
-    make<QRadioButton>(page, N("optBrowse", 0));
-    make<QRadioButton>(page, N("optBrowse", 1));
-    make<QCheckBox>(page, N("chkEvent"));
-    make<QCheckBox>(page, N("chkOutline"));
-    make<GridControl>(page, N("vfgSummary"))->hide();
-    make<GridControl>(page, N("vfgBrowse"));
-    make<uclTvqGraph>(page, N("tvqGraph"));
+    BrowsePageControls &c = m_pages.browse;
+    c.optBrowse[0] = make<QRadioButton>(page, N("optBrowse", 0));
+    c.optBrowse[1] = make<QRadioButton>(page, N("optBrowse", 1));
+    c.chkEvent = make<QCheckBox>(page, N("chkEvent"));
+    c.chkOutline = make<QCheckBox>(page, N("chkOutline"));
+    c.vfgSummary = make<GridControl>(page, N("vfgSummary"));
+    c.vfgSummary->hide();
+    c.vfgBrowse = make<GridControl>(page, N("vfgBrowse"));
+    c.tvqGraph = make<uclTvqGraph>(page, N("tvqGraph"));
     for (int k = 0; k <= 6; ++k) {
-        auto *c = make<QCheckBox>(page, N("chkBrowse", k));
+        c.chkBrowse[k] = make<QCheckBox>(page, N("chkBrowse", k));
         if (k <= 4)
-            c->hide();
+            c.chkBrowse[k]->hide();
     }
-    make<QLabel>(page, N("lblTitle", 1));
-    make<QComboBox>(page, N("cmbBrowse"));
+    c.lblTitle1 = make<QLabel>(page, N("lblTitle", 1));
+    c.cmbBrowse = make<QComboBox>(page, N("cmbBrowse"));
     for (int k = 0; k <= 4; ++k)
-        make<QPushButton>(page, N("cmdBrowse", k));
-    controlAs<QPushButton>(N("cmdBrowse", 1))->hide();
-    for (const char *pic : {"AlarmG", "IntervalG", "Alarm0", "Interval0"})
-        make<QLabel>(page, N(pic))->hide();
+        c.cmdBrowse[k] = make<CommandButton>(page, N("cmdBrowse", k));
+    c.cmdBrowse[1]->hide();
+    QLabel **pictures[] = {&c.AlarmG, &c.IntervalG, &c.Alarm0, &c.Interval0};
+    const char *pictureNames[] = {"AlarmG", "IntervalG", "Alarm0", "Interval0"};
+    for (int k = 0; k < 4; ++k) {
+        *pictures[k] = make<QLabel>(page, N(pictureNames[k]));
+        (*pictures[k])->hide();
+    }
+    c.mnuCertificate = makeMenu(N("mnuCertificate"), N("btnCertificate"), QStringLiteral("Report"), &c.btnCertificate);
 }
 
 void frmMain::BuildHistoryPage(QWidget *page)
 {
-    auto *cal = make<QGroupBox>(page, N("fraMenu41"));
+    HistoryPageControls &c = m_pages.history;
+    auto *cal = c.fraMenu41 = make<QGroupBox>(page, N("fraMenu41"));
     for (int k = 0; k < 3; ++k) {
-        auto *o = make<QRadioButton>(cal, N("optHistory", k));
+        auto *o = c.optHistory[k] = make<QRadioButton>(cal, N("optHistory", k));
         connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on && !FirstActivation && m_services.optHistory_Click)
                 m_services.optHistory_Click(k);
         });
     }
-    make<GridControl>(cal, N("vfgHistory"));
-    make<QPushButton>(cal, N("cmdLastCal"));
-    auto *bump = make<QGroupBox>(page, N("fraMenu42"));
+    c.vfgHistory = make<GridControl>(cal, N("vfgHistory"));
+    c.cmdLastCal = make<CommandButton>(cal, N("cmdLastCal"));
+    auto *bump = c.fraMenu42 = make<QGroupBox>(page, N("fraMenu42"));
     for (int k = 0; k < 3; ++k) {
-        auto *o = make<QRadioButton>(bump, N("optBumpHistory", k));
+        auto *o = c.optBumpHistory[k] = make<QRadioButton>(bump, N("optBumpHistory", k));
         connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on && !FirstActivation && m_services.optBumpHistory_Click)
                 m_services.optBumpHistory_Click(k);
         });
     }
-    make<GridControl>(bump, N("vfgBumpHistory"));
-    make<QPushButton>(bump, N("cmdLastBump"));
+    c.vfgBumpHistory = make<GridControl>(bump, N("vfgBumpHistory"));
+    c.cmdLastBump = make<CommandButton>(bump, N("cmdLastBump"));
+    c.mnuHistDels = makeMenu(N("mnuHistDels"), N("mnuHistDel"), QStringLiteral("Delete"), &c.mnuHistDel);
+    c.mnuBumpHistDels =
+        makeMenu(N("mnuBumpHistDels"), N("mnuBumpHistDel"), QStringLiteral("Delete"), &c.mnuBumpHistDel);
 }
 
 void frmMain::BuildOptionPage(QWidget *page)
 {
-    auto *fontBox = make<QGroupBox>(page, N("fraOption", 0));
-    auto *c0 = borderless(make<QFrame>(fontBox, N("fraOptionCenter0")));
+    OptionPageControls &c = m_pages.option;
+    auto *fontBox = c.fraOption[0] = make<QGroupBox>(page, N("fraOption", 0));
+    auto *c0 = c.fraOptionCenter0 = borderless(make<QFrame>(fontBox, N("fraOptionCenter0")));
     for (int k = 0; k <= 6; ++k)
-        make<QPushButton>(c0, N("cmdOptionDisp", k));
-    controlAs<QPushButton>(N("cmdOptionDisp", 6))->hide();
-    auto *statusBox = make<QGroupBox>(page, N("fraOption", 1));
-    auto *c1 = borderless(make<QFrame>(statusBox, N("fraOptionCenter1")));
+        c.cmdOptionDisp[k] = make<CommandButton>(c0, N("cmdOptionDisp", k));
+    c.cmdOptionDisp[6]->hide();
+    auto *statusBox = c.fraOption[1] = make<QGroupBox>(page, N("fraOption", 1));
+    auto *c1 = c.fraOptionCenter1 = borderless(make<QFrame>(statusBox, N("fraOptionCenter1")));
     for (int k = 0; k <= 8; ++k)
-        make<QLabel>(c1, N("lblOption", k));
-    controlAs<QLabel>(N("lblOption", 8))->hide();
+        c.lblOption[k] = make<QLabel>(c1, N("lblOption", k));
+    c.lblOption[8]->hide();
     for (int k : {5, 6}) {
-        auto *clock = controlAs<QLabel>(N("lblOption", k));
+        QLabel *clock = c.lblOption[k];
         clock->setAlignment(Qt::AlignCenter);
         clock->setFrameShape(QFrame::Box);
         clock->setAutoFillBackground(true);
@@ -227,33 +271,36 @@ void frmMain::BuildOptionPage(QWidget *page)
         clock->setPalette(pal);
     }
     for (int k = 0; k < 3; ++k)
-        make<QLineEdit>(c1, N("txtOption", k));
-    make<QComboBox>(c1, N("cmbStation"));
-    make<QComboBox>(c1, N("cmbUser"));
-    make<QComboBox>(c1, N("cmbInterval"));
-    make<QComboBox>(c1, N("cmbIntermittence"))->hide();
+        c.txtOption[k] = make<QLineEdit>(c1, N("txtOption", k));
+    c.cmbStation = make<QComboBox>(c1, N("cmbStation"));
+    c.cmbUser = make<QComboBox>(c1, N("cmbUser"));
+    c.cmbInterval = make<QComboBox>(c1, N("cmbInterval"));
+    c.cmbIntermittence = make<QComboBox>(c1, N("cmbIntermittence"));
+    c.cmbIntermittence->hide();
     for (int k = 0; k <= 3; ++k)
-        make<QPushButton>(page, N("cmdOption", k));
-    controlAs<QPushButton>(N("cmdOption", 2))->hide();
-    controlAs<QPushButton>(N("cmdOption", 3))->hide();
-    make<GridControl>(page, N("vfgOption"));
-    auto *calBox = make<QGroupBox>(page, N("fraOption", 2));
-    make<GridControl>(calBox, N("vfgCal"));
+        c.cmdOption[k] = make<CommandButton>(page, N("cmdOption", k));
+    c.cmdOption[2]->hide();
+    c.cmdOption[3]->hide();
+    c.vfgOption = make<GridControl>(page, N("vfgOption"));
+    auto *calBox = c.fraOption[2] = make<QGroupBox>(page, N("fraOption", 2));
+    c.vfgCal = make<GridControl>(calBox, N("vfgCal"));
     for (int k = 0; k < 3; ++k)
-        make<QPushButton>(calBox, N("cmdCal", k));
+        c.cmdCal[k] = make<CommandButton>(calBox, N("cmdCal", k));
     calBox->hide();
 }
 
 void frmMain::BuildTimePage(QWidget *page)
 {
-    auto *serial = make<QComboBox>(page, N("cmbSerial"));
+    TimePageControls &c = m_pages.time;
+    auto *serial = c.cmbSerial = make<QComboBox>(page, N("cmbSerial"));
     connect(serial, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && m_services.cmbSerial_Click)
             m_services.cmbSerial_Click();
     });
-    auto *items = make<QGroupBox>(page, N("fraItem"));
+    auto *items = c.fraItem = make<QGroupBox>(page, N("fraItem"));
     for (int k = 1; k <= 7; ++k)
-        make<QCheckBox>(items, N("chkItem", k));
-    make<QPushButton>(page, N("cmdSave"))->setText(QStringLiteral("Save"));
-    make<GridControl>(page, N("vfgTimeSummary"));
+        c.chkItem[k] = make<QCheckBox>(items, N("chkItem", k));
+    c.cmdSave = make<CommandButton>(page, N("cmdSave"));
+    c.cmdSave->setText(QStringLiteral("Save"));
+    c.vfgTimeSummary = make<GridControl>(page, N("vfgTimeSummary"));
 }

@@ -176,9 +176,13 @@ private slots:
                                      "AND Gas3Point = -101")),
                  1);
         const qint64 calKey = Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 3"));
-        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ? AND Gas1After = 20.9"), {calKey}), 1);
+        // The unused gas slot stores '' for its name and unit, not NULL.
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ? AND Gas1After = 20.9 "
+                                     "AND Gas3Name = '' AND Gas3Unit = ''"),
+                      {calKey}),
+                 1);
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Bump WHERE Gas1Judge = 2 AND Gas2Judge = 1 "
-                                     "AND Gas3Judge = 0 AND Gas3Before = -101")),
+                                     "AND Gas3Judge = 0 AND Gas3Before = -101 AND Gas3Name = '' AND Gas3Unit = ''")),
                  1);
 
         // A later download holds the old blocks and one new calibration date:

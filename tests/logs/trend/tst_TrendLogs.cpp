@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <ctime>
@@ -280,8 +281,9 @@ private Q_SLOTS:
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types = 1 AND Dcount = 80 AND Names = ?"),
                       {names}),
                  1);
+        // An event without common data stores '', not NULL.
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Interval_Event WHERE RelNo = 1 AND Gas1Event = -104 "
-                                     "AND Gas2Event = -101")),
+                                     "AND Gas2Event = -101 AND CommonData = ''")),
                  1);
         const auto records = TrendRecords(QStringLiteral("03/24"), names);
         QCOMPARE(records.size(), 79);
@@ -371,6 +373,70 @@ private Q_SLOTS:
         QTEST(int(TrendRecords(QStringLiteral("03/24"), QStringLiteral("iv05140709_SN0001")).size()) / 5, "stored");
     }
 
+    // Two logs given one name each keep their own trend file: the later one
+    // is stored as "<name>_2", and a second import still adds nothing.
+    void logsOfOneNameKeepTheirOwnTrendFiles_data()
+    {
+        QTest::addColumn<bool>("alarm");
+        QTest::newRow("alarm trends of two users") << true;
+        QTest::newRow("interval and bar-hole log") << false;
+    }
+    void logsOfOneNameKeepTheirOwnTrendFiles()
+    {
+        QFETCH(bool, alarm);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        ImageBuilder b;
+        QString name;
+        if (alarm) {
+            for (int s = 0; s < 2; ++s) {
+                Header h = OneGasHeader();
+                h.user = s == 0 ? "USER01" : "USER02";
+                h.logNo = quint16(s);
+                h.date = DateBytes(2024, 3, 5, 14, 0, 0);
+                const qint32 sector = 0x10000 + s * 0x3000;
+                b.write(sector, HeaderBytes(h));
+                for (int k = 1; k <= 720; ++k)
+                    b.write(sector + 384 + (k - 1) * 16, AlarmSample(0x01, {quint16(100 * (s + 1)), 0, 0, 0, 0}));
+            }
+            name = QStringLiteral("al05140000_SN0001");
+        } else {
+            Header barHole;
+            barHole.gases = {GasEntry{0x42}};
+            auto log = [](const Header &h, quint16 word, int count) {
+                return HeaderBytes(h) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, word, count) +
+                       TrailerBytes({Statistic{0x20, 100, 0xFFFF, 0xFFFF}}, DateBytes(2024, 3, 5, 15, 0, 0));
+            };
+            b.write(0x40000, log(OneGasHeader(), 100, 5) + log(barHole, 200, 3));
+            name = QStringLiteral("iv05140709_SN0001");
+        }
+        QVERIFY(b.save(db.imagePath()));
+        auto import = [&] {
+            if (alarm) {
+                clsAlarms logs;
+                return Import(db.imagePath(), logs);
+            }
+            clsIntervals logs;
+            return Import(db.imagePath(), logs);
+        };
+        QVERIFY(import());
+        DbSession s(modMain::DatabasePath());
+        QSqlQuery q = s.select(QStringLiteral("SELECT Names, FolderID FROM Log_head ORDER BY SeqNo"));
+        QStringList names;
+        QList<float> lastValues; // each file holds its own log's samples
+        while (q.next()) {
+            names << q.value(0).toString();
+            const auto records = TrendRecords(q.value(1).toString(), names.last());
+            QVERIFY(!records.isEmpty());
+            lastValues << records.last().Values[0];
+        }
+        QCOMPARE(names, QStringList({name, name + QStringLiteral("_2")}));
+        QVERIFY(lastValues[0] != lastValues[1]);
+
+        QVERIFY(import());
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
+    }
+
     void failingInsertRollsTheLogBack()
     {
         PreparedDatabase db;
@@ -426,6 +492,17 @@ private Q_SLOTS:
         QCOMPARE(rec.Value(0, 0), 0.1f);
         QCOMPARE(rec.Value(4, 359), -101.0f);
         QCOMPARE(rec.Value(0, 720), 0.0f);
+
+        // A trend file longer than a complete log counts as a complete log.
+        {
+            QFile f(modTrendFile::TrendFilePath(QStringLiteral("03/24"), names, true));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            for (qint32 k = 721; k <= 800; ++k)
+                modTrendFile::PutTrendValue(k, f, 1, 1.0f, alarmMoment);
+        }
+        QVERIFY(rec.ReLoad());
+        QCOMPARE(rec.DataCount(), qint16(720));
+        QVERIFY(TrendRecords(QStringLiteral("03/24"), names).size() > 721);
 
         clsAlarms again;
         Import(db.imagePath(), again);

@@ -13,7 +13,7 @@
 #include "RecordingLink.h"
 #include "ui/main/DownloadControl.h"
 #include "ui/main/DownloadLink.h"
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 #include "ui/main/frmMain.h"
 
 #include <QDir>

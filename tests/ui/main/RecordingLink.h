@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/main/MainLink.h"
+#include "ui/common/MainLink.h"
 
 #include <QStringList>
 

@@ -10,7 +10,8 @@
 
 // An import's cost must not grow with what other detectors have stored:
 // every look-up it makes runs on an index, and a look-up of Log_head on the
-// primary key or on an index led by the detector's serial number.
+// primary key or on an index narrowed to one detector (serial number first)
+// or to one trend folder.
 class TestImportQueryPlans : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -31,7 +32,7 @@ private Q_SLOTS:
             DbBatch batch(modMain::DatabasePath());
             QVERIFY(import.ImportAll());
             QVERIFY(import.ImportAll());
-            statements = batch.reusedStatements();
+            statements = batch.statements();
         }
         QStringList lookups;
         for (const QString &sql : std::as_const(statements))
@@ -41,11 +42,12 @@ private Q_SLOTS:
         for (const char *expected : {"SELECT COUNT(*) FROM Log_head WHERE Dates >= ?", "SELECT SeqNo FROM Log_head",
                                      "FROM Alarm_Event WHERE RelNo = ?", "FROM Trouble_Event WHERE RelNo = ?",
                                      "FROM Power_Event WHERE RelNo = ?", "FROM Bump WHERE RelNo = ?",
-                                     "UPDATE Log_head", "DELETE FROM Log_head", "SELECT MAX(SeqNo) FROM Log_head"})
+                                     "UPDATE Log_head", "DELETE FROM Log_head", "SELECT MAX(SeqNo) FROM Log_head",
+                                     "SELECT Names FROM Log_head WHERE FolderID = ?"})
             QVERIFY2(!lookups.filter(QLatin1String(expected)).isEmpty(), expected);
 
         const QRegularExpression byDetector(QStringLiteral(
-            R"(^SEARCH Log_head( USING (COVERING )?INDEX \w+ \(SerialNo=\?| USING INTEGER PRIMARY KEY|$))"));
+            R"(^SEARCH Log_head( USING (COVERING )?INDEX \w+ \((SerialNo|FolderID)=\?| USING INTEGER PRIMARY KEY|$))"));
         DbSession s(modMain::DatabasePath());
         for (const QString &sql : std::as_const(lookups)) {
             // The plan does not depend on the values; nulls fill the places.

@@ -9,7 +9,7 @@
 #include "support/TestRegistry.h"
 #include "RecordingLink.h"
 #include "ui/main/frmMain.h"
-#include "ui/main/frmUpload.h"
+#include "ui/common/frmUpload.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "ui/main/frmUpload.h"
+#include "ui/common/frmUpload.h"
 
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "platform/widgets/Twips.h"
-#include "ui/main/MainLink.h"
-#include "ui/main/WidgetFonts.h"
+#include "ui/common/MainLink.h"
+#include "ui/common/WidgetFonts.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

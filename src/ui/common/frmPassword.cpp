@@ -1,4 +1,4 @@
-#include "ui/main/frmPassword.h"
+#include "ui/common/frmPassword.h"
 
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"

@@ -1,4 +1,4 @@
-#include "ui/main/WidgetFonts.h"
+#include "ui/common/WidgetFonts.h"
 
 #include "platform/widgets/WidgetHelpers.h"
 

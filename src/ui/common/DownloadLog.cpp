@@ -1,4 +1,4 @@
-#include "ui/main/DownloadLog.h"
+#include "ui/common/DownloadLog.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -2,7 +2,7 @@
 #include "foundation/modPassword.h"
 #include "platform/MessageSeam.h"
 #include "support/TestRegistry.h"
-#include "ui/main/frmPassword.h"
+#include "ui/common/frmPassword.h"
 
 #include <QLineEdit>
 #include <QPushButton>

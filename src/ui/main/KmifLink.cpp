@@ -1,4 +1,4 @@
-#include "ui/main/MainLink.h"
+#include "ui/main/KmifLink.h"
 
 #include "link/uclKmif.h"
 

@@ -25,23 +25,3 @@ public:
     // True while one of the link's commands runs.
     virtual bool Busy() const = 0;
 };
-
-class uclKmif;
-
-// The main window's link control behind that interface.
-class KmifLink : public MainLink {
-public:
-    explicit KmifLink(uclKmif &link) : m_link(link) {}
-    void OpenSerialPort(const QString &device, const QString &settings) override;
-    void OpenDefaultPort() override;
-    void setRetry(int retry) override;
-    void setTimeout(int seconds) override;
-    void setTimerEnabled(bool on) override;
-    void setEnabled(bool on) override;
-    void AddLog(const QString &text) override;
-    void setCancel(bool on) override;
-    bool Busy() const override;
-
-private:
-    uclKmif &m_link;
-};

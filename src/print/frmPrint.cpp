@@ -1,0 +1,387 @@
+#include "print/frmPrint.h"
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "foundation/modDate.h"
+#include "graph/uclTvqGraph.h"
+#include "logs/trend/clsAlarm.h"
+#include "platform/MessageSeam.h"
+#include "print/PreviewGraph.h"
+#include "print/PrintError.h"
+#include "print/PrintTarget.h"
+#include "print/PrinterChoice.h"
+#include "ui/common/WidgetFonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcPrint, "km.print")
+
+using modMain::ResText;
+
+PrintError PrintError::Failed(const QString &reason)
+{
+    return PrintError(ResText(5390, reason));
+}
+
+PrintError PrintError::LogNotFound()
+{
+    return PrintError(ResText(5392));
+}
+
+namespace {
+
+void Report(const QString &message)
+{
+    qCWarning(lcPrint) << message;
+    km::Messages().show(message, ResText(5391), km::MsgButtons::Ok, km::MsgIcon::Critical);
+}
+
+bool IsGraphKind(qint32 kind)
+{
+    return kind == PrintKind::IntervalTrend || kind == PrintKind::AlarmTrend;
+}
+
+// PDF output is written to a file of its own beside the chosen one, which
+// takes the chosen file's place only once the document is complete.
+class PdfOutput {
+public:
+    explicit PdfOutput(QPrinter &printer)
+    {
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+            return;
+        m_target = QFileInfo(printer.outputFileName()).absoluteFilePath();
+        QTemporaryFile reserve(m_target + QStringLiteral(".XXXXXX.part"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            m_error = reserve.errorString();
+            return;
+        }
+        m_temp = reserve.fileName();
+        reserve.close();
+        printer.setOutputFileName(m_temp);
+    }
+    ~PdfOutput()
+    {
+        if (!m_temp.isEmpty())
+            QFile::remove(m_temp);
+    }
+    PdfOutput(const PdfOutput &) = delete;
+    PdfOutput &operator=(const PdfOutput &) = delete;
+
+    QString error() const { return m_error; }
+    // Puts the finished document in place; false (and error()) when it cannot.
+    bool Commit()
+    {
+        if (m_temp.isEmpty())
+            return true;
+        if (QFileInfo(m_temp).size() <= 0) {
+            m_error = QStringLiteral("%1 was not written").arg(QDir::toNativeSeparators(m_target));
+            return false;
+        }
+        // rename() replaces the chosen file in one step.
+        if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) {
+            m_error = QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(m_target));
+            return false;
+        }
+        m_temp.clear();
+        return true;
+    }
+
+private:
+    QString m_target;
+    QString m_temp;
+    QString m_error;
+};
+
+} // namespace
+
+frmPrint::frmPrint(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setAttribute(Qt::WA_DontShowOnScreen);
+    m_tvqPrint = new uclTvqGraph(this);
+    m_tvqPrint->setObjectName(QStringLiteral("tvqPrint"));
+    m_cmdPrint = new QPushButton(QStringLiteral("Print"), this);
+    m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    connect(m_cmdPrint, &QPushButton::clicked, this, [this] { RunJob(); });
+}
+
+frmPrint::~frmPrint() = default;
+
+frmPrint &PrintForm()
+{
+    static frmPrint *form = new frmPrint; // lives for the run, like the form it stands for
+    return *form;
+}
+
+bool frmPrint::GoPrinter()
+{
+    if (PrintType != 0 && IsGraphKind(DataType)) {
+        try {
+            LoadPreviewGraph();
+        } catch (const PrintError &e) {
+            Report(e.message());
+            return false;
+        } catch (const std::exception &e) {
+            Report(PrintError::Failed(QString::fromLocal8Bit(e.what())).message());
+            return false;
+        }
+    }
+    return RunJob();
+}
+
+bool frmPrint::RunJob()
+{
+    std::unique_ptr<QPrinter> printer = km::Printers().ChoosePrinter();
+    if (!printer)
+        return false;
+    const bool landscape = DataType == PrintKind::CalibrationDueList || DataType == PrintKind::BumpDueList;
+    if (!km::Printers().SetOrientation(*printer, landscape))
+        qCInfo(lcPrint) << "the printer keeps its orientation";
+
+    PdfOutput pdf(*printer);
+    if (!pdf.error().isEmpty()) {
+        Report(PrintError::Failed(pdf.error()).message());
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        Report(PrintError::Failed(printer->printerName().isEmpty() ? QStringLiteral("the printer cannot be opened")
+                                                                   : printer->printerName())
+                   .message());
+        return false;
+    }
+    // The print form's own font: the application's default.
+    painter.setFont(QGuiApplication::font());
+    QString failure;
+    try {
+        PrintTarget target(painter, *printer);
+        PrintDocument(target);
+    } catch (const PrintError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = PrintError::Failed(QString::fromLocal8Bit(e.what())).message();
+    }
+    if (failure.isEmpty()) {
+        if (!painter.end() || printer->printerState() == QPrinter::Error)
+            failure = PrintError::Failed(QStringLiteral("the printer reported an error")).message();
+        else if (!pdf.Commit())
+            failure = PrintError::Failed(pdf.error()).message();
+    }
+    if (!failure.isEmpty()) {
+        printer->abort();
+        if (painter.isActive())
+            painter.end();
+        Report(failure);
+        return false;
+    }
+    return true;
+}
+
+void frmPrint::PrintDocument(PrintTarget &target)
+{
+    PrintPageHeader(target);
+    if (PrintType != 0 && IsGraphKind(DataType)) {
+        PrintLogHeader(target);
+        PrintGraph(target);
+        return;
+    }
+    switch (DataType) {
+    case PrintKind::IntervalTrend:
+    case PrintKind::AlarmTrend:
+    case PrintKind::SnapShot:
+    case PrintKind::LeakCheck:
+        PrintLogHeader(target);
+        PrintDataTable(target);
+        break;
+    case PrintKind::BarHole:
+        PrintLogHeader(target);
+        break;
+    case PrintKind::CalibrationHistory:
+    case PrintKind::BumpHistory:
+        PrintCalibrationLog(target);
+        break;
+    case PrintKind::CalibrationDueList:
+        PrintCalHistoryGrid(target);
+        break;
+    case PrintKind::BumpDueList:
+        PrintBumpHistoryGrid(target);
+        break;
+    case PrintKind::CalibrationReport:
+        if (!PrintCertificate)
+            throw PrintError::Failed(QStringLiteral("no report was handed over"));
+        PrintCertificate(target);
+        break;
+    default:
+        PrintEventLog(target);
+        break;
+    }
+}
+
+void frmPrint::LoadPreviewGraph()
+{
+    m_tvqPrint->CursorVisible(false);
+    QFont bold = ToQFont(Settings().TableFont);
+    bold.setBold(true);
+    m_tvqPrint->Font(bold);
+    if (DataType == PrintKind::IntervalTrend) {
+        if (!IntervalData)
+            throw PrintError::Failed(QStringLiteral("no log was handed over"));
+        previewgraph::LoadIntervalGraph(*m_tvqPrint, *IntervalData);
+    } else {
+        if (!AlarmData)
+            throw PrintError::Failed(QStringLiteral("no log was handed over"));
+        previewgraph::LoadAlarmGraph(*m_tvqPrint, *AlarmData);
+    }
+    m_tvqPrint->Zoom(1);
+    m_tvqPrint->Refresh();
+}
+
+void frmPrint::PrintGraph(PrintTarget &target)
+{
+    const float sw = target.ScaleWidth();
+    const float sh = target.ScaleHeight();
+    m_tvqPrint->SetDrawLeft(0.02f * sw);
+    m_tvqPrint->SetDrawTop(0.4f * sh);
+    m_tvqPrint->SetDrawWidth(0.95f * sw);
+    m_tvqPrint->SetDrawHeight(0.45f * sh);
+    m_tvqPrint->PrintGraph(target.painter());
+}
+
+// ---- page head, rows, rules and page breaks
+
+QString frmPrint::KindText() const
+{
+    switch (DataType) {
+    case PrintKind::IntervalTrend:
+        return QStringLiteral("  (Interval Trend)");
+    case PrintKind::AlarmTrend:
+        if (AlarmData && AlarmData->GasBaseInfo(11).toInt() == 2)
+            return QStringLiteral("  (Interval Trend)");
+        return QStringLiteral("  (Alarm Trend)");
+    case PrintKind::CalibrationHistory:
+        return QStringLiteral("  (Calibration History)");
+    case PrintKind::CalibrationDueList:
+        return QStringLiteral("  (Last Calibration)");
+    case PrintKind::AlarmEvents:
+        return QStringLiteral("  (Alarm Event)");
+    case PrintKind::TroubleEvents:
+        return QStringLiteral("  (Trouble Event)");
+    case PrintKind::PowerEvents:
+        return QStringLiteral("  (Power Event)");
+    case PrintKind::SensorHistory:
+        return QStringLiteral("  (Sensor History)");
+    case PrintKind::BarHole:
+        return QStringLiteral("  (Bar Hole)");
+    case PrintKind::BumpHistory:
+        return QStringLiteral("  (Bump Test)");
+    case PrintKind::SnapShot:
+        return QStringLiteral("  (") + ResText(5679) + QStringLiteral(")");
+    case PrintKind::BumpDueList:
+        return QStringLiteral("  (Last Bump Test)");
+    case PrintKind::LeakCheck:
+        return QStringLiteral("  (") + ResText(5720) + QStringLiteral(")");
+    default:
+        return {};
+    }
+}
+
+void frmPrint::PrintPageHeader(PrintTarget &target)
+{
+    target.ForeColor(0);
+    target.FontName(QGuiApplication::font().family());
+    target.FontSize(12);
+    target.FontBold(true);
+    const float sw = target.ScaleWidth();
+    if (DataType == PrintKind::CalibrationReport) {
+        const QString title = QStringLiteral("CALIBRATION REPORT");
+        target.CurrentX((sw - target.TextWidth(title)) / 2);
+        target.CurrentY(1200);
+        target.Print(title, false);
+        target.FontBold(false);
+        return;
+    }
+    target.CurrentX(0.02f * sw + 10);
+    target.CurrentY(0.02f * target.ScaleHeight() + 10);
+    target.Print(QStringLiteral("KM-7160 Data Logger"), false);
+    target.Print(KindText(), false);
+    target.FontSize(9);
+    const QString date = modDate::GeneralDate(modDate::Now());
+    target.CurrentX(sw - target.TextWidth(date) - 300);
+    target.Print(date, true);
+    target.FontBold(false);
+}
+
+void frmPrint::SetColumnStops(PrintTarget &target, std::initializer_list<float> fractions)
+{
+    ColumnStops.fill(target.ScaleWidth());
+    size_t i = 0;
+    for (float f : fractions) {
+        if (i >= ColumnStops.size())
+            break;
+        ColumnStops[i++] = f >= 1.0f ? target.ScaleWidth() : f * target.ScaleWidth();
+    }
+}
+
+float frmPrint::RowHeight(PrintTarget &target)
+{
+    return 1.1f * target.TextHeight(QStringLiteral("W"));
+}
+
+void frmPrint::PrintRow(PrintTarget &target, const QStringList &cells)
+{
+    const float y = target.CurrentY();
+    const qsizetype n = std::min<qsizetype>(cells.size(), 10);
+    for (qsizetype c = 0; c < n; ++c) {
+        const QString &text = cells.at(c);
+        if (text.isEmpty())
+            continue;
+        float offset = 0;
+        if (ColumnAlign[size_t(c)] == AlignCenter)
+            offset = (ColumnStops[size_t(c) + 1] - ColumnStops[size_t(c)] - target.TextWidth(text)) / 2;
+        target.CurrentX(ColumnStops[size_t(c)] + offset);
+        target.CurrentY(y);
+        target.Print(text, false);
+    }
+    target.CurrentY(y + RowHeight(target));
+}
+
+void frmPrint::ThinRule(PrintTarget &target)
+{
+    target.DrawWidth(1);
+    target.CurrentX(0);
+    const float y = target.CurrentY() + 30;
+    target.Line(0, y, target.ScaleWidth(), y);
+}
+
+void frmPrint::ThickRule(PrintTarget &target)
+{
+    target.DrawWidth(4);
+    target.CurrentX(0);
+    const float y = target.CurrentY() + 30;
+    target.Line(0, y, target.ScaleWidth(), y);
+    target.DrawWidth(1);
+}
+
+bool frmPrint::CheckPageBreak(PrintTarget &target, bool moreItems)
+{
+    if (!moreItems || !(target.CurrentY() > 0.95f * target.ScaleHeight()))
+        return false;
+    if (!target.NewPage())
+        throw PrintError::Failed(QStringLiteral("a new page could not be started"));
+    PrintPageHeader(target);
+    target.CurrentY(0.1f * target.ScaleWidth());
+    return true;
+}

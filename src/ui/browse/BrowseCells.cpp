@@ -1,0 +1,68 @@
+#include "ui/browse/BrowseCells.h"
+
+#include "foundation/modNumber.h"
+#include "platform/widgets/GridControl.h"
+
+
+namespace browse::cells {
+
+namespace {
+constexpr int kBackRole = Qt::UserRole + 8;
+
+Qt::Alignment ToQt(int alignment)
+{
+    return alignment == kCentre ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+}
+} // namespace
+
+quint32 Rgb(int r, int g, int b) { return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16); }
+
+void SetBack(GridControl &g, int row, int col, quint32 rgb)
+{
+    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols())
+        return;
+    if (!g.item(row, col))
+        g.setTextMatrix(row, col, QString());
+    QTableWidgetItem *it = g.item(row, col);
+    if (!it)
+        return;
+    it->setData(kBackRole, rgb);
+    if (rgb == 0)
+        it->setData(Qt::BackgroundRole, QVariant());
+    else
+        it->setBackground(QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+}
+
+quint32 Back(const GridControl &g, int row, int col)
+{
+    const QTableWidgetItem *it = g.item(row, col);
+    return it ? it->data(kBackRole).toUInt() : 0;
+}
+
+void Align(GridControl &g, int row1, int col1, int row2, int col2, int alignment)
+{
+    for (int r = qMax(row1, 0); r <= row2 && r < g.Rows(); ++r)
+        for (int c = qMax(col1, 0); c <= col2 && c < g.Cols(); ++c)
+            g.setCellAlignment(r, c, ToQt(alignment));
+}
+
+void Reset(GridControl &g, int cols, int rows)
+{
+    if (g.MergeMode() != 0)
+        for (int r = 0; r < g.Rows(); ++r)
+            g.setMergeRow(r, false);
+    g.ClearCells();
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setColumnHidden(c, false);
+    g.setCols(cols);
+    g.setRows(rows);
+}
+
+bool IsNumber(const QString &text)
+{
+    bool ok = false;
+    modNumber::ParseNumber(text.trimmed(), &ok);
+    return ok;
+}
+
+} // namespace browse::cells

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+class GridControl;
+
+// Cell steps the page's fills share.
+namespace browse::cells {
+
+inline constexpr int kLeft = 1;   // left, vertically centred
+inline constexpr int kCentre = 4; // centred
+
+// A cell's back colour as a Windows RGB value (red in the low byte); 0 is
+// the grid's default background, which is what an unpainted cell reads.
+void SetBack(GridControl &g, int row, int col, quint32 rgb);
+quint32 Back(const GridControl &g, int row, int col);
+// Alignment 1 or 4 of the cells of a range.
+void Align(GridControl &g, int row1, int col1, int row2, int col2, int alignment);
+// Clears texts, colours, merges (and the rows' merge flags) and hidden
+// columns, and sets the size.
+void Reset(GridControl &g, int cols, int rows);
+// Whether the text reads as a number.
+bool IsNumber(const QString &text);
+quint32 Rgb(int r, int g, int b);
+
+} // namespace browse::cells

@@ -1,0 +1,558 @@
+#include "ui/browse/LogBrowsePage.h"
+
+#include "ui/browse/BrowseCells.h"
+#include "ui/browse/LogExportText.h"
+
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "graph/uclTvqGraph.h"
+#include "ui/browse/BrowseDatasType.h"
+#include "platform/MessageSeam.h"
+#include "platform/widgets/GridControl.h"
+#include "ui/common/WaitCursor.h"
+#include "ui/common/frmUpload.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QTreeWidget>
+#include <QHash>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+
+#include <cmath>
+
+using modMain::ResText;
+
+namespace browse {
+
+namespace {
+
+// Drops the user's input for the time of an export: the window keeps
+// drawing, but no click or key can reload the log that is being written.
+class InputBlocker : public QObject {
+public:
+    InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The descriptions of a "description|pattern|..." list: the dialog's filters.
+QStringList DialogItems(const QString &list)
+{
+    const QStringList parts = list.split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype k = 0; k + 1 < parts.size(); k += 2)
+        names << parts[k];
+    return names;
+}
+
+// Mouse moves over the record table, with the cell under them.
+class GridMouseMove : public QObject {
+public:
+    GridMouseMove(GridControl *grid, LogBrowsePage *page) : QObject(page), m_grid(grid), m_page(page)
+    {
+        grid->viewport()->setMouseTracking(true);
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseMove) {
+            const QModelIndex at = m_grid->indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            m_page->vfgBrowse_MouseMove(at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
+        }
+        return false;
+    }
+
+private:
+    GridControl *m_grid;
+    LogBrowsePage *m_page;
+};
+
+} // namespace
+
+LogBrowsePage::LogBrowsePage(const PageContext &context, QObject *parent)
+    : QObject(parent), m_controls(context.controls), w(context.controls.browse), m_services(context.services),
+      m_state(context.state), m_window(context.window), m_sel(context.browse)
+{
+    for (int k = 0; k < 2; ++k)
+        connect(w.optBrowse[size_t(k)], &QRadioButton::clicked, this, [this, k] { optBrowse_Click(k); });
+    for (int k = 0; k < 7; ++k)
+        connect(w.chkBrowse[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
+    connect(w.chkEvent, &QCheckBox::clicked, this, [this] { chkEvent_Click(); });
+    connect(w.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
+    connect(w.cmbBrowse, &QComboBox::activated, this, [this] { cmbBrowse_Click(); });
+    for (int k = 0; k < 5; ++k)
+        connect(w.cmdBrowse[size_t(k)], &QPushButton::clicked, this, [this, k] { cmdBrowse_Click(k); });
+    connect(w.tvqGraph, &uclTvqGraph::MouseDown, this,
+            [this](qint16 &button, qint16 &, float &x, float &y) { tvqGraph_MouseDown(button, x, y); });
+    connect(w.tvqGraph, &uclTvqGraph::MouseMove, this,
+            [this](qint16 &, qint16 &, float &x, float &y) { tvqGraph_MouseMove(x, y); });
+    connect(w.vfgBrowse, &GridControl::MouseDown, this, [this](Qt::MouseButton button, int row, int col) {
+        vfgBrowse_MouseDown(button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1, row, col);
+    });
+    new GridMouseMove(w.vfgBrowse, this);
+    w.Alarm0->setPixmap(AlarmPicture(false));
+    w.AlarmG->setPixmap(AlarmPicture(true));
+    w.Interval0->setPixmap(IntervalPicture(false));
+    w.IntervalG->setPixmap(IntervalPicture(true));
+}
+
+bool LogBrowsePage::tableMode() const { return w.optBrowse[0]->isChecked(); }
+bool LogBrowsePage::graphMode() const { return w.optBrowse[1]->isChecked(); }
+
+void LogBrowsePage::layout()
+{
+    if (m_services.LayoutWindow)
+        m_services.LayoutWindow();
+}
+
+qint16 LogBrowsePage::CertificateRow() const { return m_state.CertificateRow; }
+
+void LogBrowsePage::cmdDetail_Click()
+{
+    if (m_sel.Types == 0) {
+        km::Messages().show(ResText(5301), ResText(5302), km::MsgButtons::Ok, km::MsgIcon::Information);
+        return;
+    }
+    if (!tableMode() && !graphMode())
+        w.optBrowse[0]->setChecked(true);
+    Settings().CondensedView = !Settings().CompletelyView;
+    ShowSelectedLog();
+    for (QWidget *f : m_controls.fraMenu)
+        if (f)
+            f->hide();
+    w.fraMenu3->show();
+    layout();
+    if (m_sel.Types == 2) {
+        GridControl &g = *w.vfgBrowse;
+        if (m_sel.Alarm().GasBaseInfo(11).toInt() != 2 && g.Rows() > 1) {
+            g.setTopRow(1);
+            int b = g.rowAt(qMax(0, g.viewport()->height() - 1));
+            if (b < 0)
+                b = g.Rows() - 1;
+            g.setTopRow(qBound(0, int(std::nearbyint(362.0 - double(b) / 2.0)), g.Rows() - 1));
+        } else {
+            g.setTopRow(1);
+        }
+    }
+}
+
+void LogBrowsePage::ShowSelectedLog()
+{
+    WaitCursor busy;
+    QGroupBox *page = w.fraMenu3;
+    const bool wasVisible = page->isVisible();
+    page->hide();
+    struct Restore {
+        QWidget *page;
+        bool visible;
+        ~Restore() { page->setVisible(visible); }
+    } restore{page, wasVisible};
+
+    w.optBrowse[0]->setEnabled(true);
+    auto caption = [&](int kindText) {
+        page->setTitle(kindText ? ResText(5151) + QLatin1Char('(') + ResText(kindText) + QLatin1Char(')')
+                                : ResText(5151));
+    };
+    auto buttons = [&](bool print, bool copy, bool save, bool summary) {
+        w.cmdBrowse[0]->setEnabled(print);
+        w.cmdBrowse[1]->setEnabled(copy);
+        w.cmdBrowse[2]->setEnabled(save);
+        w.cmdBrowse[3]->setEnabled(summary);
+    };
+    auto boxes = [&](bool on) {
+        w.chkEvent->setEnabled(on);
+        w.chkOutline->setEnabled(on);
+    };
+    auto tableOnly = [&] {
+        w.optBrowse[0]->setChecked(true);
+        w.optBrowse[1]->setEnabled(false);
+        ShowLogTable();
+    };
+    auto trendViews = [&](bool enough) {
+        if (enough) {
+            w.optBrowse[1]->setEnabled(true);
+            ShowLogTable();
+            ShowTrendGraph();
+        } else {
+            tableOnly();
+        }
+        w.vfgBrowse->setRedraw(true);
+        w.vfgBrowse->viewport()->update();
+    };
+    auto reload = [&](clsLogRecord &rec, bool clear, bool model) {
+        if (clear)
+            rec.ClearDatas();
+        rec.setSeqNo(m_sel.SeqNo);
+        if (model)
+            rec.setModelName(m_sel.ModelName());
+    };
+
+    switch (m_sel.Types) {
+    case 1: {
+        caption(5624);
+        clsInterval &log = m_sel.Interval();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, true);
+        boxes(true);
+        w.chkOutline->setChecked(Settings().CondensedView);
+        trendViews(GetMaxValidPointCount(log) > 4);
+        break;
+    }
+    case 9: {
+        caption(5677);
+        clsInterval &log = m_sel.Interval();
+        reload(log, true, true);
+        log.ReLoad();
+        buttons(true, true, true, false);
+        boxes(false);
+        w.vfgSummary->show();
+        for (QRadioButton *o : w.optBrowse) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+            o->setEnabled(false);
+        }
+        ShowLogTable();
+        break;
+    }
+    case 2: {
+        clsAlarm &log = m_sel.Alarm();
+        reload(log, true, false);
+        if (log.ModelName().isEmpty())
+            log.setModelName(m_sel.ModelName());
+        log.ReLoad();
+        caption(log.GasBaseInfo(11).toInt() == 2 ? 5624 : 5625);
+        buttons(true, true, true, true);
+        boxes(false);
+        trendViews(log.DataCount() > 4);
+        break;
+    }
+    case 3:
+    case 10:
+    case 5:
+    case 6:
+    case 7:
+    case 11:
+    case 13:
+    case 8: {
+        static const QHash<int, int> captions{{3, 5673}, {10, 5678}, {5, 5627}, {6, 5628},
+                                              {7, 5629}, {11, 5679}, {13, 5720}, {8, 5630}};
+        caption(captions.value(m_sel.Types));
+        switch (m_sel.Types) {
+        case 3:
+        case 10:
+            reload(m_sel.History(), true, true);
+            m_sel.History().ReLoad();
+            break;
+        case 5:
+            reload(m_sel.AlarmEvent(), false, true);
+            m_sel.AlarmEvent().ReLoad();
+            break;
+        case 6:
+            reload(m_sel.Trouble(), false, true);
+            m_sel.Trouble().ReLoad();
+            break;
+        case 7:
+            reload(m_sel.Power(), false, true);
+            m_sel.Power().ReLoad();
+            break;
+        case 11:
+            reload(m_sel.Snap(), true, true);
+            m_sel.Snap().ReLoad();
+            break;
+        case 13:
+            reload(m_sel.Leak(), true, true);
+            m_sel.Leak().ReLoad();
+            break;
+        default: break; // the sensor history has no record: its rows are read when shown
+        }
+        buttons(true, true, true, true);
+        boxes(false);
+        tableOnly();
+        break;
+    }
+    default:
+        caption(0);
+        buttons(false, false, false, false);
+        boxes(false);
+        w.optBrowse[0]->setChecked(true);
+        w.optBrowse[1]->setEnabled(false);
+        km::Messages().show(ResText(5301), ResText(5302), km::MsgButtons::Ok, km::MsgIcon::Information);
+        break;
+    }
+    ViewsRefreshed = false;
+}
+
+void LogBrowsePage::RefreshLogViews(const std::function<void()> &refreshViews)
+{
+    QWidget *data = m_controls.fraMenu[2];
+    const bool visible = data && !data->isHidden();
+    if (data)
+        data->hide();
+    if (refreshViews)
+        refreshViews();
+    const std::array<QWidget *, 3> views{m_controls.data.tvwLog, m_controls.data.lvwLog, m_controls.data.vfgLog};
+    for (QWidget *view : views)
+        if (view)
+            view->update();
+    if (data)
+        data->setVisible(visible);
+}
+
+void LogBrowsePage::applyLogGases()
+{
+    uclTvqGraph &graph = *w.tvqGraph;
+    for (int s = 0; s < 4; ++s) {
+        int source = s;
+        if (m_sel.Types == 1 && s == 0 && m_sel.Interval().GasListInfo(4, 10).toBool() &&
+            !m_sel.Interval().GasListInfo(0, 10).toBool())
+            source = 4;
+        const bool on = m_sel.Types == 1 ? m_sel.Interval().GasListInfo(source, 10).toBool()
+                                         : m_sel.Alarm().GasListInfo(source, 10).toBool();
+        w.chkBrowse[size_t(s)]->setChecked(on);
+        w.chkBrowse[size_t(s)]->setVisible(on);
+        if (s < graph.SampleDataCount())
+            graph.SampleVisible(s, on);
+    }
+    w.chkBrowse[5]->show();
+    w.chkBrowse[6]->show();
+}
+
+void LogBrowsePage::optBrowse_Click(int index)
+{
+    WaitCursor busy;
+    if (index == 0) {
+        if (!ViewsRefreshed) {
+            ShowLogTable();
+            ViewsRefreshed = true;
+        }
+        w.tvqGraph->hide();
+        w.vfgBrowse->show();
+    } else {
+        w.tvqGraph->show();
+        w.vfgBrowse->hide();
+        if (m_sel.Types == 1 || m_sel.Types == 2) {
+            if (ViewsRefreshed) {
+                applyLogGases();
+            } else {
+                ShowTrendGraph();
+                ViewsRefreshed = true;
+            }
+        }
+        w.tvqGraph->setFocus();
+    }
+    layout();
+}
+
+void LogBrowsePage::chkBrowse_Click(int index)
+{
+    uclTvqGraph &graph = *w.tvqGraph;
+    const bool on = w.chkBrowse[size_t(index)]->isChecked();
+    if (index <= 4) {
+        if (index < graph.SampleDataCount()) {
+            graph.SampleVisible(index, on);
+            graph.EventVisible(index, on && w.chkBrowse[5]->isChecked());
+        }
+    } else if (index == 5) {
+        for (int n = 0; n < graph.SampleDataCount(); ++n)
+            graph.EventVisible(n, on);
+        graph.EventVisible(1000, on);
+    } else {
+        graph.CursorVisible(on);
+    }
+    if (graph.isVisible()) {
+        graph.Refresh();
+        graph.setFocus();
+    }
+}
+
+void LogBrowsePage::chkEvent_Click()
+{
+    ShowLogTable();
+    w.chkOutline->setEnabled(!w.chkEvent->isChecked());
+}
+
+void LogBrowsePage::chkOutline_Click()
+{
+    Settings().CondensedView = w.chkOutline->isChecked();
+    ShowSelectedLog();
+    layout();
+}
+
+void LogBrowsePage::cmbBrowse_Click()
+{
+    w.tvqGraph->Zoom(qint16(w.cmbBrowse->currentText().toShort()));
+    if (w.tvqGraph->isVisible()) {
+        w.tvqGraph->Refresh();
+        w.tvqGraph->setFocus();
+    }
+}
+
+void LogBrowsePage::cmdBrowse_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        WaitCursor busy;
+        PrintRequest p;
+        p.PrintType = tableMode() || m_sel.Types == 9 ? 0 : -1;
+        p.DataType = m_sel.Types;
+        p.SeqNo = m_sel.SeqNo;
+        p.ModelName = m_sel.ModelName();
+        p.selection = &m_sel;
+        p.frmObj = w.vfgBrowse;
+        if (m_services.GoPrinter)
+            m_services.GoPrinter(p);
+        break;
+    }
+    case 2: SaveShownLog(); break;
+    case 3:
+        w.vfgSummary->setVisible(w.vfgSummary->isHidden());
+        layout();
+        break;
+    case 4:
+        if (m_services.cmdInst_Click)
+            m_services.cmdInst_Click(2);
+        return;
+    default: return;
+    }
+    if (graphMode() && w.tvqGraph->isVisible()) {
+        w.tvqGraph->Refresh();
+        w.tvqGraph->setFocus();
+    }
+}
+
+void LogBrowsePage::SaveShownLog()
+{
+    const bool text = tableMode() || m_sel.Types == 9;
+    const QString ext = text ? QStringLiteral("csv") : QStringLiteral("bmp");
+    QString proposal;
+    if (!m_state.LastExportFile.isEmpty()) {
+        // The last name's last three characters give way to the extension,
+        // whatever they were ("report" becomes "repcsv").
+        proposal = m_state.LastExportFile.right(3).compare(ext, Qt::CaseInsensitive) == 0 ? m_state.LastExportFile
+                                                                               : m_state.LastExportFile.chopped(qMin<qsizetype>(3, m_state.LastExportFile.size())) + ext;
+    } else {
+        proposal = QDir(Settings().StartFolder).filePath(text ? QStringLiteral("Sample.csv") : QStringLiteral("Sample.bmp"));
+    }
+    int listId = kListBitmap;
+    if (text) {
+        if (m_sel.Types == 1)
+            listId = w.vfgBrowse->TextMatrix(0, 2).contains(QLatin1String("%LEL")) ? kListLelText : kListUnitText;
+        else if (m_sel.Types == 2)
+            listId = kListLelText;
+        else
+            listId = kListText;
+    }
+    const QStringList items = DialogItems(ResText(listId));
+    QString chosen;
+    const QString path =
+        km::Messages().saveFileName(QString(), proposal, items.join(QStringLiteral(";;")), &chosen, false);
+    if (path.isEmpty())
+        return;
+    const int item = int(qMax<qsizetype>(items.indexOf(chosen), 0)) + 1;
+    if (QFileInfo::exists(path) &&
+        km::Messages().show(ResText(5307), ResText(5308), km::MsgButtons::YesNo, km::MsgIcon::Question) !=
+            km::MsgAnswer::Yes)
+        return;
+
+    QSaveFile file(path);
+    QString error;
+    if (!text) {
+        if (!file.open(QIODevice::WriteOnly) || !w.tvqGraph->Picture().save(&file, "BMP") || !file.commit())
+            error = file.errorString();
+    } else {
+        WaitCursor busy;
+        Settings().DownloadState = 8;
+        struct StateBack {
+            ~StateBack() { Settings().DownloadState = 0; }
+        } stateBack;
+        frmUpload progress(nullptr, &m_window);
+        progress.show();
+        const ExportFormat format = ExportFormat::ForItem(listId, item, Settings().DebugMode);
+        // The window keeps drawing; no input reaches it until the file is written.
+        InputBlocker blockInput;
+        QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        if (error.isEmpty()) {
+            if (m_sel.Types != 1 && m_sel.Types != 9)
+                body += QStringLiteral("\r\n");
+            const QByteArray bytes = body.toUtf8();
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                error = file.errorString();
+        }
+    }
+    if (!error.isEmpty()) {
+        km::Messages().show(QStringLiteral("The file could not be written:\r\n%1\r\n%2").arg(path, error), ResText(5308),
+                            km::MsgButtons::Ok, km::MsgIcon::Critical);
+        return;
+    }
+    m_state.LastExportFile = path;
+}
+
+QPixmap LogBrowsePage::AlarmPicture(bool table)
+{
+    const int size = 32;
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(size / 2.0, 2);
+    triangle.lineTo(size - 2, size - 4);
+    triangle.lineTo(2, size - 4);
+    triangle.closeSubpath();
+    p.fillPath(triangle, table ? QColor(255, 128, 0) : QColor(255, 0, 0));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawPath(triangle);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawLine(QPointF(size / 2.0, 11), QPointF(size / 2.0, 20));
+    p.drawPoint(QPointF(size / 2.0, 24));
+    return pix;
+}
+
+QPixmap LogBrowsePage::IntervalPicture(bool table)
+{
+    const int size = 32;
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(table ? QColor(0, 96, 192) : QColor(0, 128, 0), 2));
+    p.drawRect(3, 3, size - 7, size - 7);
+    p.drawPolyline(QPolygonF({QPointF(6, 22), QPointF(12, 14), QPointF(18, 18), QPointF(26, 8)}));
+    return pix;
+}
+
+} // namespace browse

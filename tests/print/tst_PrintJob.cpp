@@ -1,0 +1,257 @@
+#include "PrintRig.h"
+
+#include "logs/snapshot_history/clsLeak.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// An alarm-event log of n events, a minute apart, the last one newest.
+qint64 EventLog(PrintRig &rig, int n, const QVariant &gasName = QStringLiteral("CH4"))
+{
+    const qint64 key = rig.AddLogHead(PrintKind::AlarmEvents);
+    for (int i = 1; i <= n; ++i)
+        if (!rig.Exec(QStringLiteral("INSERT INTO Alarm_Event (RelNo, GasNo, GasName, Alarm_Type, Dates) "
+                                     "VALUES (?, 0, ?, -104, ?)"),
+                      {key, gasName, 46000.0 + i / 1440.0}))
+            return 0;
+    return key;
+}
+
+QStringList Rows(int n, int cols)
+{
+    QStringList row;
+    for (int c = 0; c < cols; ++c)
+        row << QStringLiteral("r%1").arg(n);
+    return row;
+}
+
+// Height in points of the first word of a page that reads `text`; 0 when none.
+double WordHeight(const QString &pdf, int page, const QString &text)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return 0;
+    static const QRegularExpression word(
+        QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3) == text)
+            return m.captured(2).toDouble() - m.captured(1).toDouble();
+    }
+    return 0;
+}
+
+// Width and height of the first page in points.
+QSizeF PageSize(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(60000))
+        return {};
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+} // namespace
+
+class TestPrintJob : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Long tables: the page head and the column heads on every page, the
+    // log head on the first only, and no page after the last item.
+    void pageBreaks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("columnHead");
+        QTest::addColumn<QString>("firstPageOnly");
+        QTest::addColumn<QString>("lastItem");
+        QTest::newRow("alarm events") << 5 << 150 << "Event" << "Serial No." << "150";
+        QTest::newRow("snapshots") << 11 << 200 << "Station ID" << "Sampling Date/Time" << "r200";
+        QTest::newRow("leak checks") << 13 << 150 << "LeakHead" << "Sampling Date/Time" << "r150";
+        QTest::newRow("due list") << 4 << 120 << "SerialNo" << QString() << "r120";
+    }
+    void pageBreaks()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, items);
+        QFETCH(QString, columnHead);
+        QFETCH(QString, firstPageOnly);
+        QFETCH(QString, lastItem);
+        PrintRig rig;
+        QVERIFY(rig.db.isReady());
+        clsSnapShot snap;
+        clsLeak leak;
+        GridControl grid;
+        frmPrint &f = rig.form;
+        f.DataType = kind;
+        f.PrintType = 0;
+        f.ModelName = QString::fromLatin1(PrintRig::Model);
+        f.frmObj = &grid;
+        f.SnapData = &snap;
+        f.LeakData = &leak;
+        QList<QStringList> rows;
+        if (kind == PrintKind::AlarmEvents) {
+            f.SeqNo = EventLog(rig, items);
+            QVERIFY(f.SeqNo > 0);
+        } else {
+            const int cols = kind == PrintKind::SnapShot ? 8 : kind == PrintKind::LeakCheck ? 6 : 10;
+            for (int r = 1; r <= items; ++r)
+                rows << Rows(r, cols);
+            QStringList heads = Rows(0, cols);
+            heads[kind == PrintKind::LeakCheck ? 5 : 1] = columnHead;
+            FillGrid(grid, heads, rows);
+        }
+        QVERIFY(f.GoPrinter());
+        const QStringList pages = rig.pages();
+        QVERIFY(pages.size() > 1);
+        for (int p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages.at(p).contains(QStringLiteral("KM-7160 Data Logger")), qPrintable(QString::number(p)));
+            QVERIFY2(pages.at(p).contains(columnHead), qPrintable(QString::number(p)));
+            if (!firstPageOnly.isEmpty())
+                QCOMPARE(pages.at(p).contains(firstPageOnly), p == 0);
+        }
+        // The last page holds rows, ending with the last one.
+        QVERIFY(pages.last().contains(lastItem));
+        if (kind == PrintKind::SnapShot) {
+            // A snapshot's two rows stand on one page.
+            for (int p = 0; p + 1 < pages.size(); ++p) {
+                const QStringList lines = pages.at(p).trimmed().split(QLatin1Char('\n'));
+                const QString last = lines.last().trimmed();
+                QVERIFY2(last.startsWith(QLatin1Char('r')) && last.section(QLatin1Char(' '), 0, 0).mid(1).toInt() % 2 == 0,
+                         qPrintable(last));
+            }
+        }
+    }
+
+    // Due lists print in landscape; a printer that keeps the page upright
+    // gets the smaller font on every page, after each page head too.
+    void dueListOrientation()
+    {
+        QList<QStringList> rows;
+        for (int r = 1; r <= 150; ++r)
+            rows << Rows(r, 10);
+        GridControl grid;
+        FillGrid(grid, Rows(0, 10), rows);
+        double landscapeRow = 0;
+        for (bool portraitOnly : {false, true}) {
+            PrintRig rig;
+            rig.choice.portraitOnly = portraitOnly;
+            rig.form.DataType = PrintKind::BumpDueList;
+            rig.form.PrintType = 0;
+            rig.form.frmObj = &grid;
+            QVERIFY(rig.form.GoPrinter());
+            const QSizeF page = PageSize(rig.pdf());
+            QCOMPARE(page.width() > page.height(), !portraitOnly);
+            const double first = WordHeight(rig.pdf(), 1, QStringLiteral("r1"));
+            const double later = WordHeight(rig.pdf(), 2, QStringLiteral("r0"));
+            QVERIFY(first > 0);
+            QVERIFY(qAbs(first - later) < 0.01); // the heads on page 2 in the same font as the rows
+            if (!portraitOnly)
+                landscapeRow = first;
+            else
+                QVERIFY(first < 0.8 * landscapeRow);
+        }
+    }
+
+    // A long history breaks between groups only.
+    void historyBreaksBetweenGroups()
+    {
+        PrintRig rig;
+        QVERIFY(rig.db.isReady());
+        const qint64 key = rig.AddLogHead(PrintKind::BumpHistory);
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(rig.Exec(QStringLiteral("INSERT INTO Bump (RelNo, Dates, Gas1Before, Gas1After, Gas1Judge) "
+                                            "VALUES (?, ?, 1, 2, 2)"),
+                             {key, 46000.0 + i}));
+        rig.form.DataType = PrintKind::BumpHistory;
+        rig.form.PrintType = 0;
+        rig.form.SeqNo = key;
+        rig.form.ModelName = QString::fromLatin1(PrintRig::Model);
+        QVERIFY(rig.form.GoPrinter());
+        const QStringList pages = rig.pages();
+        QVERIFY(pages.size() > 1);
+        for (int p = 0; p < pages.size(); ++p) {
+            QCOMPARE(pages.at(p).contains(QStringLiteral("Last Download")), p == 0);
+            QVERIFY(pages.at(p).contains(QStringLiteral("Date/Time")));
+            // Every page ends with a group's judgement row.
+            const QStringList lines = pages.at(p).trimmed().split(QLatin1Char('\n'));
+            QVERIFY2(lines.last().contains(QStringLiteral("Judge")), qPrintable(lines.last()));
+        }
+        QVERIFY(pages.last().contains(QStringLiteral("60 ")));
+    }
+
+    // Broken requests: what is left on disk, what the user is told, and the result.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<int>("messageId"); // 0: no message
+        QTest::newRow("database removed") << "database" << false << 5391;
+        QTest::newRow("head row missing") << "head" << false << 5392;
+        QTest::newRow("null gas name") << "null" << true << 0;
+        QTest::newRow("printer choice cancelled") << "cancel" << false << 0;
+        QTest::newRow("due list of eight columns") << "grid" << false << 5391;
+    }
+    void failures()
+    {
+        QFETCH(QString, broken);
+        QFETCH(bool, printed);
+        QFETCH(int, messageId);
+        PrintRig rig;
+        QVERIFY(rig.db.isReady());
+        // An older file of the chosen name stays as it was when the job fails.
+        {
+            QFile old(rig.pdf());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        GridControl grid;
+        frmPrint &f = rig.form;
+        f.DataType = PrintKind::AlarmEvents;
+        f.PrintType = 0;
+        f.ModelName = QString::fromLatin1(PrintRig::Model);
+        f.SeqNo = EventLog(rig, 3, broken == QLatin1String("null") ? QVariant() : QVariant(QStringLiteral("CH4")));
+        QVERIFY(f.SeqNo > 0);
+        if (broken == QLatin1String("database"))
+            QVERIFY(QFile::remove(modMain::DatabasePath()));
+        else if (broken == QLatin1String("head"))
+            f.SeqNo += 1000;
+        else if (broken == QLatin1String("cancel"))
+            rig.choice.file.clear();
+        else if (broken == QLatin1String("grid")) {
+            f.DataType = PrintKind::CalibrationDueList;
+            f.frmObj = &grid;
+            FillGrid(grid, Rows(0, 8), {Rows(1, 8)});
+        }
+        const QString target = rig.db.file(QStringLiteral("out.pdf"));
+        QCOMPARE(f.GoPrinter(), printed);
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.read(3) == "old", !printed);
+        QCOMPARE(QDir(rig.db.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
+        if (messageId == 0) {
+            QVERIFY2(rig.messages.shown.isEmpty(), qPrintable(rig.messages.texts().join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(rig.messages.shown.size(), 1);
+            if (messageId == 5391)
+                QCOMPARE(rig.messages.shown.first().title, modMain::ResText(5391));
+            else
+                QCOMPARE(rig.messages.shown.first().text, modMain::ResText(messageId));
+        }
+        if (printed)
+            QVERIFY(PdfPages(target).join(QString()).contains(QStringLiteral("ALARM")));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestPrintJob)
+#include "tst_PrintJob.moc"
