@@ -37,7 +37,8 @@ void showMessage(const QString &text)
     km::Messages().show(text, QCoreApplication::applicationName(), km::MsgButtons::Ok, km::MsgIcon::Critical);
 }
 
-PrepareResult unavailable(const QString &what, const QString &reason)
+// what by value: it may be a field of the state cleared here.
+PrepareResult unavailable(const QString what, const QString &reason)
 {
     DatabaseState &s = state();
     s.available = false;
@@ -66,7 +67,8 @@ PrepareResult PrepareDatabase()
     s.certificateGuid.clear();
 
     const QString base = baseFolder();
-    if (!QFileInfo(base).isDir() && !QDir().mkdir(base))
+    // The whole path: a "-D:" folder may name several levels not made yet.
+    if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
         return unavailable(base, QStringLiteral("The folder could not be made."));
 
     const QDir baseDir(base);
@@ -80,11 +82,16 @@ PrepareResult PrepareDatabase()
         return unavailable(s.databasePath, error);
 
     const QString lockPath = LockFilePathFor(s.databasePath);
-    if (s.lock.acquire(lockPath, km::LockFile::ComputerName(), km::LockFile::UserName()) != km::LockFile::Result::Held) {
-        // Whoever holds it (or a lock file that cannot be read) keeps this
-        // program out; running without the lock is never an option.
+    const km::LockFile::Result taken =
+        s.lock.acquire(lockPath, km::LockFile::ComputerName(), km::LockFile::UserName());
+    if (taken != km::LockFile::Result::Held) {
+        // Whoever holds it (or a lock file that cannot be taken) keeps this
+        // program out; running without the lock is never an option. Only a
+        // holder is named as one; any other failure says what failed.
         qCWarning(lcPrepare) << "lock file not taken" << lockPath << s.lock.errorText();
-        showMessage(ResText(300, s.lock.holderComputer(), s.lock.holderUser()));
+        showMessage(taken == km::LockFile::Result::HeldByOther
+                        ? ResText(300, s.lock.holderComputer(), s.lock.holderUser())
+                        : ResText(301, QDir::toNativeSeparators(lockPath), s.lock.errorText()));
         return PrepareResult::LockConflict;
     }
 

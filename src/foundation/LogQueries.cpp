@@ -46,8 +46,12 @@ bool GetPowerPeriod(const QString &model, const QString &serialNo, double logDat
                     double &periodEnd)
 {
     DbSession db(DatabasePath());
-    if (!db.isOpen())
-        return false;
+    return db.isOpen() && GetPowerPeriod(db, model, serialNo, logDate, periodStart, periodEnd);
+}
+
+bool GetPowerPeriod(DbSession &db, const QString &model, const QString &serialNo, double logDate,
+                    double &periodStart, double &periodEnd)
+{
     const QString serial = EmptyAsDashes(serialNo, KindSerialNo);
     // Comparisons are strict to the second: an event in the same second as
     // logDate lies on neither side, whatever the last bits of the serials.

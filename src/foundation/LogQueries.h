@@ -16,6 +16,9 @@ namespace modMain {
 // the database cannot be read; the outputs then keep what they received.
 bool GetPowerPeriod(const QString &model, const QString &serialNo, double logDate, double &periodStart,
                     double &periodEnd);
+// The same on a database already open (a list that asks for many logs).
+bool GetPowerPeriod(DbSession &db, const QString &model, const QString &serialNo, double logDate,
+                    double &periodStart, double &periodEnd);
 
 // The Log_head rows of one model: "SELECT DISTINCT <columns> FROM Log_head
 // WHERE Model = ?" and, when given, " AND ( <condition> )" and

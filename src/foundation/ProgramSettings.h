@@ -92,5 +92,9 @@ struct ProgramSettings {
     bool ShowDataMessages = false; // new-data notices of the log collections; nothing switches them on
 };
 
+// A print line width of the settings (PrintWidths): 1 in place of a width
+// outside 1 to 100, whether it came from the defaults or the settings file.
+float UsablePrintWidth(float width);
+
 // The one settings state of the program.
 ProgramSettings &Settings();

@@ -20,6 +20,8 @@ constexpr StringEntry kTable[] = {
         "KM-7160"},
     {300, "A data base is being used for ~2 on ~1.",
         "ﾃﾞｰﾀﾍﾞｰｽが~1の~2に使用されています。"},
+    {301, "The lock file ~1 cannot be taken: ~2",
+        "ロックファイル ~1 を使用できません: ~2"},
     {1000, "modMain",
         "modMain"},
     {2000, "clsAlarm",

@@ -7,6 +7,7 @@
 namespace modNumber {
 
 // Nearest whole number, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
+// Beyond the 64-bit range it gives the nearest limit; NaN gives 0.
 qint64 RoundHalfEven(double v);
 
 // A single as it is stored and shown: rounded to 7 significant digits,

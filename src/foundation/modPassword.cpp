@@ -15,7 +15,14 @@ namespace modPassword {
 
 namespace {
 
+#ifdef KM_FUZZ_BUILD
+// The fuzz builds run the settings reader millions of times; the stretching
+// is a fixed cost of any old password line, not a property of the parsing.
+// Those builds make only fuzz targets.
+constexpr int Iterations = 2;
+#else
 constexpr int Iterations = 50000;
+#endif
 constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 const QString Prefix = QStringLiteral("PBKDF2$sha256$");

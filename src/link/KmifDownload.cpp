@@ -15,6 +15,12 @@
 // the whole download, so a partial image is never taken for a complete one;
 // only a user's cancel leaves BinaryRetry clear, so the host repeats every
 // other failure once.
+//
+// Bytes that no block request asked for (a block answered after its
+// time-out, more than 512 bytes, bytes between blocks) make the whole image
+// doubtful: the download fails rather than keep a block that may be another
+// block's. After such a failure the line is left to fall quiet before the
+// host repeats, so the late bytes cannot fall into the repeat.
 
 namespace {
 
@@ -29,7 +35,9 @@ using LinkTexts::NowText;
 bool uclKmif::beginDownload(const QString &path, bool blankAlways, qint16 sb, qint16 eb)
 {
     m_cancel = false;
-    m_userCancelled = false;
+    m_imageDoubtful = false;
+    m_blockTimedOut = false;
+    discardStaleInput();
     Q_EMIT DumpMessage(QStringLiteral("Initialize Local Image"));
     m_blockLength = BlockLength;
     if (blankAlways || !QFileInfo::exists(path) || (sb == 0 && eb == BlockCount - 1)) {
@@ -54,7 +62,14 @@ bool uclKmif::beginDownload(const QString &path, bool blankAlways, qint16 sb, qi
 
 bool uclKmif::endDownload(bool ok)
 {
+    const bool userCancelled = m_cancel && !m_binaryRetry;
     if (m_imageFile) {
+        // Bytes still waiting after the last block belong to no request.
+        discardStaleInput();
+        if (m_imageDoubtful) {
+            SerialLog::Write(QStringLiteral("<<< Bytes of another request came during the download: image refused >>>"));
+            ok = false;
+        }
         // A block that never reached the file is a block not downloaded.
         if (ok && (!m_imageFile->flush() || m_imageFile->error() != QFileDevice::NoError)) {
             SerialLog::Write(QStringLiteral("<<< Image file cannot be written: %1 >>>").arg(m_imageFile->fileName()));
@@ -67,11 +82,25 @@ bool uclKmif::endDownload(bool ok)
     if (ok)
         return true;
     // Only the user's cancel is final; every other failure may be repeated.
-    m_userCancelled = m_cancel && !m_binaryRetry;
-    if (!m_userCancelled)
+    if (!userCancelled)
         m_binaryRetry = true;
     setStatus(StatusIdle);
+    if (m_blockTimedOut || m_imageDoubtful)
+        waitQuietLine();
     return false;
+}
+
+void uclKmif::waitQuietLine()
+{
+    // A second of silence; ten at most, whatever the line keeps sending.
+    constexpr qint64 QuietTicks = 10;
+    constexpr qint64 LimitTicks = 100;
+    const qint64 start = m_ticksTotal;
+    m_lastByteTick = start;
+    waitWhile([this, start] {
+        return Connected() && m_ticksTotal - m_lastByteTick < QuietTicks && m_ticksTotal - start < LimitTicks;
+    });
+    discardStaleInput();
 }
 
 bool uclKmif::fetchBlock(qint32 block)
@@ -83,9 +112,10 @@ bool uclKmif::fetchBlock(qint32 block)
     m_blockPosition = block * m_blockLength;
     m_blockReceived = 0;
     const QByteArray text = KmifFrame::Hex4(block);
-    DataSend(KmifFrame::BuildFrame("EP,R," + text, KmifFrame::EOT), true);
+    // Waiting before the send: a line lost inside the send ends the wait.
     setStatus(StatusWaitBlock);
-    waitWhile([this] { return m_status == StatusWaitBlock && !m_cancel; });
+    DataSend(KmifFrame::BuildFrame("EP,R," + text, KmifFrame::EOT), true);
+    waitWhile([this] { return m_status == StatusWaitBlock && !m_cancel && Connected(); });
     Q_EMIT DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(text));
     return rangeOk();
 }
@@ -176,6 +206,7 @@ bool uclKmif::GetFastBinDump(const QString &path)
     const qint64 startMs = km::Clock::instance().monotonicMs();
     if (!beginDownload(path, true, 0, 0))
         return endDownload(false);
+    m_skippedBlocks.clear();
 
     auto probe = [this](qint16 block) { return GetBinDump2(block, block, 0); };
     auto areaEnd = [this] {
@@ -193,6 +224,10 @@ bool uclKmif::GetFastBinDump(const QString &path)
             return false;
         if (r == 2 && !GetBinDump2(first + 1, first + 63, 256))
             return false;
+        // The first half holds records: the second may still hold the
+        // records of the lap before, which the walk does not read.
+        if (r == 2 || r == 3)
+            m_skippedBlocks.append({qint16(first + 64), qint16(first + 127)});
         return areaEnd();
     };
     // Areas of 128 blocks whose last block tells whether they are full.

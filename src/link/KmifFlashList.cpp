@@ -1,4 +1,5 @@
 #include "link/KmifFrames.h"
+#include "link/KmifReplyParser.h"
 #include "link/LinkTexts.h"
 #include "link/uclKmif.h"
 
@@ -7,22 +8,29 @@
 #include <QLocale>
 #include <QSaveFile>
 
+namespace {
+
 // One data line of the flash list without its address: 16 bytes as hex pairs
 // (an extra blank after the eighth), two blanks, and the bytes as characters.
+// A pair that is not hexadecimal shows as "??" (and "?"), never as a byte.
 QString DumpAsciiText(const QByteArray &hex32)
 {
     QString hex;
     QString ascii;
     for (int i = 0; i < 16; ++i) {
-        bool ok = false;
-        const uint b = QString::fromLatin1(hex32.mid(2 * i, 2)).toUInt(&ok, 16);
-        hex += QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ');
+        const QByteArray pair = hex32.mid(2 * i, 2);
+        bool ok = pair.size() == 2 && KmifConvert::IsHex(QString::fromLatin1(pair));
+        const uint b = ok ? pair.toUInt(&ok, 16) : 0;
+        hex += (ok ? QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0')) : QStringLiteral("??"))
+               + QLatin1Char(' ');
         if (i == 7)
             hex += QLatin1Char(' ');
-        ascii += (b >= 32 && b <= 126) ? QChar(char16_t(b)) : QLatin1Char('.');
+        ascii += !ok ? QLatin1Char('?') : (b >= 32 && b <= 126) ? QChar(char16_t(b)) : QLatin1Char('.');
     }
     return hex + QStringLiteral("  ") + ascii;
 }
+
+} // namespace
 
 static QString Addr6(qint32 a)
 {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace KmifFrame {
@@ -68,16 +70,39 @@ QByteArray ContinuationText(const QByteArray &lastFrame, char ackOrNak)
     return lastFrame.mid(5, n) + ackOrNak;
 }
 
-QByteArray StripControlChars(const QByteArray &text)
+QByteArray StripControlChars(const QByteArray &text, QList<qsizetype> *positions)
 {
     QByteArray out;
     out.reserve(text.size());
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 32 && u <= 127)
-            out += c;
+    if (positions)
+        positions->clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text.at(i));
+        if (u >= 32 && u <= 127) {
+            out += text.at(i);
+            if (positions)
+                positions->append(i);
+        }
     }
     return out;
+}
+
+QByteArray PrintableReply(const QByteArray &frame, QList<qsizetype> *positions)
+{
+    QByteArray commas = frame;
+    commas.replace(CR, ',');
+    return StripControlChars(commas, positions);
+}
+
+QByteArray ReplyHead(const QByteArray &frame)
+{
+    // "0001" comes first, then the head.
+    return PrintableReply(frame).mid(4, 4);
+}
+
+QByteArray RequestHead(const QByteArray &frame)
+{
+    return frame.mid(5, 4);
 }
 
 bool IsDecimalNumber(const QString &text)
@@ -134,40 +159,43 @@ QString FrameToLogText(const QByteArray &frame)
     return out;
 }
 
-bool FrameHasHead(const QByteArray &frame, const char *head)
-{
-    return frame.contains(head);
-}
-
 QByteArray MaskSecrets(const QByteArray &frame)
 {
     // The head is searched, not taken at its usual place: a byte of line
     // noise before STX, or a lost STX, must not let the password through.
-    const qsizetype read = frame.indexOf("MP,R");
-    const qsizetype write = frame.indexOf("MP,W");
+    QList<qsizetype> at;
+    const QByteArray text = PrintableReply(frame, &at);
+    const qsizetype read = text.indexOf("MP,R");
+    const qsizetype write = text.indexOf("MP,W");
     const qsizetype head = read < 0 ? write : (write < 0 ? read : qMin(read, write));
     if (head < 0)
         return frame;
     QByteArray out = frame;
-    const qsizetype etx = out.lastIndexOf(ETX);
-    const qsizetype end = etx < head ? out.size() : etx;
+    // The fields end at ETX (when there is one after the head).
+    const qsizetype etxAt = frame.lastIndexOf(ETX);
+    qsizetype end = text.size();
+    if (etxAt > at.at(head))
+        end = std::upper_bound(at.cbegin(), at.cend(), etxAt) - at.cbegin();
     // Fields follow the head's comma; empty pieces do not count as fields.
     int field = 0;
     qsizetype i = head + 5;
     while (i < end) {
-        while (i < end && (out.at(i) == ',' || out.at(i) == CR))
+        while (i < end && text.at(i) == ',')
             ++i;
         const qsizetype start = i;
-        while (i < end && out.at(i) != ',' && out.at(i) != CR)
+        while (i < end && text.at(i) != ',')
             ++i;
         if (i > start && ++field == 2) {
-            out.replace(start, i - start, "****");
+            // Control characters inside the field go with it.
+            const qsizetype from = at.at(start);
+            const qsizetype to = at.at(i - 1) + 1;
+            out.replace(from, to - from, "****");
             break;
         }
     }
-    const qsizetype etx2 = out.lastIndexOf(ETX);
-    if (etx2 >= 0 && etx2 + 2 < out.size())
-        out.replace(etx2 + 1, 2, "**");
+    const qsizetype etx = out.lastIndexOf(ETX);
+    if (etx >= 0 && etx + 2 < out.size())
+        out.replace(etx + 1, 2, "**");
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The shape of everything that travels to and from the detector, and the
@@ -27,16 +28,25 @@ bool ChecksumMatches(const QByteArray &frame);
 int FindFrameEnd(int a, int b, int c);
 // Text of an ACK or NAK frame continuing the exchange of lastFrame.
 QByteArray ContinuationText(const QByteArray &lastFrame, char ackOrNak);
-QByteArray StripControlChars(const QByteArray &text);
+// The text without its control characters (and bytes above 127). With
+// positions, each kept character's index in the original text.
+QByteArray StripControlChars(const QByteArray &text, QList<qsizetype> *positions = nullptr);
+// A received frame as the reply parser reads it: CRs become commas and
+// control characters are dropped.
+QByteArray PrintableReply(const QByteArray &frame, QList<qsizetype> *positions = nullptr);
+// The head of a frame ("XP,R") as the reply parser takes it, and of a
+// request frame as it was sent.
+QByteArray ReplyHead(const QByteArray &frame);
+QByteArray RequestHead(const QByteArray &frame);
 bool IsDecimalNumber(const QString &text);
 bool IsValueOrStars(const QString &text);
 // A frame as a log line: control characters by name, CR and LF kept.
 QString FrameToLogText(const QByteArray &frame);
 // The frame with the detector's user password (field 2 of MP,R and MP,W)
-// and the check characters that would give it away replaced by stars.
+// and the check characters that would give it away replaced by stars. The
+// head is looked for in the text as the reply parser reads it, so whatever
+// the parser would take as MP,R or MP,W is masked.
 QByteArray MaskSecrets(const QByteArray &frame);
-// True when the frame's text contains the request head (for example "UX,W").
-bool FrameHasHead(const QByteArray &frame, const char *head);
 
 } // namespace KmifFrame
 

@@ -6,6 +6,7 @@
 #include "foundation/modNumber.h"
 #include "instrument/clsInstrument.h"
 
+#include <cctype>
 #include <limits>
 
 using namespace KmifFrame;
@@ -110,9 +111,11 @@ bool uclKmif::ParseReply(QByteArray &frame)
     }
     KmifReply reply;
     reply.status = frame.at(10);
+    // The head and fields are read from the same text the serial log's mask
+    // reads, so the two can never disagree about what a frame is.
+    const QByteArray printable = PrintableReply(frame);
     frame.replace(CR, ',');
     reply.frame = frame;
-    const QByteArray printable = StripControlChars(frame);
     if (printable.size() < 11)
         return false;
     const QByteArray body = printable.mid(4, printable.size() - 6);
@@ -127,7 +130,7 @@ bool uclKmif::ParseReply(QByteArray &frame)
     if (h == "RC,R") {
         if (!reply.frame.contains("KM-7160"))
             return false;
-        connectReply(reply.frame);
+        connectReply();
         return true;
     }
     if (h == "XC,W" || h == "XY,W" || h == "RO,W" || h == "UX,W" || h == "UD,W" || h == "UP,W" || h == "SZ,W"
@@ -222,7 +225,19 @@ void uclKmif::storeListing(const QStringList &fields)
     if (fields.size() < 4 || !IsDecimalNumber(fields.at(1)) || fields.at(3).isEmpty())
         return;
     const qint32 block = KmifConvert::Decimal32(fields.at(1));
+    // Addresses are (block - 1) * 128 + 16 * line: a block number whose
+    // address does not fit is not a listing block.
+    if (block < 1 || block > std::numeric_limits<qint32>::max() / 128) {
+        SerialLog::Write(QStringLiteral("<<< Flash list block %1 out of range: dropped >>>").arg(fields.at(1)));
+        return;
+    }
     QByteArray data = fields.at(3).toLatin1();
+    for (char c : data) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            SerialLog::Write(QStringLiteral("<<< Flash list block %1 holds data that is not hexadecimal >>>").arg(block));
+            break;
+        }
+    }
     int line = 0;
     while (!data.isEmpty()) {
         QByteArray text;

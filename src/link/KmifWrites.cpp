@@ -4,7 +4,6 @@
 
 #include "instrument/clsInstrument.h"
 #include "platform/Clock.h"
-#include "platform/MessageSeam.h"
 
 #include <QLocale>
 
@@ -74,6 +73,7 @@ QByteArray HexDigits(qint16 v) { return QByteArray::number(quint16(v), 16).toUpp
 
 bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
 {
+    m_refusal.clear();
     if (!iObj) {
         SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));
         return false;
@@ -218,7 +218,7 @@ bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
                                            "(a comma, a control character or a value too long for its field).")
                                 .arg(plan.refused);
         SerialLog::Write(msg);
-        km::Messages().show(msg, ModelName(), km::MsgButtons::Ok, km::MsgIcon::Warning);
+        m_refusal = msg; // the caller tells the user
         SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));
         return false;
     }

@@ -59,9 +59,14 @@ bool OnFile(const QString &path, QString *error, Search search)
 
 Image::Image() : m_bytes(ImageSize, char(0xFF)) {}
 
-Image::Image(const QByteArray &bytes) : m_bytes(ImageSize, char(0xFF))
+Image::Image(const QByteArray &bytes) : m_held(qint32(qMin<qsizetype>(bytes.size(), ImageSize)))
 {
-    m_bytes.replace(0, qMin<qsizetype>(bytes.size(), ImageSize), bytes.left(ImageSize));
+    if (bytes.size() == ImageSize) {
+        m_bytes = bytes;
+        return;
+    }
+    m_bytes = QByteArray(ImageSize, char(0xFF));
+    m_bytes.replace(0, m_held, bytes.left(ImageSize));
 }
 
 bool Image::Load(const QString &path, QString *error)

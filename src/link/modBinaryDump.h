@@ -43,7 +43,8 @@ class Image {
 public:
     // A blank image: every byte 0xFF.
     Image();
-    // An image of these bytes, cut or filled with 0xFF to ImageSize.
+    // An image of these bytes, cut or filled with 0xFF to ImageSize (bytes of
+    // exactly ImageSize are shared, not copied).
     explicit Image(const QByteArray &bytes);
 
     // Reads the file at path. The file is opened read-only and never created;
@@ -56,9 +57,13 @@ public:
         return (address >= 0 && address < ImageSize) ? quint8(m_bytes.at(address)) : quint8(0xFF);
     }
     const QByteArray &bytes() const { return m_bytes; }
+    // How many bytes the file (or the bytes given) held, at most ImageSize:
+    // a block beyond them was never written by the download.
+    qint32 held() const { return m_held; }
 
 private:
     QByteArray m_bytes;
+    qint32 m_held = ImageSize;
 };
 
 // ---- Bounds-checked reads of a byte buffer (throw ImageError) ----

@@ -160,7 +160,8 @@ void uclKmif::setRunDensty(bool on)
 
 void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
 {
-    m_rxBuffer.clear();
+    // Whatever came before this request cannot be its answer.
+    discardStaleInput();
     if (usesIrda())
         m_irda->write(frame);
     else
@@ -172,6 +173,21 @@ void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
     if (initFlag)
         m_retryCount = 0;
     SerialLog::Write(LinkTexts::Text(5552, "W : ~1", FrameToLogText(MaskSecrets(frame))));
+}
+
+qint64 uclKmif::discardStaleInput()
+{
+    qint64 n = m_rxBuffer.size() + m_pending.size();
+    m_rxBuffer.clear();
+    m_pending.clear();
+    if (!usesIrda())
+        n += m_port->discardInput();
+    if (n > 0) {
+        SerialLog::Write(QStringLiteral("<<< %1 stale bytes discarded >>>").arg(n));
+        if (m_imageFile)
+            m_imageDoubtful = true; // bytes no request asked for came during the download
+    }
+    return n;
 }
 
 uclKmif::Operation::Operation(uclKmif &link) : m_link(link), m_ok(!link.m_busy)
@@ -220,8 +236,10 @@ bool uclKmif::Request(const QByteArray &text, qint32 waitStatus, MessageKind kin
     }
     setStatus(waitStatus);
     DataSend(BuildFrame(text, EOT), true);
-    waitWhile([this, waitStatus] { return m_status == waitStatus; }, kind);
-    return m_status == StatusDone;
+    // A line lost inside the send already ended the request; no wait may
+    // outlive the line.
+    waitWhile([this, waitStatus] { return m_status == waitStatus && Connected(); }, kind);
+    return m_status == StatusDone && Connected();
 }
 
 void uclKmif::waitTicks(int ticks)
@@ -278,6 +296,7 @@ void uclKmif::TimerTick()
             case StatusWaitBlock:
                 SerialLog::Write(QStringLiteral("= timeout ="));
                 m_binaryRetry = true;
+                m_blockTimedOut = true;
                 setCancel(true);
                 break;
             default:
@@ -348,6 +367,7 @@ void uclKmif::sendAckFrame(char ackOrNak)
 
 void uclKmif::onBytesArrived()
 {
+    m_lastByteTick = m_ticksTotal;
     m_pending += m_port->readAll();
     if (!m_processQueued) {
         m_processQueued = true;
@@ -370,13 +390,16 @@ void uclKmif::processPending()
     }
 }
 
+bool uclKmif::requestWaiting() const
+{
+    return m_status == StatusListing || m_status == StatusWaitReply || m_status == StatusWaitAck;
+}
+
 void uclKmif::handleData(const QByteArray &bytes)
 {
     Q_EMIT StsTransmit();
     m_replyReceived = true;
-    if (m_status != StatusWaitBlock)
-        m_rxBuffer += bytes;
-    if (m_cancel) {
+    if (m_cancel && (requestWaiting() || m_status == StatusWaitBlock)) {
         m_rxBuffer.clear();
         setStatus(StatusCancelled);
         return;
@@ -385,22 +408,35 @@ void uclKmif::handleData(const QByteArray &bytes)
         handleRawBlock(bytes);
         return;
     }
+    if (m_imageFile) {
+        // Between two blocks of a download nothing may come: a block's bytes
+        // must not be read as text, and the image may no longer be trusted.
+        SerialLog::Write(QStringLiteral("<<< %1 bytes outside a block >>>").arg(bytes.size()));
+        m_imageDoubtful = true;
+        return;
+    }
+    m_rxBuffer += bytes;
     receiveLoop();
 }
 
 void uclKmif::handleRawBlock(const QByteArray &bytes)
 {
-    // Take at most what the block still misses; more is a fault of the line.
+    // A block is exactly 512 bytes after its own request; more means some of
+    // them belong to another request, and nobody can tell which.
     const qint32 missing = m_blockLength - m_blockReceived;
-    const QByteArray take = bytes.left(missing);
-    if (bytes.size() > missing)
-        SerialLog::Write(QStringLiteral("<<< %1 bytes beyond the block dropped >>>").arg(bytes.size() - missing));
+    if (bytes.size() > missing) {
+        SerialLog::Write(QStringLiteral("<<< %1 bytes beyond the block: block refused >>>").arg(bytes.size() - missing));
+        m_imageDoubtful = true;
+        m_binaryRetry = true;
+        setStatus(StatusFailed);
+        return;
+    }
     if (m_imageFile && m_imageFile->isOpen()) {
         m_imageFile->seek(m_blockPosition);
-        m_imageFile->write(take);
+        m_imageFile->write(bytes);
     }
-    m_blockPosition += qint32(take.size());
-    m_blockReceived += qint32(take.size());
+    m_blockPosition += qint32(bytes.size());
+    m_blockReceived += qint32(bytes.size());
     if (m_blockReceived >= m_blockLength)
         setStatus(StatusDone);
 }
@@ -417,12 +453,21 @@ void uclKmif::receiveLoop()
             if (usesIrda())
                 m_lastReplyFrame = frame;
             SerialLog::Write(LinkTexts::Text(5549, "R : ~1", FrameToLogText(MaskSecrets(frame))));
+            if (!requestWaiting()) {
+                SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
+                continue;
+            }
             const bool endsEtb = frame.endsWith(ETB);
             bool accepted = false;
-            if (!ChecksumMatches(frame))
+            if (!ChecksumMatches(frame)) {
                 SerialLog::Write(QStringLiteral("<<< Checksum error >>>"));
-            else
+            } else if (ReplyHead(frame) != RequestHead(m_lastFrame)) {
+                // A late answer to an earlier request: the wait goes on.
+                SerialLog::Write(QStringLiteral("<<< Reply to another request dropped >>>"));
+                continue;
+            } else {
                 accepted = ParseReply(frame);
+            }
             if (accepted) {
                 if (endsEtb)
                     sendAckFrame(ACK);
@@ -436,6 +481,11 @@ void uclKmif::receiveLoop()
             }
         } else {
             // A CR without an end character: the reply broke off.
+            m_rxBuffer.clear();
+            if (!requestWaiting()) {
+                SerialLog::Write(QStringLiteral("<<< No request waits: bytes dropped >>>"));
+                return;
+            }
             if (m_retryCount >= m_retry) {
                 setStatus(StatusFailed);
                 return;
@@ -443,7 +493,8 @@ void uclKmif::receiveLoop()
             ++m_retryCount;
             if (m_retryCount > 1)
                 Q_EMIT ConnectRetry(m_retryCount);
-            DataSend(m_lastFrame, false);
+            if (!neverResent())
+                DataSend(m_lastFrame, false);
         }
     }
 }
@@ -500,7 +551,7 @@ void uclKmif::onIrdaError(int socketError)
 
 // ------------------------------------------------------------ connect reply
 
-void uclKmif::connectReply(const QByteArray &)
+void uclKmif::connectReply()
 {
     if (m_linkState == LinkIdentified)
         return;

@@ -120,6 +120,15 @@ public:
     bool GetBinDump(const QString &path, qint16 sb, qint16 eb);
     // Only the blocks that hold records, area by area.
     bool GetFastBinDump(const QString &path);
+    // Blocks first..last (inclusive).
+    struct BlockRange {
+        qint16 first = 0;
+        qint16 last = 0;
+        bool operator==(const BlockRange &) const = default;
+    };
+    // The ranges the last fast download left unread although they may hold
+    // records (the second half of a two-half area whose first half is in use).
+    const QList<BlockRange> &SkippedBlocks() const { return m_skippedBlocks; }
     // Blocks sb..eb into BinDumpPath; with a record size, the range ends after
     // the third block in a row not filled with records.
     bool GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize);
@@ -132,6 +141,9 @@ public:
     // Writes the flagged settings in the detector's order and commits them.
     // Flags are cleared only once the commit succeeded.
     bool SetInstrument(const std::shared_ptr<clsInstrument> &iObj);
+    // Why the last SetInstrument sent nothing (a value the detector cannot
+    // take); empty when it was not refused. The caller shows it.
+    QString Refusal() const { return m_refusal; }
     bool BodyDataClear();
     bool PowerDataClear();
     bool DefaultInstrument();
@@ -187,6 +199,12 @@ private:
     void onBytesArrived();
     void processPending();
     void handleData(const QByteArray &bytes);
+    // Empties every byte received and not yet handled; true when there were any.
+    qint64 discardStaleInput();
+    // True while a text request waits for its answer.
+    bool requestWaiting() const;
+    // Waits until no byte has come for a while (or the line is gone).
+    void waitQuietLine();
     void handleRawBlock(const QByteArray &bytes);
     void receiveLoop();
     void resendOrNak();
@@ -211,7 +229,7 @@ private:
     bool readCommand(const std::shared_ptr<clsInstrument> &iObj, const QByteArray &text);
     void buildReadTable();
 
-    void connectReply(const QByteArray &frame);
+    void connectReply();
     void logParser(const QString &text);
 
     std::unique_ptr<km::LinkPort> m_port;
@@ -271,8 +289,14 @@ private:
     bool beginDownload(const QString &path, bool blankAlways, qint16 sb, qint16 eb);
     bool endDownload(bool ok);
     bool fetchBlock(qint32 block);
-    bool rangeOk() const { return m_status == StatusDone && !m_cancel; }
-    bool m_userCancelled = false;
+    bool rangeOk() const { return m_status == StatusDone && !m_cancel && Connected(); }
+    QList<BlockRange> m_skippedBlocks;
+    // Bytes came during the download that no block request asked for: the
+    // image cannot be trusted.
+    bool m_imageDoubtful = false;
+    // A block timed out: its bytes may still come.
+    bool m_blockTimedOut = false;
+    qint64 m_lastByteTick = 0;
     // Operations' helpers.
     bool clearLogs(const QByteArray &code);
     // Polls a completion request until the detector is done, the request
@@ -280,6 +304,7 @@ private:
     bool pollUntilDone(const QByteArray &text, qint32 waitStatus, int everyTicks, int deadlineTicks,
                        const std::function<bool()> &done);
     qint64 m_ticksTotal = 0;
+    QString m_refusal;
     void storeListing(const QStringList &fields);
 
     // Image block reception.

@@ -43,6 +43,9 @@ public:
 
     virtual qint64 write(const QByteArray &bytes) = 0;
     virtual QByteArray readAll() = 0;
+    // Throws away every byte received and not yet read, in the port and in
+    // the driver; returns how many there were (as far as the driver tells).
+    virtual qint64 discardInput() = 0;
 
 Q_SIGNALS:
     void bytesArrived();

@@ -53,11 +53,21 @@ LockFile::Result LockFile::acquire(const QString &path, const QString &computer,
     // A holder that ends removes the file while it still holds the lock; a
     // lock taken on such a removed file is worthless, so look again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        // Never O_TRUNC: the file may belong to a running holder.
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never O_TRUNC: the file may belong to a running holder. Never
+        // through a link: one named like the lock file in a shared folder
+        // would have this program write into whatever it points to. Readable
+        // and writable by all before the umask, so another account that
+        // shares the folder can take over a lock left behind.
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         if (fd < 0) {
-            m_error = errnoText("open", errno);
-            readHolder();
+            const int err = errno;
+            m_error = err == ELOOP ? QStringLiteral("it is a symbolic link, not a file") : errnoText("open", err);
+            return Result::Failed;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            m_error = QStringLiteral("it is not a regular file");
             return Result::Failed;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -72,7 +82,7 @@ LockFile::Result LockFile::acquire(const QString &path, const QString &computer,
         }
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) != 0 || ::stat(native.constData(), &named) != 0 || held.st_ino != named.st_ino ||
+        if (::fstat(fd, &held) != 0 || ::lstat(native.constData(), &named) != 0 || held.st_ino != named.st_ino ||
             held.st_dev != named.st_dev) {
             ::close(fd);
             continue;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <sys/ioctl.h>
+
 namespace km {
 
 bool LineSettings::parse(const QString &text, LineSettings *out)
@@ -152,6 +154,18 @@ qint64 SerialLinkPort::write(const QByteArray &bytes)
 }
 
 QByteArray SerialLinkPort::readAll() { return m_port.readAll(); }
+
+qint64 SerialLinkPort::discardInput()
+{
+    if (!m_port.isOpen())
+        return 0;
+    qint64 n = m_port.bytesAvailable();
+    int waiting = 0;
+    if (m_port.handle() >= 0 && ::ioctl(m_port.handle(), FIONREAD, &waiting) == 0)
+        n += waiting;
+    m_port.clear(QSerialPort::Input);
+    return n;
+}
 
 void SerialLinkPort::onError(QSerialPort::SerialPortError error)
 {

@@ -26,6 +26,7 @@ public:
     ModemLines modemLines() const override;
     qint64 write(const QByteArray &bytes) override;
     QByteArray readAll() override;
+    qint64 discardInput() override;
 
     // The device that open() will use for a requested name.
     static QString EffectiveDevice(const QString &requested);

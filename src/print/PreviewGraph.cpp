@@ -38,8 +38,9 @@ void Series(GraphModel &graph, const clsLogRecord &log, const std::array<int, 4>
             int kindTitle, double first, double last)
 {
     graph.Clear();
-    graph.DrawLineWidth(Settings().PrintWidths[0]);
-    graph.ScaleLineWidth(Settings().PrintWidths[1]);
+    // The widths read from the settings file are used as read: clamp them here.
+    graph.DrawLineWidth(UsablePrintWidth(Settings().PrintWidths[0]));
+    graph.ScaleLineWidth(UsablePrintWidth(Settings().PrintWidths[1]));
     for (int s = 0; s < 4; ++s) {
         const GasChannel &g = Slot(log, source[size_t(s)]);
         // A slot without a name still takes its own series: the graph fills

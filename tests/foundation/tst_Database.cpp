@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList columnsOf(DbSession &db, const QString &table)
@@ -266,6 +268,73 @@ private Q_SLOTS:
                  kUs.arg(km::LockFile::ComputerName(), km::LockFile::UserName()).toUtf8());
     }
 
+    // A lock file that is not a plain file of its own is never written
+    // through, and the message says what failed and where.
+    void lockFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("link to another file") << "link" << "it is a symbolic link, not a file";
+        QTest::newRow("dangling link") << "dangling" << "it is a symbolic link, not a file";
+        QTest::newRow("folder") << "folder" << "open: Is a directory";
+        QTest::newRow("pipe") << "pipe" << "it is not a regular file";
+    }
+    void lockFileThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        modMain::SetLanguage(modMain::Language::English);
+        QVERIFY(QDir().mkpath(m_tmp->path()));
+        const QString victim = m_tmp->file(QStringLiteral("victim.txt"));
+        {
+            QFile f(victim);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("precious\n");
+        }
+        const QByteArray lock = QFile::encodeName(lockPath());
+        if (kind == "link")
+            QVERIFY(QFile::link(victim, lockPath()));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(m_tmp->file(QStringLiteral("made-through-the-link")), lockPath()));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(lockPath()));
+        else
+            QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
+        QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::LockConflict);
+        QCOMPARE(m_msgs->shown.size(), 1);
+        QCOMPARE(m_msgs->shown.first().text,
+                 QStringLiteral("The lock file %1 cannot be taken: %2").arg(QDir::toNativeSeparators(lockPath()), why));
+        QCOMPARE(fileBytes(victim), QByteArray("precious\n"));
+        QVERIFY(!QFile::exists(m_tmp->file(QStringLiteral("made-through-the-link"))));
+        QVERIFY(!modMain::DatabaseAvailable());
+    }
+
+    // Another account sharing the folder may take over a lock left behind.
+    void lockFileIsMadeForEveryAccount()
+    {
+        const mode_t before = ::umask(0);
+        const modMain::PrepareResult r = modMain::PrepareDatabase();
+        ::umask(before);
+        QCOMPARE(r, modMain::PrepareResult::Ready);
+        QCOMPARE(int(QFileInfo(lockPath()).permissions() & (QFile::ReadOther | QFile::WriteOther)),
+                 int(QFile::ReadOther | QFile::WriteOther));
+    }
+
+    // A folder that cannot be made is named in the message.
+    void folderThatCannotBeMadeIsNamed()
+    {
+        QVERIFY(QDir().mkpath(m_tmp->path()));
+        {
+            QFile f(m_tmp->file(QStringLiteral("Data"))); // a file where the data folder goes
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::DatabaseUnavailable);
+        QCOMPARE(m_msgs->shown.size(), 1);
+        QCOMPARE(m_msgs->shown.first().text,
+                 QStringLiteral("%1 cannot be created. The log database cannot be used.\r\nThe folder could not be made.")
+                     .arg(QDir::toNativeSeparators(m_tmp->file(QStringLiteral("Data")))));
+    }
+
     void baseFolderIsChosenAndMade_data()
     {
         QTest::addColumn<QString>("commandLine");
@@ -275,7 +344,7 @@ private Q_SLOTS:
         QTest::newRow("-D: folder first") << "cmd" << "loc" << "start" << "cmd";
         QTest::newRow("then DATALOCATION") << "" << "loc" << "start" << "loc";
         QTest::newRow("then the start folder") << "" << "" << "start" << "start";
-        QTest::newRow("only one level is made") << "a/b" << "" << "" << "";
+        QTest::newRow("the whole -D: path is made") << "a/b" << "" << "" << "a/b";
     }
     void baseFolderIsChosenAndMade()
     {

@@ -26,7 +26,11 @@ inline bool SpinUntil(const std::function<bool()> &done, int turns = 200000)
 }
 
 // A link on a real pseudo-terminal with the emulator at the other end. The
-// link's own timer is off; the emulator ticks it while it keeps silent.
+// link's own timer is off; the emulator ticks it while it keeps silent (also
+// while it holds back a reply that is still due, so a time-out can race it).
+// While an operation waits for time rather than for a reply (the quiet line
+// after a failed download), the fixture ticks it on every turn of the event
+// loop on which no byte is on the line.
 struct LinkFixture {
     TempDataFolder dir;
     DetectorEmulator emu;
@@ -47,6 +51,19 @@ struct LinkFixture {
         link.setSettings(QStringLiteral("921600,n,8,1"));
         link.setPortOpen(true);
         emu.setSilenceHandler([this] { link.TimerTick(); });
+        QObject::connect(&busyPump, &QTimer::timeout, &busyPump, [this] {
+            if (link.Busy() && !waitsForReply() && !pump.isActive() && !emu.silent() && emu.lineIdle())
+                link.TimerTick();
+        });
+        busyPump.start(0);
+    }
+    QTimer busyPump;
+
+    bool waitsForReply() const
+    {
+        const qint32 s = link.Status();
+        return s == uclKmif::StatusListing || s == uclKmif::StatusWaitReply || s == uclKmif::StatusWaitAck
+               || s == uclKmif::StatusWaitBlock;
     }
 
     // Ticks the link on every event-loop turn while it waits for time to
@@ -55,9 +72,7 @@ struct LinkFixture {
     void pumpIdleTicks()
     {
         QObject::connect(&pump, &QTimer::timeout, &pump, [this] {
-            const qint32 s = link.Status();
-            if (s != uclKmif::StatusListing && s != uclKmif::StatusWaitReply && s != uclKmif::StatusWaitAck
-                && s != uclKmif::StatusWaitBlock)
+            if (!waitsForReply())
                 link.TimerTick();
         });
         pump.start(0);

@@ -73,6 +73,9 @@ public:
     }
 };
 
+// What the line does to the download.
+enum class Line { LateFirstPass, HeldIntoRepeat, LateInRepeat, LostInRepeat, Short, Oversize };
+
 } // namespace
 
 class TestDownload : public QObject {
@@ -177,18 +180,83 @@ private Q_SLOTS:
         }
     }
 
-    void longBlockKeepsOnlyTheBlock()
+    // Whatever the line does, the host's download (with its one repeat)
+    // gives the detector's memory or fails; never another block's bytes.
+    void faultyLineNeverGivesAWrongImage_data()
     {
+        QTest::addColumn<Line>("line");
+        QTest::addColumn<bool>("downloaded");
+        QTest::newRow("late block in the first pass") << Line::LateFirstPass << true;
+        QTest::newRow("late block held into the repeat") << Line::HeldIntoRepeat << false;
+        QTest::newRow("late block in the repeat") << Line::LateInRepeat << false;
+        QTest::newRow("line lost in the repeat") << Line::LostInRepeat << false;
+        QTest::newRow("short block") << Line::Short << true;
+        QTest::newRow("oversize block") << Line::Oversize << true;
+    }
+    void faultyLineNeverGivesAWrongImage()
+    {
+        QFETCH(Line, line);
+        QFETCH(bool, downloaded);
         LinkFixture f;
-        f.emu.setImage(SampleImage());
+        const QByteArray image = SampleImage();
+        f.emu.setImage(image);
         QVERIFY(f.connect());
-        f.emu.injectFault(Fault::LongBlock, 1, "EP,R,0180");
+        const QByteArray block = "EP,R,0082"; // block 130, well inside the walk
+        f.emu.setLateTicks(15);               // half a second after the 1 s time-out
+        int asked = 0;
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&](const QByteArray &t) {
+            if (t == block && ++asked == 2 && line == Line::LateInRepeat)
+                f.emu.injectFault(Fault::StaleReply, 1, block);
+        });
+        switch (line) {
+        case Line::LateFirstPass: f.emu.injectFault(Fault::StaleReply, 1, block); break;
+        case Line::HeldIntoRepeat:
+            f.emu.setLateTicks(1000000); // until the next request
+            f.emu.injectFault(Fault::StaleReply, 1, block);
+            break;
+        case Line::LateInRepeat:
+        case Line::LostInRepeat: f.emu.injectFault(Fault::DropReply, 1, block); break;
+        case Line::Short: f.emu.injectFault(Fault::ShortBlock, 1, block); break;
+        case Line::Oversize: f.emu.injectFault(Fault::LongBlock, 1, block); break;
+        }
+        QSignalSpy lost(&f.link, &uclKmif::OnDisconnect);
         const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
-        QVERIFY(f.link.GetBinDump(path, 384, 385));
+        bool ok = f.link.GetFastBinDump(path);
+        QVERIFY(!ok);
+        QVERIFY(f.link.BinaryRetry());
+        if (line == Line::LostInRepeat)
+            f.emu.hangUp(); // gone before the repeat's first request: the send finds out
+        ok = f.link.GetFastBinDump(path);
+        QCOMPARE(ok, downloaded);
+        if (line == Line::LostInRepeat) {
+            QCOMPARE(lost.count(), 1);
+            QCOMPARE(f.link.Status(), qint32(uclKmif::StatusIdle));
+        }
+        if (!ok)
+            return;
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().mid(384 * 512, 1024), SampleImage().mid(384 * 512, 1024));
-        QVERIFY(f.logLines().contains(QStringLiteral("<<< 18 bytes beyond the block dropped >>>")));
+        const QByteArray got = file.readAll();
+        const QList<int> walk = SampleWalk();
+        for (int b = 0; b < 1024; ++b) {
+            const QByteArray expected = walk.contains(b) ? image.mid(b * 512, 512) : QByteArray(512, char(0xFF));
+            QVERIFY2(got.mid(b * 512, 512) == expected, qPrintable(QStringLiteral("block %1").arg(b)));
+        }
+    }
+
+    // The walk leaves the second half of a two-half area unread when the
+    // first half is in use: it may hold the lap before.
+    void fastWalkReportsWhatItSkipped()
+    {
+        LinkFixture f;
+        QByteArray image = SampleImage();
+        image.replace(640 * 512, 64 * 512, Filled(64, 0x12)); // alarm events: first half full
+        image.replace(704 * 512, 64 * 512, Filled(64, 0x13)); // and the lap before in the second
+        f.emu.setImage(image);
+        QVERIFY(f.connect());
+        QVERIFY(f.link.GetFastBinDump(f.dir.file(QStringLiteral("KM7160.DAT"))));
+        using R = uclKmif::BlockRange;
+        QCOMPARE(f.link.SkippedBlocks(), QList<R>({R{704, 767}, R{832, 895}}));
     }
 
     void userCancelGivesNoRepeat()

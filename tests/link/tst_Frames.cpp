@@ -62,6 +62,8 @@ private Q_SLOTS:
         // Line noise before the frame or a lost STX must not let the password through.
         QTest::newRow("byte before STX") << QByteArray("\r") + BuildFrame("MP,R,1,4321", EOT)
                                          << QStringLiteral("\r[STX]0001MP,R,1,****[ETX]**[EOT]");
+        QTest::newRow("control character in the head") << BuildFrame("M\x11P,R,1,4321", EOT)
+                                                       << QStringLiteral("[STX]0001M[11]P,R,1,****[ETX]**[EOT]");
         QTest::newRow("STX lost") << BuildFrame("MP,R,1,4321", EOT).mid(1) << QStringLiteral("0001MP,R,1,****[ETX]**[EOT]");
         QTest::newRow("other frame untouched") << BuildFrame("XP,W,1,4321", EOT) << FrameToLogText(BuildFrame("XP,W,1,4321", EOT));
     }

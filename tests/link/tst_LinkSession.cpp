@@ -124,6 +124,34 @@ private Q_SLOTS:
         QVERIFY(!f.link.GetLatestHistory(f.inst));
     }
 
+    // Only an answer with the request's own head completes the request.
+    void replyToAnotherRequestDropped()
+    {
+        LinkFixture f;
+        QVERIFY(f.connect());
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&](const QByteArray &t) {
+            if (t == "XI,R,")
+                f.emu.sendRaw(DetectorEmulator::Frame("XP,R,000B")); // ahead of the real answer
+        });
+        QVERIFY(f.link.GetInstrument(f.inst));
+        QCOMPARE(f.inst->Intervals(), qint16(10));
+        QVERIFY(f.logLines().contains(QStringLiteral("<<< Reply to another request dropped >>>")));
+    }
+
+    // The parser reads a head through control characters; the mask must too.
+    void passwordMaskedThroughControlCharacters()
+    {
+        LinkFixture f;
+        QVERIFY(f.connect());
+        f.emu.setRead("MP,R", "1,7391");
+        f.emu.injectFault(Fault::ControlInHead, 1, "MP,R");
+        QVERIFY(f.link.GetInstrument(f.inst));
+        QCOMPARE(f.inst->UserPassword2(), QStringLiteral("7391"));
+        const QString log = f.logLines().join('\n');
+        QVERIFY(log.contains(QStringLiteral("R : [STX]0001M[11]P,R,1,****[ETX]**[EOT]")));
+        QVERIFY(!log.contains(QStringLiteral("7391")));
+    }
+
     void secondOperationRefusedWhileWaiting()
     {
         LinkFixture f;

@@ -148,7 +148,8 @@ private Q_SLOTS:
         f.inst->setStel(2, stel);
         QVERIFY(!f.link.SetInstrument(f.inst));
         QVERIFY(f.emu.requests().isEmpty());
-        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.isEmpty()); // the link reports; its caller shows
+        QVERIFY(f.link.Refusal().contains(QStringLiteral("cannot be sent")));
         QVERIFY(f.inst->Change_UserID());
     }
 
@@ -200,6 +201,24 @@ private Q_SLOTS:
         QVERIFY(f.link.SpanCal(QStringLiteral("11110")));
         QVERIFY(f.link.SpanStatus(0));
         QVERIFY(!f.link.SpanStatus(2));
+    }
+
+    // A stray CR while nothing waits must not repeat the last command: a
+    // second span calibration is not the user's to start by line noise.
+    void strayBytesWhileIdleAreDropped()
+    {
+        ReadFixture f;
+        QVERIFY(f.ready);
+        QVERIFY(f.link.SpanCal(QStringLiteral("11110")));
+        const auto logged = [&](const char *line) {
+            return SpinUntil([&] { return f.logLines().contains(QLatin1String(line)); });
+        };
+        f.emu.sendRaw("\r");
+        QVERIFY(logged("<<< No request waits: bytes dropped >>>"));
+        f.emu.sendRaw(DetectorEmulator::Frame("S1,W,\x06" "00000"));
+        QVERIFY(logged("<<< No request waits: reply dropped >>>"));
+        QCOMPARE(f.sent("S1,W,11110"), 1);
+        QCOMPARE(f.link.Status(), qint32(uclKmif::StatusDone));
     }
 
     void clockAndPump()
@@ -260,6 +279,21 @@ private Q_SLOTS:
         QByteArray expected = golden.readAll();
         expected.replace("@DATE@", QLocale().toString(clock.now(), QLocale::ShortFormat).toUtf8());
         QCOMPARE(got.readAll(), expected);
+    }
+
+    void flashListReportsDataThatIsNotHex()
+    {
+        ReadFixture f;
+        QVERIFY(f.ready);
+        QList<QByteArray> lines(16, QByteArray(32, '4'));
+        lines[3] = "4141ZZ41" + QByteArray(24, '4');
+        f.emu.setFlashLines(lines, 16);
+        const QString path = f.dir.file(QStringLiteral("DumpEF.dat"));
+        QVERIFY(f.link.GetRomDump2(path));
+        QFile got(path);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QVERIFY(got.readAll().contains("000030 41 41 ?? 41 44"));
+        QVERIFY(f.logLines().contains(QStringLiteral("<<< Flash list block 1 holds data that is not hexadecimal >>>")));
     }
 };
 

@@ -75,6 +75,8 @@ private Q_SLOTS:
             [](auto &i, auto &) { return N(i.AnalogValue(6)) + ' ' + N(i.AdrealValue()); }, "-1 123.456");
         row("write echo equal", "AP,W,0", true, [](auto &i, auto &) { return N(i.AlarmMode()); }, "0");
         row("write echo differs", "AP,W,3", false, [](auto &i, auto &) { return N(i.AlarmMode()); }, "0");
+        row("number beyond any whole number", "XF,R," + QByteArray(80, '1'), false,
+            [](auto &, auto &l) { return l.ModelName(); }, "KM-7160");
         row("unknown head", "ZZ,R,1", false, [](auto &, auto &) { return QString(); }, QString());
     }
     void replies()

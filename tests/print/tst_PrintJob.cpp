@@ -1,9 +1,16 @@
 #include "PrintRig.h"
 
 #include "logs/snapshot_history/clsLeak.h"
+#include "logs/trend/clsInterval.h"
+#include "print/frmSetPrinter.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -47,6 +54,25 @@ double WordHeight(const QString &pdf, int page, const QString &text)
             return m.captured(2).toDouble() - m.captured(1).toDouble();
     }
     return 0;
+}
+
+// Left edges in points of the words of page 1 that read `text`, top to bottom.
+QList<double> WordLefts(const QString &pdf, const QString &text)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    static const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<double> lefts;
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) == text)
+            lefts << m.captured(1).toDouble();
+    }
+    return lefts;
 }
 
 // Width and height of the first page in points.
@@ -161,6 +187,64 @@ private Q_SLOTS:
             else
                 QVERIFY(first < 0.8 * landscapeRow);
         }
+    }
+
+    // Without an installed printer the list offers "PDF file", whose name is
+    // asked through the message seam; the busy pointer is lifted meanwhile.
+    void noPrinterInstalledPrintsToPdf()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("printers are installed here");
+        PrintRig rig;
+        km::InstallPrinterChoice(nullptr); // the program's own printer list
+        const QString file = rig.db.file(QStringLiteral("chosen.pdf"));
+        rig.messages.files << file;
+        GridControl grid;
+        FillGrid(grid, Rows(0, 10), {Rows(1, 10)});
+        rig.form.DataType = PrintKind::CalibrationDueList;
+        rig.form.PrintType = 0;
+        rig.form.frmObj = &grid;
+        QStringList offered;
+        bool pointerLifted = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<frmSetPrinter *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            for (int i = 0; i < dlg->cmbList()->count(); ++i)
+                offered << dlg->cmbList()->itemText(i);
+            pointerLifted = QGuiApplication::overrideCursor() == nullptr;
+            dlg->cmdOk()->click();
+        });
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool printed = rig.form.GoPrinter();
+        const bool busyAgain = QGuiApplication::overrideCursor() != nullptr;
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(printed);
+        QCOMPARE(offered, QStringList{QStringLiteral("PDF file")});
+        QVERIFY(pointerLifted);
+        QVERIFY(busyAgain);
+        QVERIFY(PdfPages(file).join(QString()).contains(QStringLiteral("(Last Calibration)")));
+    }
+
+    // The interval table: a cell the grid paints (an event) prints at its
+    // column's left stop, a plain one centred.
+    void eventCellsLeftAligned()
+    {
+        PrintRig rig;
+        clsInterval log;
+        GridControl grid;
+        FillGrid(grid, Rows(0, 6), {Rows(1, 6), Rows(2, 6)});
+        grid.setTextMatrix(1, 2, QStringLiteral("ALARM"));
+        grid.setTextMatrix(2, 2, QStringLiteral("ALARM"));
+        grid.setCellBackColor(1, 2, QColor(255, 0, 0));
+        rig.form.DataType = PrintKind::IntervalTrend;
+        rig.form.PrintType = 0;
+        rig.form.IntervalData = &log;
+        rig.form.frmObj = &grid;
+        QVERIFY(rig.form.GoPrinter());
+        const QList<double> lefts = WordLefts(rig.pdf(), QStringLiteral("ALARM"));
+        QCOMPARE(lefts.size(), 2);
+        QVERIFY2(lefts.at(0) + 10 < lefts.at(1), qPrintable(QStringLiteral("%1 %2").arg(lefts.at(0)).arg(lefts.at(1))));
     }
 
     // A long history breaks between groups only.

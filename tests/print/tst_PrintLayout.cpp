@@ -1,5 +1,6 @@
 #include "PrintRig.h"
 
+#include "foundation/ProgramSettings.h"
 #include "graph/GraphModel.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -179,6 +180,68 @@ private Q_SLOTS:
         QCOMPARE(g.SampleVisible(0), enable0 || enable4);
         QCOMPARE(g.ValueName(0), QString::fromLatin1(!enable0 && enable4 ? "G4" : "G0"));
         QCOMPARE(g.valueX(0), Minute(0));
+    }
+
+    // The settings' print line widths, as read from the file, reach the graph
+    // only within 1 to 100.
+    void printWidths_data()
+    {
+        QTest::addColumn<float>("data");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<float>("dataUsed");
+        QTest::addColumn<float>("scaleUsed");
+        QTest::newRow("in range") << 3.0f << 100.0f << 3.0f << 100.0f;
+        QTest::newRow("below and above") << 0.5f << 101.0f << 1.0f << 1.0f;
+    }
+    void printWidths()
+    {
+        QFETCH(float, data);
+        QFETCH(float, scale);
+        QFETCH(float, dataUsed);
+        QFETCH(float, scaleUsed);
+        const std::array<float, 2> kept = Settings().PrintWidths;
+        Settings().PrintWidths = {data, scale};
+        clsInterval log;
+        IntervalLog(log, {1, 2}, true, false, 1);
+        GraphModel g;
+        previewgraph::LoadIntervalGraph(g, log);
+        Settings().PrintWidths = kept;
+        QCOMPARE(g.DrawLineWidth(), dataUsed);
+        QCOMPARE(g.ScaleLineWidth(), scaleUsed);
+    }
+
+    // A log that still needs points past the graph's capacity stops there.
+    void intervalGraphCapacity()
+    {
+        QList<float> readings;
+        for (int i = 0; i < GraphModel::kMaxSamples + 100; ++i)
+            readings << float(i % 50);
+        clsInterval log;
+        IntervalLog(log, readings, true, false, 1);
+        GraphModel g;
+        previewgraph::LoadIntervalGraph(g, log);
+        QCOMPARE(int(g.SampleCount()), GraphModel::kMaxSamples + 1);
+        QCOMPARE(g.valueX(GraphModel::kMaxSamples), Minute(GraphModel::kMaxSamples));
+    }
+
+    // An alarm-trend log sampled as an interval log says so in the page head.
+    void alarmKindText_data()
+    {
+        QTest::addColumn<int>("sampling");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("alarm") << 0 << "  (Alarm Trend)";
+        QTest::newRow("sampling 2") << 2 << "  (Interval Trend)";
+    }
+    void alarmKindText()
+    {
+        QFETCH(int, sampling);
+        QFETCH(QString, text);
+        clsAlarm log;
+        QVERIFY(log.setGasBaseInfo(11, qint16(sampling)));
+        frmPrint form;
+        form.DataType = PrintKind::AlarmTrend;
+        form.AlarmData = &log;
+        QCOMPARE(form.KindText(), text);
     }
 
     void alarmGraph_data()

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -84,6 +85,16 @@ void DetectorEmulator::hangUp()
     if (m_master >= 0)
         ::close(m_master);
     m_slaveKeep = m_master = -1;
+}
+
+bool DetectorEmulator::lineIdle() const
+{
+    if (m_master < 0)
+        return true;
+    int toUs = 0, toProgram = 0;
+    ::ioctl(m_master, FIONREAD, &toUs);
+    ::ioctl(m_slaveKeep, FIONREAD, &toProgram);
+    return toUs == 0 && toProgram == 0;
 }
 
 void DetectorEmulator::loadDefaults()
@@ -212,7 +223,8 @@ void DetectorEmulator::handleFrame(const QByteArray &frame)
 {
     m_silent = false;
     ++m_generation;
-    m_held.clear();
+    if (!m_heldOutlivesRequest)
+        m_held.clear();
     m_frames.append(frame);
     const qsizetype etx = frame.indexOf(ETX);
     if (frame.mid(etx + 1, 2) != Hex2(Sum(frame.left(etx + 1))))
@@ -229,6 +241,11 @@ void DetectorEmulator::handleFrame(const QByteArray &frame)
 
 void DetectorEmulator::answer(const QByteArray &text)
 {
+    // A reply held past its request goes out now, ahead of this answer.
+    if (m_heldOutlivesRequest && !m_held.isEmpty()) {
+        m_heldOutlivesRequest = false;
+        send(std::exchange(m_held, QByteArray()));
+    }
     // A fault aimed at this request?
     std::optional<Fault> fault;
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
@@ -260,6 +277,10 @@ void DetectorEmulator::answer(const QByteArray &text)
         reply.truncate(500);
     if (raw && fault == Fault::LongBlock)
         reply.append(QByteArray(18, char(0xAA)));
+    if (!raw && fault == Fault::ControlInHead && reply.size() > 9) {
+        const QByteArray body = reply.mid(5, reply.lastIndexOf(ETX) - 5);
+        reply = Frame(body.left(1) + '\x11' + body.mid(1), reply.back());
+    }
     if (!raw && fault == Fault::BadChecksum) {
         const qsizetype e = reply.lastIndexOf(ETX);
         reply[e + 1] = reply.at(e + 1) == '0' ? '1' : '0';
@@ -270,9 +291,10 @@ void DetectorEmulator::answer(const QByteArray &text)
             qint64((text.size() + 9 + reply.size()) * 10) * 1000000000LL / m_baud);
         std::this_thread::sleep_for(wire);
     }
-    if (fault == Fault::LateReply) {
+    if (fault == Fault::LateReply || fault == Fault::StaleReply) {
         m_held = reply;
         m_heldTicks = m_lateTicks;
+        m_heldOutlivesRequest = fault == Fault::StaleReply;
         startSilence();
         return;
     }
@@ -396,9 +418,14 @@ void DetectorEmulator::silenceTurn(quint64 generation)
         return;
     }
     if (!m_held.isEmpty() && --m_heldTicks < 0) {
-        m_silent = false;
         send(std::exchange(m_held, QByteArray()));
-        return;
+        if (!m_heldOutlivesRequest) {
+            m_silent = false;
+            return;
+        }
+        // Its request timed out long ago: the detector falls silent again,
+        // and the program's clock keeps running.
+        m_heldOutlivesRequest = false;
     }
     if (m_silence)
         m_silence();

@@ -27,6 +27,10 @@ public:
         DropReply,   // say nothing
         BadChecksum, // reply with wrong check characters
         LateReply,   // hold the reply for some silent ticks, then send it
+                     // (a new request drops it)
+        StaleReply,  // hold the reply for some silent ticks or until the next
+                     // request comes, then send it (ahead of that request's answer)
+        ControlInHead, // a control character (0x11) inside the reply's head
         ShortBlock,  // an image block of 500 bytes
         LongBlock,   // an image block of 530 bytes
         LostLine,    // hang up the line instead of replying
@@ -86,6 +90,12 @@ public:
 
     // Hangs up: the program's side sees the line go away.
     void hangUp();
+    // Sends bytes unasked (line noise, a stray CR).
+    void sendRaw(const QByteArray &bytes) { send(bytes); }
+    // True while no byte is on its way in either direction.
+    bool lineIdle() const;
+    // True while the detector keeps silent (a dropped or held reply).
+    bool silent() const { return m_silent; }
 
     // The frame the program would send for a request text.
     static QByteArray Frame(const QByteArray &text, char end = 0x04);
@@ -131,6 +141,7 @@ private:
     int m_lateTicks = 3;
     QByteArray m_held;
     int m_heldTicks = 0;
+    bool m_heldOutlivesRequest = false;
     std::function<void()> m_silence;
     quint64 m_generation = 0;
     bool m_silent = false;

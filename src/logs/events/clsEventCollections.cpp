@@ -2,8 +2,6 @@
 
 #include "link/modBinaryDump.h"
 
-#include <QFileInfo>
-
 using namespace modBinaryDump;
 
 namespace {
@@ -25,13 +23,13 @@ QByteArray HeldBlock(const Image &image, qint64 held, qint32 address)
 template <typename Record>
 bool GasEventLogs<Record>::ReadBinaryLog(const QString &imagePath)
 {
-    Image image;
-    QString why;
-    if (!image.Load(imagePath, &why)) {
-        this->setMessageString(why);
-        return false;
-    }
-    const qint64 held = QFileInfo(imagePath).size();
+    return ReadImageFile(*this, imagePath);
+}
+
+template <typename Record>
+bool GasEventLogs<Record>::ReadBinaryLog(const Image &image)
+{
+    const qint64 held = image.held();
     QStringList bad;
     for (qint32 b = RegionStart(); b < RegionStart() + kBlocks * kBlockSize; b += kBlockSize) {
         const QByteArray block = HeldBlock(image, held, b);
@@ -59,13 +57,12 @@ bool GasEventLogs<Record>::ReadBinaryLog(const QString &imagePath)
 
 bool clsPowerEvents::ReadBinaryLog(const QString &imagePath)
 {
-    Image image;
-    QString why;
-    if (!image.Load(imagePath, &why)) {
-        setMessageString(why);
-        return false;
-    }
-    const qint64 held = QFileInfo(imagePath).size();
+    return ReadImageFile(*this, imagePath);
+}
+
+bool clsPowerEvents::ReadBinaryLog(const Image &image)
+{
+    const qint64 held = image.held();
     for (qint32 b = 0; b < kBlocks * kBlockSize && b < held; b += kBlockSize) {
         const QByteArray block = HeldBlock(image, held, b);
         if (block.size() >= 2 && quint8(block.at(0)) == 0xFF && quint8(block.at(1)) == 0xFF)

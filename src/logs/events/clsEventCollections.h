@@ -1,4 +1,5 @@
 #pragma once
+#include "link/modBinaryDump.h"
 #include "logs/events/EventLogCollection.h"
 #include "logs/events/clsAlarmEvent.h"
 #include "logs/events/clsPowerEvent.h"
@@ -15,6 +16,8 @@ public:
     // False when the image file cannot be read or a block was bad (the logs
     // of the good blocks stay in the collection; MessageString says why).
     bool ReadBinaryLog(const QString &imagePath) override;
+    // The same walk on an image already in memory.
+    bool ReadBinaryLog(const modBinaryDump::Image &image);
 
     // A line of a text listing; true when it is accepted. In a test pass
     // (TestFlag) the line is only checked and a refused one added to FailLine.
@@ -46,5 +49,6 @@ class clsPowerEvents : public EventLogCollection<clsPowerEvent> {
 public:
     QString KindName() const override { return QStringLiteral("Power Events"); }
     bool ReadBinaryLog(const QString &imagePath) override;
+    bool ReadBinaryLog(const modBinaryDump::Image &image);
     bool SetDatas(const QString &vData, bool TestFlag);
 };

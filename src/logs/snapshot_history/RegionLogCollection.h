@@ -27,14 +27,10 @@ public:
     // Walks every block of the region. True when the image was read and no
     // block had to be dropped; false otherwise (MessageString or FailLine
     // says why; the logs taken stay in the collection).
-    bool ReadBinaryLog(const QString &imagePath) override
+    bool ReadBinaryLog(const QString &imagePath) override { return ReadImageFile(*this, imagePath); }
+    // The same walk on an image already in memory.
+    bool ReadBinaryLog(const modBinaryDump::Image &image)
     {
-        modBinaryDump::Image image;
-        QString why;
-        if (!image.Load(imagePath, &why)) {
-            this->setMessageString(why);
-            return false;
-        }
         bool whole = true;
         for (qint32 address = firstBlock(); address <= lastBlock(); address += BlockSize) {
             const QByteArray block = modBinaryDump::ReadImageBytes(image, address, BlockSize);

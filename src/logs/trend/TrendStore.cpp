@@ -86,8 +86,12 @@ void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double 
 bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &image, qint32 &start, qint32 &end,
               qint16 &state, QString *error)
 {
-    if (!image.Load(imagePath, error))
-        return false;
+    return image.Load(imagePath, error) && FindRing(image, alarmRing, start, end, state, error);
+}
+
+bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, qint32 &end, qint16 &state,
+              QString *error)
+{
     start = -1;
     state = modBinaryDump::RingEmpty;
     if (alarmRing)

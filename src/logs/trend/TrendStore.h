@@ -46,6 +46,9 @@ double FromSeconds(qint64 seconds);
 // why), or the ring holds no log (no error).
 bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &image, qint32 &start, qint32 &end,
               qint16 &state, QString *error);
+// The same on an image already in memory.
+bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, qint32 &end, qint16 &state,
+              QString *error);
 
 // Stores one downloaded trend log, all or nothing: nothing when it is already
 // stored; else setDcount(trend records, 0 without a log name), its Log_head row, children(db,

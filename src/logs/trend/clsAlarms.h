@@ -1,5 +1,6 @@
 #pragma once
 #include "link/ImageLogReader.h"
+#include "link/modBinaryDump.h"
 #include "logs/common/LogCollection.h"
 #include "logs/trend/clsAlarm.h"
 
@@ -10,6 +11,8 @@ public:
     // begins EE EE, keyed by its address and " L". False when the image cannot
     // be read, the ring holds no log, or an error stopped the walk.
     bool ReadBinaryLog(const QString &imagePath) override;
+    // The same walk on an image already in memory.
+    bool ReadBinaryLog(const modBinaryDump::Image &image);
 
     // Takes one line of a text listing of the logs (a road the download does
     // not use). With testFlag set the line is only checked and a rejected one

@@ -8,11 +8,15 @@ using namespace modBinaryDump;
 
 bool clsIntervals::ReadBinaryLog(const QString &imagePath)
 {
-    Image image;
+    return ReadImageFile(*this, imagePath);
+}
+
+bool clsIntervals::ReadBinaryLog(const Image &image)
+{
     QString why;
     qint32 start = -1, end = 0;
     qint16 state = RingEmpty;
-    if (!trendstore::OpenRing(imagePath, false, image, start, end, state, &why)) {
+    if (!trendstore::FindRing(image, false, start, end, state, &why)) {
         setMessageString(why);
         return false;
     }

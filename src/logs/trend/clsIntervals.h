@@ -1,5 +1,6 @@
 #pragma once
 #include "link/ImageLogReader.h"
+#include "link/modBinaryDump.h"
 #include "logs/common/LogCollection.h"
 #include "logs/trend/clsInterval.h"
 
@@ -11,6 +12,8 @@ public:
     // read, the ring holds no log, or a broken block stopped the walk (the
     // logs taken before it stay).
     bool ReadBinaryLog(const QString &imagePath) override;
+    // The same walk on an image already in memory.
+    bool ReadBinaryLog(const modBinaryDump::Image &image);
 
     // Takes one line of a text listing of the logs (a road the download does
     // not use). With testFlag set the line is only checked and a rejected one

@@ -120,6 +120,8 @@ LogBrowsePage::LogBrowsePage(const PageContext &context, QObject *parent)
         vfgBrowse_MouseDown(button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1, row, col);
     });
     new GridMouseMove(w.vfgBrowse, this);
+    // The event marks show from the start, so their alarms lead on at once.
+    w.chkBrowse[5]->setChecked(true);
     w.Alarm0->setPixmap(AlarmPicture(false));
     w.AlarmG->setPixmap(AlarmPicture(true));
     w.Interval0->setPixmap(IntervalPicture(false));

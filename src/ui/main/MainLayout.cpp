@@ -255,8 +255,9 @@ void BrowsePage(LayoutModel &m, double FW, double FH, bool table, bool graph)
 
     const bool summary = m.visible(S("vfgSummary"));
     const double optBottom = m.T(S("optBrowse0")) + m.H(S("optBrowse0"));
+    // The summary takes more room while no view is chosen (a bar-hole log).
     if (summary)
-        m.move(S("vfgSummary"), 120, optBottom + 120, FW - 240, 0.3 * FH);
+        m.move(S("vfgSummary"), 120, optBottom + 120, FW - 240, (table || graph ? 0.3 : 0.8) * FH);
     const double B = summary ? m.T(S("vfgSummary")) + m.H(S("vfgSummary")) : optBottom;
     m.move(S("vfgBrowse"), 120, B + 120, FW - 240, FH - B - 240);
     m.move(S("tvqGraph"), 120, m.T(S("vfgBrowse")), m.W(S("vfgBrowse")), FH - B - 920);
@@ -390,8 +391,10 @@ void OptionColumns(LayoutModel &m, const QString &lang)
 
 QSizeF StartSize(qint32 executeCount, const QSizeF &screen, const QSizeF &saved)
 {
+    // A saved size larger than the screen (a damaged settings file can hold
+    // any number) is cut to the screen.
     if (executeCount != 1)
-        return saved;
+        return saved.boundedTo(screen);
     return QSizeF(qMax(0.8 * screen.width(), 11640.0), qMax(0.6 * screen.height(), 8250.0));
 }
 
@@ -433,9 +436,9 @@ void SetDesignSizes(LayoutModel &m)
         place(Indexed("lblInst", k), 0, k * 300, 2415, 255);
     // Time page.
     size(S("cmbSerial"), 3135, 345);
-    place(S("fraItem"), 4560, 0, 6000, 1100);
+    place(S("fraItem"), 4560, 0, 6375, 1095);
     for (int k = 1; k <= 7; ++k)
-        place(Indexed("chkItem", k), 120 + ((k - 1) % 4) * 1440, 240 + ((k - 1) / 4) * 360, 1400, 255);
+        place(Indexed("chkItem", k), 240 + ((k - 1) % 4) * 1560, 240 + ((k - 1) / 4) * 480, 1455, 255);
     place(S("cmdSave"), 360, 720, 975, 375);
     // Data page.
     size(S("fraLogCenter"), 2655, 975);

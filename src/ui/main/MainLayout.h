@@ -103,7 +103,8 @@ void HistoryColumns(LayoutModel &m, const QString &grid);
 void OptionColumns(LayoutModel &m, const QString &lang);
 
 // The window's size at start (twips): from the screen at the first start
-// after the settings file was first written, else the size the file keeps.
+// after the settings file was first written, else the size the file keeps,
+// at most the screen's.
 QSizeF StartSize(qint32 executeCount, const QSizeF &screen, const QSizeF &saved);
 
 // Design sizes and places of the controls whose size the rules keep.

@@ -238,10 +238,8 @@ void frmMain::InitDefaults()
         if (s.CalibRange[g] == 0)
             s.CalibRange[g] = calibRange[g];
     }
-    for (float &w : s.PrintWidths) {
-        if (w < 1 || w > 100)
-            w = 1;
-    }
+    for (float &w : s.PrintWidths)
+        w = UsablePrintWidth(w);
     if (s.CalSpanOffWait == 0)
         s.CalSpanOffWait = 45;
     if (s.CalSpanOnWait == 0)
@@ -395,7 +393,7 @@ void frmMain::SetWindowSize()
     const QSizeF size = MainLayout::StartSize(s.ExecuteCount, screen, QSizeF(s.WindowWidth, s.WindowHeight));
     resize(Twips::ToPixels(size.width()), Twips::ToPixels(size.height()));
     const QSize px(Twips::ToPixels(screen.width()), Twips::ToPixels(screen.height()));
-    move((px.width() - width()) / 2, (px.height() - height()) / 2);
+    move(qMax(0, (px.width() - width()) / 2), qMax(0, (px.height() - height()) / 2));
     if (s.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -531,6 +529,8 @@ void frmMain::FillSerialCombo()
     if (combo->count() > 0) {
         combo->setCurrentIndex(-1);
         combo->setCurrentIndex(0); // raises the list's Click: the Time page fill
+    } else if (m_services.cmbSerial_Click) {
+        m_services.cmbSerial_Click(); // no serial number: the header row alone
     }
     page->setVisible(wasVisible);
 }
@@ -660,6 +660,23 @@ void frmMain::FitDesignSizesToText()
     for (const QCheckBox *box : m_pages.download.chkAutoLoad)
         boxHeight = qMax(boxHeight, box->sizeHint().height());
     autoFrame.height = qMax(autoFrame.height, 5 * twips(boxHeight));
+    // The Time page's category boxes stand 1560 apart, four to a line, while
+    // their captions fit; a wider caption widens the step and their frame.
+    int widest = 0;
+    for (int k = 1; k <= 7; ++k)
+        widest = qMax(widest, m_pages.time.chkItem[k]->sizeHint().width());
+    const double gap = 105;
+    const double step = qMax(1560.0, twips(widest) + gap);
+    for (int k = 1; k <= 7; ++k) {
+        const QString name = m_pages.time.chkItem[k]->objectName();
+        LayoutItem &box = m_model.at(name);
+        box.left = 240 + ((k - 1) % 4) * step;
+        box.width = step - gap;
+        m_model.moved.insert(name);
+    }
+    LayoutItem &items = m_model.at(m_pages.time.fraItem->objectName());
+    items.width = 240 + 3 * step + (step - gap);
+    m_model.moved.insert(m_pages.time.fraItem->objectName());
 }
 
 void frmMain::ApplyLayoutModel()

@@ -298,9 +298,15 @@ void frmMain::BuildTimePage(QWidget *page)
             m_services.cmbSerial_Click();
     });
     auto *items = c.fraItem = make<QGroupBox>(page, N("fraItem"));
-    for (int k = 1; k <= 7; ++k)
+    // Fixed English captions, the headers of the columns they show; all ticked at start.
+    const char *const captions[] = {"Power Event", "Trouble Event", "Interval Trend", "Alarm Event",
+                                    "Alarm Trend", "Calibration",   "Bump Test"};
+    for (int k = 1; k <= 7; ++k) {
         c.chkItem[k] = make<QCheckBox>(items, N("chkItem", k));
+        c.chkItem[k]->setText(QString::fromLatin1(captions[k - 1]));
+        c.chkItem[k]->setChecked(true);
+    }
     c.cmdSave = make<CommandButton>(page, N("cmdSave"));
-    c.cmdSave->setText(QStringLiteral("Save"));
+    c.cmdSave->setText(QStringLiteral("Export"));
     c.vfgTimeSummary = make<GridControl>(page, N("vfgTimeSummary"));
 }

@@ -314,6 +314,24 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    void chosenFileTypeDecidesTheText()
+    {
+        PreparedDatabase db;
+        RecordingMessages messages;
+        BrowseRig rig;
+        rig.sel.Types = 1;
+        StandardInterval(rig.sel.Interval());
+        rig.page->ShowLogTable();
+        const QString path = db.file(QStringLiteral("tab.csv"));
+        messages.files << path;
+        messages.filters << QStringLiteral("Tab csv (*.csv)");
+        rig.page->SaveShownLog();
+        QCOMPARE(messages.overwriteSwitches, QList<bool>{false}); // the page asks itself
+        QVERIFY(Read(path).contains("\r\n1\t2024/01/02 10:00:00\t12 %LEL\t20.9 vol%\t0 ppm\t0.0 ppm\r\n"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(rig.grid().updatesEnabled());
+    }
+
     void otherKindsGetOneMoreLineEnd()
     {
         PreparedDatabase db;

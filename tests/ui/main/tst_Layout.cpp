@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("first start, large screen") << 1 << QSizeF(28800, 16200) << QSizeF(23040, 9720);
         QTest::newRow("later start keeps the saved size") << 2 << QSizeF(28800, 16200) << QSizeF(13000, 9500);
         QTest::newRow("no count yet") << 0 << QSizeF(28800, 16200) << QSizeF(13000, 9500);
+        QTest::newRow("saved size beyond the screen is cut to it") << 2 << QSizeF(12000, 9000) << QSizeF(12000, 9000);
+        QTest::newRow("saved width beyond the screen") << 2 << QSizeF(12000, 16200) << QSizeF(12000, 9500);
     }
     void startSize()
     {
@@ -201,6 +203,11 @@ private Q_SLOTS:
         QVERIFY(!m.visible("vfgBrowse") && m.visible("tvqGraph") && m.visible("cmbBrowse"));
         QCOMPARE(m.T("vfgBrowse") + m.H("vfgBrowse"), 8000 - 120.0);
         QCOMPARE(m.T("chkBrowse0"), 8000 - 680.0);
+        QCOMPARE(m.H("vfgSummary"), 0.3 * 8000);
+        // A bar-hole log sets no mode: the summary takes the room.
+        MainLayout::BrowsePage(m, 10000, 8000, false, false);
+        QCOMPARE(m.H("vfgSummary"), 0.8 * 8000);
+        QVERIFY(!m.visible("vfgBrowse") && !m.visible("tvqGraph"));
     }
 };
 

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the parsers (clang, libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer) in build-fuzz/ and runs every target for the
+# given number of seconds (default 60). Prints the executions of each target
+# and what it found; exits 1 when any target found a crash, a sanitizer
+# report, a leak or an input slower than the time limit.
+#
+# Environment: KM_FUZZ_JOBS (build jobs, default the core count),
+# KM_FUZZ_PARALLEL (targets at a time, default the core count, at most 3),
+# KM_FUZZ_TIMEOUT (seconds one input may take, default 1),
+# KM_FUZZ_TARGETS (a space-separated subset of the target names).
+# Inputs found are kept in build-fuzz/corpus/<target> and grow run by run;
+# findings go to build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not found" >&2
+  exit 2
+fi
+cores="$(nproc)"
+jobs="${KM_FUZZ_JOBS:-$cores}"
+parallel="${KM_FUZZ_PARALLEL:-$(( cores < 3 ? cores : 3 ))}"
+limit="${KM_FUZZ_TIMEOUT:-1}"
+
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+command -v ccache >/dev/null && gen+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  # Warnings stay warnings here: clang warns about things gcc's -Werror build
+  # (the one that guards the code) does not look at.
+  cmake -S . -B build-fuzz "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DKM_FUZZ=ON -DKM_WERROR=OFF >/dev/null
+fi
+cmake --build build-fuzz -j "$jobs" --target km_fuzz
+
+out="$PWD/build-fuzz"
+bin="$out/tests/fuzz"
+dicts="$PWD/tests/fuzz"
+# Scratch files (images, databases) in memory when possible.
+scratch_root=/dev/shm
+[ -w "$scratch_root" ] || scratch_root="${TMPDIR:-/tmp}"
+scratch="$(mktemp -d "$scratch_root/km-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+
+rm -rf "$out/seeds"
+TMPDIR="$scratch" "$bin/km_fuzz_seeds" "$out/seeds"
+mkdir -p "$out/corpus" "$out/findings" "$out/logs"
+
+targets="${KM_FUZZ_TARGETS:-}"
+if [ -z "$targets" ]; then
+  targets="$(cd "$bin" && ls fuzz_* | sed 's/^fuzz_//' | sort | tr '\n' ' ')"
+fi
+
+run_target() {
+  local t="$1" dict=()
+  case "$t" in
+    image_*) dict=(-dict="$dicts/image.dict") ;;
+    reply) dict=(-dict="$dicts/reply.dict") ;;
+    settings) dict=(-dict="$dicts/settings.dict") ;;
+  esac
+  mkdir -p "$out/corpus/$t" "$scratch/$t"
+  # Leaks are looked for. The quarantine is kept small and fresh blocks are
+  # not filled, so that millions of runs do not spend their time faulting in
+  # fresh pages.
+  TMPDIR="$scratch/$t" ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:detect_leaks=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    "$bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2560 \
+      -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
+      "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || true
+}
+
+# At most $parallel targets at a time.
+running=0
+for t in $targets; do
+  run_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
+found=0
+printf '%-22s %14s %10s  %s\n' target executions exec/s result
+for t in $targets; do
+  log="$out/logs/$t.log"
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+  result=ok
+  if grep -qE '^SUMMARY: |ERROR: libFuzzer|==ERROR|runtime error:|check failed:' "$log"; then
+    artifact="$(sed -n "s/.*Test unit written to //p" "$log" | tail -1)"
+    result="FOUND: $(grep -m1 -oE 'SUMMARY: .*|ERROR: libFuzzer: [a-z-]+|check failed: .*' "$log" | head -1) ${artifact}"
+    found=1
+  elif [ -z "$runs" ] || [ "$runs" = 0 ]; then
+    result="FAILED: no run finished (see $log)"
+    found=1
+  fi
+  printf '%-22s %14s %10s  %s\n' "$t" "${runs:-0}" "${rate:-0}" "$result"
+done
+exit "$found"
