@@ -314,6 +314,8 @@ constexpr StringEntry kTable[] = {
         "履歴を削除できませんでした: ~1"},
     {5387, "Delete History",
         "履歴の削除"},
+    {5388, "No database is open.",
+        "データベースが開かれていません。"},
     {5390, "Printing failed: ~1",
         "印刷できませんでした: ~1"},
     {5391, "Print",

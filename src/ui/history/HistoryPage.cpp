@@ -149,8 +149,8 @@ void HistoryPage::fillList(List &list, const QList<latest::Row> &rows, int v)
     const latest::Row &newest = rows.first();
     grid->setRowTexts(0, modMain::ResText(5661, newest.gases[0].name, newest.gases[1].name, newest.gases[2].name,
                                           newest.gases[3].name, newest.gases[4].name));
-    if (v == 1)
-        grid->setRows(int(rows.size()) + 1);
+    // Room for every detector; view 0 keeps only the rows it listed.
+    grid->setRows(int(rows.size()) + 1);
     int next = 1;
     for (int i = 0; i < rows.size(); ++i) {
         const latest::Row &r = rows.at(i);
@@ -163,8 +163,6 @@ void HistoryPage::fillList(List &list, const QList<latest::Row> &rows, int v)
         if (v == 0 && !attention)
             continue;
         const int row = next++;
-        if (grid->Rows() <= row)
-            grid->setRows(row + 1);
         QVariantList cells{i + 1};
         cells << IdCells(r);
         for (const latest::Gas &g : r.gases)
@@ -177,6 +175,7 @@ void HistoryPage::fillList(List &list, const QList<latest::Row> &rows, int v)
         if (modDueDate::GetDueColor(r.writeDates, kDownloadDays, true) != 0)
             grid->setCellBackColor(row, 9, kDownloadWarning);
     }
+    grid->setRows(next);
 }
 
 void HistoryPage::fillRecords(List &list, const QList<latest::Row> &rows)
@@ -302,7 +301,7 @@ void HistoryPage::btnCertificate_Click(GridControl *vfgBrowse, GridControl *vfgS
         km::Messages().show(modMain::ResText(5384, why), title, km::MsgButtons::Ok, km::MsgIcon::Critical);
     };
     if (guid.isEmpty()) {
-        refuse(modMain::ResText(5392));
+        refuse(modMain::ResText(5388));
         return;
     }
     const certsheet::Sheet sheet = certsheet::FromGrids(
