@@ -3,6 +3,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclKmif.h"
 #include "ui/main/frmMain.h"
+#include "ui/settings/DisplaySettings.h"
 #include "ui/settings/OptionPage.h"
 
 #include <memory>
@@ -37,6 +38,14 @@ void InstallOption(frmMain &window)
     PageServices &s = window.services();
     s.ShowOptionSettings = [page] { page->ShowOptionSettings(); };
     s.InterTick = [page] { page->InterTick(); };
+
+    DisplaySettings::Hooks display;
+    display.GraphColorButton = [w](int slot) { return w->GraphColorButton(slot); };
+    display.SetGraphColorButton = [w](int slot, quint32 bgr) { w->SetGraphColorButton(slot, bgr); };
+    display.graph = window.pages().browse.tvqGraph;
+    display.ShowOptionSettings = [page] { page->ShowOptionSettings(); };
+    auto *fontAndColor = new DisplaySettings(window.pages().option, display, &window);
+    fontAndColor->setObjectName(QStringLiteral("DisplaySettings"));
 }
 
 } // namespace PageInstallers

@@ -7,6 +7,10 @@
 #include "platform/widgets/GridControl.h"
 #include "support/TestRegistry.h"
 #include "ui/common/DownloadLog.h"
+#include "ui/common/WidgetFonts.h"
+#include "ui/settings/DisplaySettings.h"
+
+#include "graph/uclTvqGraph.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -278,6 +282,13 @@ private Q_SLOTS:
         QCOMPARE(LogColour(*rig.window, 5430), QColor(255, 0, 0));
         QVERIFY(Shown(rig.messages, 5313));
         QVERIFY(i.Change_Interval());
+
+        // A value the detector cannot take: the box names it, nothing is sent.
+        rig.emu.clearRequests();
+        i.setStel(2, 123456);
+        QVERIFY(!rig.page->cmdUpdate_Click());
+        QVERIFY(rig.messages.shown.last().text.contains(QStringLiteral("STEL level")));
+        QVERIFY(rig.emu.requests().isEmpty());
     }
 
     void updateRefusals_data()
@@ -361,6 +372,48 @@ private Q_SLOTS:
         QVERIFY(!o.cmdOption[0]->isEnabled());
         QVERIFY(rig.control->DownloadInstrumentInfo());
         QVERIFY(o.cmdOption[0]->isEnabled());
+    }
+
+    // Chosen font and colours reach the settings, the buttons and the graph;
+    // a cancel or a face the settings file cannot keep changes nothing.
+    void displaySettings()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        auto *display = rig.window->findChild<DisplaySettings *>(QStringLiteral("DisplaySettings"));
+        QVERIFY(display);
+        uclTvqGraph *graph = rig.window->pages().browse.tvqGraph;
+        graph->Clear();
+        for (int k = 0; k < 5; ++k)
+            graph->AddSample(QStringLiteral("G%1").arg(k));
+        const quint32 fifth = Settings().GraphColors[4];
+
+        rig.messages.fonts.append(km::FontChoice{QStringLiteral("Courier"), 12, true, false, true});
+        rig.messages.colors.append(0x123456u);
+        display->cmdOptionDisp_Click(0);
+        display->cmdOptionDisp_Click(4);
+        const FontSpec &table = Settings().TableFont;
+        QCOMPARE(table.Face, QStringLiteral("Courier"));
+        QCOMPARE(table.Size, 12.0);
+        QVERIFY(table.Bold);
+        QVERIFY(!table.Underline); // no effects offered: the preset stays
+        QCOMPARE(rig.option().cmdOptionDisp[0]->text(), FontCaption(table));
+        QCOMPARE(Settings().GraphColors[3], 0x123456u);
+        QCOMPARE(rig.window->GraphColorButton(3), 0x123456u);
+        QCOMPARE(graph->ValueColor(3), 0x123456u);
+        QCOMPARE(Settings().GraphColors[4], fifth);
+
+        const FontSpec before = table;
+        const quint32 first = Settings().GraphColors[0];
+        display->cmdOptionDisp_Click(0); // cancelled
+        display->cmdOptionDisp_Click(1);
+        rig.messages.fonts.append(km::FontChoice{QStringLiteral("It's"), 10, false, false, false});
+        display->cmdOptionDisp_Click(0);
+        QCOMPARE(rig.messages.shown.last().text, modMain::ResText(5205, QStringLiteral("It's")));
+        QCOMPARE(table.Face, before.Face);
+        QCOMPARE(table.Size, before.Size);
+        QCOMPARE(Settings().GraphColors[0], first);
+        QCOMPARE(rig.window->GraphColorButton(0), first);
     }
 
     void clockLabels()
