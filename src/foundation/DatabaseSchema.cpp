@@ -226,7 +226,11 @@ const QList<Table> &tables()
                       {QStringLiteral("TRACEABILITY"), Kind::Memo},
                       {QStringLiteral("ENVIRONMENTAL"), Kind::Memo},
                       {QStringLiteral("OBSERVATIONS"), Kind::Memo},
-                      {QStringLiteral("EXECUTOR"), Kind::Text}}});
+                      {QStringLiteral("EXECUTOR"), Kind::Text},
+                      // The detector and the calibration a report was made
+                      // for, so that a reused log key never shows another's.
+                      {QStringLiteral("SerialNo"), Kind::Text},
+                      {QStringLiteral("CalDate"), Kind::Date}}});
         list.append({QStringLiteral("M_RIGHTUSE"),
                      {{QStringLiteral("OBJECT"), Kind::Text}, {QStringLiteral("ADMIN"), Kind::Text}}});
         // Read by the log views and emptied by the deletions; created so that
@@ -435,6 +439,11 @@ UpgradeResult UpgradeLogDatabase(DbSession &db)
     if (probeFails(db, QStringLiteral("SELECT COUNT(*) FROM M_RIGHTUSE")))
         runStep(db, {create("M_RIGHTUSE")}, &ignored);
     r.certificateGuid = seedRightUse(db);
+    if (probeFails(db, QStringLiteral("SELECT SerialNo, CalDate FROM T_CERTIFICATE")))
+        runStep(db,
+                {{addColumn(QStringLiteral("T_CERTIFICATE"), QStringLiteral("SerialNo")), {}},
+                 {QStringLiteral("ALTER TABLE T_CERTIFICATE ADD CalDate REAL"), {}}},
+                &ignored);
 
     needed(QStringLiteral("SELECT CommonData FROM Interval_Event"),
            {{addColumn(QStringLiteral("Interval_Event"), QStringLiteral("CommonData")), {}}});

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("Trouble_Event") << "Trouble_Event" << "SeqNo RelNo GasNo GasName Alarm_Type Dates";
         QTest::newRow("T_CERTIFICATE") << "T_CERTIFICATE"
                                        << "C_NUMBER CERTIFICATE SeqNo RelNo LABO_NAME LABO_ADDRESS STANDARD "
-                                          "TRACEABILITY ENVIRONMENTAL OBSERVATIONS EXECUTOR";
+                                          "TRACEABILITY ENVIRONMENTAL OBSERVATIONS EXECUTOR SerialNo CalDate";
         QTest::newRow("M_RIGHTUSE") << "M_RIGHTUSE" << "OBJECT ADMIN";
         QTest::newRow("SensorHistory") << "SensorHistory" << "SeqNo RelNo Dates SensorNo GasName FullScale";
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         for (const QString &t : modMain::LogTableNames())
             if (t != QLatin1String("SensorHistory"))
                 total += int(columnsOf(db, t).size());
-        QCOMPARE(total, 414);
+        QCOMPARE(total, 416);
 
         const QStringList head = columnsOf(db, QStringLiteral("Log_head"));
         QCOMPARE(head.size(), 102);
@@ -188,6 +188,9 @@ private Q_SLOTS:
             QCOMPARE(columnsOf(db, QStringLiteral("Leak")).last(), QStringLiteral("FolderID"));
             for (const char *t : {"cLatestBumpHist", "M_RIGHTUSE", "SensorHistory"})
                 QVERIFY2(db.tableExists(QString::fromLatin1(t)), t);
+            // Reports made before they were tied to their detector and calibration.
+            QCOMPARE(columnsOf(db, QStringLiteral("T_CERTIFICATE")).join(QLatin1Char(' ')),
+                     QStringLiteral("C_NUMBER CERTIFICATE SerialNo CalDate"));
         }
         // M_RIGHTUSE was missing beside an existing T_CERTIFICATE: the
         // identifier made then is kept.

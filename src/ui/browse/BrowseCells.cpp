@@ -3,6 +3,8 @@
 #include "foundation/modNumber.h"
 #include "platform/widgets/GridControl.h"
 
+#include <QStringList>
+
 
 namespace browse::cells {
 
@@ -39,6 +41,26 @@ quint32 Back(const GridControl &g, int row, int col)
     return it ? it->data(kBackRole).toUInt() : 0;
 }
 
+void PutRecordRow(GridControl &g, int row, const QStringList &texts, const quint32 *backs, int dateRole, double date)
+{
+    if (row < 0 || row >= g.Rows())
+        return;
+    const int n = int(qMin<qsizetype>(texts.size(), g.Cols()));
+    for (int c = 0; c < n; ++c) {
+        auto *it = new QTableWidgetItem(texts[c]);
+        it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        it->setTextAlignment(c == 1 ? ToQt(kLeft) : ToQt(kCentre));
+        if (c == 1 && dateRole)
+            it->setData(dateRole, date);
+        const quint32 rgb = backs ? backs[c] : 0;
+        if (rgb) {
+            it->setData(kBackRole, rgb);
+            it->setBackground(QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+        }
+        g.setItem(row, c, it);
+    }
+}
+
 void Align(GridControl &g, int row1, int col1, int row2, int col2, int alignment)
 {
     for (int r = qMax(row1, 0); r <= row2 && r < g.Rows(); ++r)
@@ -51,6 +73,7 @@ void Reset(GridControl &g, int cols, int rows)
     if (g.MergeMode() != 0)
         for (int r = 0; r < g.Rows(); ++r)
             g.setMergeRow(r, false);
+    g.setRows(0); // the old rows go at once, without a pass over their cells
     g.ClearCells();
     for (int c = 0; c < g.Cols(); ++c)
         g.setColumnHidden(c, false);

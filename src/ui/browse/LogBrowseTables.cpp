@@ -19,6 +19,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <vector>
 
 using modMain::ResText;
 namespace Code = modGasCommon::Code;
@@ -357,6 +358,7 @@ void LogBrowsePage::fillIntervalTable()
     qint32 hidden = 0;
     bool stopped = false;
 
+    std::vector<std::pair<int, int>> coloured; // event cells with a colour of their own
     auto eventText = [&](float code, int slot, qint16 *kind) {
         return modGasCommon::ValueToText(code, s[size_t(slot)].point, kind);
     };
@@ -377,20 +379,18 @@ void LogBrowsePage::fillIntervalTable()
             for (int c = 0; c < 5; ++c)
                 v[size_t(c)] = log.GasValue(qint16(c), i).toFloat();
             const bool from4 = unitMode != Code::UnitLel;
-            QVariantList row{RowText(r), QString(), from4 ? Reading(v[4], s[4]) : Reading(v[0], s[0]),
-                             Reading(v[1], s[1]), Reading(v[2], s[2]), Reading(v[3], s[3])};
+            QStringList row{RowText(r), modDate::GeneralDate(t), from4 ? Reading(v[4], s[4]) : Reading(v[0], s[0]),
+                            Reading(v[1], s[1]), Reading(v[2], s[2]), Reading(v[3], s[3])};
             for (int c = 2; c <= 5; ++c) {
-                const QString text = row[c].toString();
-                if (!IsNumber(text))
+                if (!IsNumber(row[c]))
                     continue;
                 if (c == 2 && unitMode == Code::UnitVol)
-                    row[c] = text + modGasCommon::UnitSuffix(unitMode, s[4].ratio, v[4], s[4].full, QString(), s[4].unit);
+                    row[c] += modGasCommon::UnitSuffix(unitMode, s[4].ratio, v[4], s[4].full, QString(), s[4].unit);
                 else
-                    row[c] = text + modGasCommon::UnitSuffix(unitMode, s[size_t(c - 2)].ratio, v[size_t(c - 2)],
-                                                             s[size_t(c - 2)].full, QString(), s[size_t(c - 2)].unit);
+                    row[c] += modGasCommon::UnitSuffix(unitMode, s[size_t(c - 2)].ratio, v[size_t(c - 2)],
+                                                       s[size_t(c - 2)].full, QString(), s[size_t(c - 2)].unit);
             }
-            g.SetGridRowCells(r, 0, false, row);
-            SetDateCell(g, r, t);
+            PutRecordRow(g, r, row, nullptr, DateRole, t);
             ++written;
             ++valueRows;
             continue;
@@ -409,8 +409,8 @@ void LogBrowsePage::fillIntervalTable()
             continue;
         }
         const int r = int(written + 1);
-        g.setTextMatrix(r, 0, RowText(r));
-        SetDateCell(g, r, t);
+        QStringList row{RowText(r), modDate::GeneralDate(t), QString(), QString(), QString(), QString()};
+        std::array<quint32, 6> back{};
         int offset = 0;
         for (int c = 0; c < 5; ++c) {
             const float code = e[size_t(c)];
@@ -418,7 +418,7 @@ void LogBrowsePage::fillIntervalTable()
                 // A unit change of slot 4 has no column of its own: column 2
                 // keeps what the other slots wrote.
                 if (c < 4)
-                    g.setTextMatrix(r, offset + 2, modGasCommon::AbsentText);
+                    row[offset + 2] = modGasCommon::AbsentText;
                 ++offset;
                 continue;
             }
@@ -430,26 +430,29 @@ void LogBrowsePage::fillIntervalTable()
                     const bool state =
                         kind == modGasCommon::Kind::AlarmState || kind == modGasCommon::Kind::SensorFailure;
                     const QString unit = state ? QStringLiteral(" <") + s[4].unit + QLatin1Char('>') : QString();
-                    const QString old = g.TextMatrix(r, 2);
-                    if (old == modGasCommon::AbsentText) {
-                        g.setTextMatrix(r, 2, text + unit);
-                        SetBack(g, r, 2, modGasCommon::GetEventCodeColor(qint32(code), qint32(Back(g, r, 2))));
+                    if (row[2] == modGasCommon::AbsentText) {
+                        row[2] = text + unit;
+                        back[2] = modGasCommon::GetEventCodeColor(qint32(code), qint32(back[2]));
                     } else if (state) {
-                        g.setTextMatrix(r, 2, old + QLatin1Char('/') + text + unit);
+                        row[2] += QLatin1Char('/') + text + unit;
                     }
                 }
-            } else if (code < float(Code::NoData)) {
-                g.setTextMatrix(r, offset + 2, eventText(code, c, nullptr));
-                SetBack(g, r, offset + 2, modGasCommon::GetEventCodeColor(qint32(code), qint32(Back(g, r, offset + 2))));
             } else {
-                g.setTextMatrix(r, offset + 2, eventText(code, c, nullptr));
+                row[offset + 2] = eventText(code, c, nullptr);
+                if (code < float(Code::NoData))
+                    back[size_t(offset + 2)] =
+                        modGasCommon::GetEventCodeColor(qint32(code), qint32(back[size_t(offset + 2)]));
             }
             if (!fix001(qint16(code), valueRows))
                 cutOff = t;
             if (code == -182.0f)
-                g.setTextMatrix(r, offset + 2, QStringLiteral("S ID Change:") + log.ComEvent(i).toString().trimmed());
+                row[offset + 2] = QStringLiteral("S ID Change:") + log.ComEvent(i).toString().trimmed();
             ++offset;
         }
+        PutRecordRow(g, r, row, back.data(), DateRole, t);
+        for (int c = 0; c < 6; ++c)
+            if (back[size_t(c)])
+                coloured.push_back({r, c});
         ++written;
     }
 
@@ -460,14 +463,13 @@ void LogBrowsePage::fillIntervalTable()
         sum.SetGridRowCells(6, 0, true, {ResText(5611), QString::number(qint64(dataCount) + eventCount - hidden)});
     g.setRows(int(qint64(eventOnly ? 0 : dataCount) + eventCount - hidden + 1));
 
-    Align(g, 0, 0, g.Rows() - 1, 5, kCentre);
-    Align(g, 1, 1, g.Rows() - 1, 1, kLeft);
-    if (g.Rows() <= 5400 || Settings().CondensedView) {
-        for (int r = 1; r < g.Rows(); ++r)
-            for (int c = 0; c < 6; ++c)
-                if (Back(g, r, c) != 0)
-                    g.setCellAlignment(r, c, Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    // Record cells were written centred, the dates left; event cells go left
+    // where the table is small enough to be walked cell by cell.
+    Align(g, 0, 0, 0, 5, kCentre);
+    if (g.Rows() <= 5400 || Settings().CondensedView)
+        for (const auto &[r, c] : coloured)
+            if (r < g.Rows())
+                g.setCellAlignment(r, c, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void LogBrowsePage::fillAlarmTable()
@@ -495,22 +497,21 @@ void LogBrowsePage::fillAlarmTable()
             if (IsNumber(col2))
                 col2 += modGasCommon::UnitSuffix(qint16(Code::UnitLel), s[0].ratio, v[0], s[0].full, QString(), s[0].unit);
         }
-        QVariantList row{RowText(k + 1), QString(), col2};
+        const double t = log.DateTimes(k);
+        QStringList row{RowText(k + 1), modDate::GeneralDate(t), col2};
         for (int c = 1; c < 4; ++c) {
-            QString t = Reading(v[size_t(c)], s[size_t(c)]);
-            if (IsNumber(t))
-                t += modGasCommon::UnitSuffix(qint16(Code::UnitLel), s[size_t(c)].ratio, v[size_t(c)],
-                                              s[size_t(c)].full, QString(), s[size_t(c)].unit);
-            row << t;
+            QString text = Reading(v[size_t(c)], s[size_t(c)]);
+            if (IsNumber(text))
+                text += modGasCommon::UnitSuffix(qint16(Code::UnitLel), s[size_t(c)].ratio, v[size_t(c)],
+                                                 s[size_t(c)].full, QString(), s[size_t(c)].unit);
+            row << text;
         }
-        g.SetGridRowCells(k + 1, 0, false, row);
-        SetDateCell(g, k + 1, log.DateTimes(k));
+        PutRecordRow(g, k + 1, row, nullptr, DateRole, t);
     }
     if (g.Rows() > 361)
         for (int c = 1; c <= 5; ++c)
             SetBack(g, 361, c, Rgb(255, 0, 0));
-    Align(g, 0, 0, g.Rows() - 1, 5, kCentre);
-    Align(g, 1, 1, g.Rows() - 1, 1, kLeft);
+    Align(g, 0, 0, 0, 5, kCentre);
     // Row 361, the alarm moment, near the middle of the view.
     g.setTopRow(1);
     int b = g.rowAt(qMax(0, g.viewport()->height() - 1));

@@ -88,6 +88,9 @@ struct PageServices {
 
     // Log Browse: the trend graph of the selected log drawn.
     std::function<void()> ShowTrendGraph;
+    // Log Browse popup "Report": the calibration report of the record whose
+    // first vfgBrowse row is row (the history page's installer sets it).
+    std::function<void(int row)> btnCertificate_Click;
 
     // History page: the two due lists and their views (index; not while FirstActivation).
     std::function<void()> ShowCalHistory;

@@ -159,6 +159,53 @@ private slots:
         QVERIFY(!g.viewport()->testAttribute(Qt::WA_SetCursor));
     }
 
+    void clickOnAGraphMark_data()
+    {
+        QTest::addColumn<float>("code");
+        QTest::addColumn<bool>("eventBox");
+        QTest::addColumn<bool>("leads");
+        QTest::newRow("ALARM") << -104.0f << true << true;
+        QTest::newRow("OVER") << -107.0f << true << true;
+        QTest::newRow("CAL ON") << -170.0f << true << false;
+        QTest::newRow("end of an alarm") << -194.0f << true << false;
+        QTest::newRow("Event box clear") << -104.0f << false << false;
+    }
+    void clickOnAGraphMark()
+    {
+        QFETCH(float, code);
+        QFETCH(bool, eventBox);
+        QFETCH(bool, leads);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const qint32 trend = StoreAlarm(QStringLiteral("SN0001"), At(10, 0, 40));
+        BrowseRig rig;
+        rig.graph();
+        rig.host.show();
+        rig.sel.Types = 1;
+        rig.sel.setModelName(kModel);
+        clsInterval &log = rig.sel.Interval();
+        log.ClearDatas();
+        SetHeader(log, "iv");
+        StandardGases(log);
+        for (int k = 0; k < 8; ++k)
+            Value(log, k, At(10, 0, 10 * k), {float(k), 20.9f, 0, 0, -101});
+        Event(log, 0, At(10, 0, 30), {-101, code, -101, -101, -101});
+        rig.page->ShowTrendGraph();
+        uclTvqGraph &g = *rig.w.tvqGraph;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.host));
+        g.Refresh();
+        rig.w.chkBrowse[5]->setChecked(eventBox);
+        rig.page->tvqGraph_MouseMove(g.xPos(30), g.EventRowY(1));
+        QCOMPARE(g.MousePointer(), leads ? 99 : 0);
+        rig.page->tvqGraph_MouseDown(1, g.xPos(30), g.EventRowY(1));
+        QCOMPARE(rig.details.size(), leads ? 1 : 0);
+        if (leads) {
+            QCOMPARE(rig.details[0].SeqNo, qint64(trend));
+            QCOMPARE(rig.details[0].BaseDate, At(10, 0, 30));
+        }
+        QCOMPARE(g.MousePointer(), 0);
+    }
+
     void noTrendFoundSaysSo()
     {
         PreparedDatabase db;

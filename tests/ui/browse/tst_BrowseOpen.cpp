@@ -62,6 +62,13 @@ private slots:
                                        "Sampling) SELECT 90002, 2, Model, Names, Dates, SerialNo, FolderID, 2 "
                                        "FROM Log_head WHERE SeqNo = ?"),
                         {fullimage::FirstOf(2)}));
+        // An interval trend whose gases are not enabled: no usable samples for a graph.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, Names, Dates, Last, SerialNo, "
+                                       "FolderID, Sampling) SELECT 90003, 1, Model, Names, Dates, Last, SerialNo, "
+                                       "FolderID, 0 FROM Log_head WHERE SeqNo = ?"),
+                        {iv}));
+        QVERIFY(db.exec(QStringLiteral("UPDATE Log_head SET Gas1Enable = 0, Gas2Enable = 0, Gas3Enable = 0, "
+                                       "Gas4Enable = 0, Gas5Enable = 0 WHERE SeqNo = 90003")));
     }
     void cleanupTestCase() { m_db.reset(); }
     void init()
@@ -79,6 +86,8 @@ private slots:
         QTest::addColumn<bool>("graphEnabled");
         QTest::addColumn<int>("summaryRows");
         QTest::newRow("interval") << 1 << -1 << "Data View(Interval Trend)" << "1111EC" << true << 18;
+        QTest::newRow("interval without usable samples")
+            << 1 << 90003 << "Data View(Interval Trend)" << "1111EC" << false << 18;
         QTest::newRow("bar hole") << 9 << 90001 << "Data View(BarHole)" << "1110--" << false << 18;
         QTest::newRow("alarm trend") << 2 << -1 << "Data View(Alarm Trend)" << "1111--" << true << 13;
         QTest::newRow("alarm trend, Sampling 2") << 2 << 90002 << "Data View(Interval Trend)" << "1111--" << true
@@ -115,6 +124,8 @@ private slots:
         }
         QTEST(rig.summary().Rows(), "summaryRows");
         QVERIFY(!rig.page->ViewsRefreshed);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(rig.grid().updatesEnabled());
         QVERIFY(!rig.w.fraMenu3->isHidden());
         QVERIFY(rig.controls.fraMenu[2]->isHidden());
         QCOMPARE(rig.layouts, 1);
