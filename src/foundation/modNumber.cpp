@@ -1,5 +1,7 @@
 #include "foundation/modNumber.h"
 
+#include <charconv>
+
 #include <QLocale>
 
 #include <cfenv>
@@ -41,11 +43,50 @@ QString SingleText(float v)
     return QString::fromLatin1(buf);
 }
 
+namespace {
+// A plain decimal number ("12", "-0.5", "20.9"), the common case of the
+// grids and exports, read without a locale; false for anything else.
+bool PlainDecimal(QStringView t, double &v)
+{
+    if (t.isEmpty() || t.size() > 40)
+        return false;
+    char buf[41];
+    qsizetype n = 0;
+    bool digits = false;
+    bool point = false;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const char16_t ch = t[k].unicode();
+        if (ch >= u'0' && ch <= u'9')
+            digits = true;
+        else if (ch == u'.' && !point && digits)
+            point = true;
+        else if (!(ch == u'-' && k == 0))
+            return false;
+        buf[n++] = char(ch);
+    }
+    if (!digits || buf[n - 1] == '.')
+        return false;
+    const auto r = std::from_chars(buf, buf + n, v);
+    return r.ec == std::errc() && r.ptr == buf + n;
+}
+} // namespace
+
 double ParseNumber(const QString &text, bool *ok)
 {
     QString t = text.trimmed();
     bool good = false;
     double v = 0.0;
+    if (PlainDecimal(t, v)) {
+        if (ok)
+            *ok = true;
+        return v;
+    }
+    // Words and placeholders ("OVER", "-----", "*****") are no numbers.
+    if (!t.isEmpty() && (t[0].isLetter() || t[0] == QLatin1Char('*') || t.startsWith(QLatin1String("--")))) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
     if (!t.isEmpty()) {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);

@@ -90,6 +90,18 @@ private Q_SLOTS:
         QCOMPARE(modNumber::ParseNumber(QStringLiteral("2.25"), &ok), 2.25);
         modNumber::ParseNumber(QStringLiteral("abc"), &ok);
         QVERIFY(!ok);
+        // Plain decimals and the grids' placeholders, as the tables test their cells.
+        const std::pair<const char *, double> numbers[] = {{"-0.5", -0.5}, {" 20.9 ", 20.9}, {"1e2", 100}, {"-.5", -0.5}};
+        for (const auto &[t, v] : numbers) {
+            ok = false;
+            QCOMPARE(modNumber::ParseNumber(QString::fromLatin1(t), &ok), v);
+            QVERIFY2(ok, t);
+        }
+        for (const char *t : {"-----", "*****", "OVER", "1.2.3", "5-", "12 ppm", ""}) {
+            ok = true;
+            modNumber::ParseNumber(QString::fromLatin1(t), &ok);
+            QVERIFY2(!ok, t);
+        }
     }
 };
 
