@@ -20,18 +20,26 @@ namespace {
 constexpr qint32 PowerEventKind = 7;
 constexpr double HalfSecond = 0.5 / 86400.0;
 
-// The first power event on one side of logDate, or nothing; *failed on a query error.
-std::optional<double> nearestPowerEvent(DbSession &db, const QString &model, const QString &serial, double bound,
-                                        bool before, bool *failed)
+// The statement of the first power event on one side of a date.
+QString powerEventSql(bool before)
 {
-    const QString sql =
-        QStringLiteral("SELECT p.Dates FROM Log_head h, Power_Event p WHERE h.SeqNo = p.RelNo AND h.SerialNo = ? "
-                       "AND h.Types = ? AND h.Model = ? AND p.Dates %1 ? AND %2 ORDER BY p.Dates %3")
-            .arg(before ? QStringLiteral("<") : QStringLiteral(">"),
-                 before ? QStringLiteral("p.Power_Type <> 0") : QStringLiteral("p.Power_Type = 0"),
-                 before ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-    QSqlQuery q = db.select(sql, {serial, PowerEventKind, model, bound});
-    if (!q.isActive()) {
+    return QStringLiteral("SELECT p.Dates FROM Log_head h, Power_Event p WHERE h.SeqNo = p.RelNo AND h.SerialNo = ? "
+                          "AND h.Types = ? AND h.Model = ? AND p.Dates %1 ? AND %2 ORDER BY p.Dates %3")
+        .arg(before ? QStringLiteral("<") : QStringLiteral(">"),
+             before ? QStringLiteral("p.Power_Type <> 0") : QStringLiteral("p.Power_Type = 0"),
+             before ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+// The first power event of the prepared statement, or nothing; *failed on a query error.
+std::optional<double> nearestPowerEvent(QSqlQuery &q, const QString &model, const QString &serial, double bound,
+                                        bool *failed)
+{
+    q.finish();
+    const QVariantList values{serial, PowerEventKind, model, bound};
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec()) {
+        qCWarning(lcLogQueries) << "power event query failed:" << q.lastError().text();
         *failed = true;
         return std::nullopt;
     }
@@ -52,12 +60,27 @@ bool GetPowerPeriod(const QString &model, const QString &serialNo, double logDat
 bool GetPowerPeriod(DbSession &db, const QString &model, const QString &serialNo, double logDate,
                     double &periodStart, double &periodEnd)
 {
+    PowerPeriodReader reader(db, model);
+    return reader.Period(serialNo, logDate, periodStart, periodEnd);
+}
+
+PowerPeriodReader::PowerPeriodReader(DbSession &db, const QString &model)
+    : m_model(model), m_on(db.database()), m_off(db.database())
+{
+    m_on.setForwardOnly(true);
+    m_off.setForwardOnly(true);
+    if (!m_on.prepare(powerEventSql(true)) || !m_off.prepare(powerEventSql(false)))
+        qCWarning(lcLogQueries) << "power event query not prepared:" << m_on.lastError().text();
+}
+
+bool PowerPeriodReader::Period(const QString &serialNo, double logDate, double &periodStart, double &periodEnd)
+{
     const QString serial = EmptyAsDashes(serialNo, KindSerialNo);
     // Comparisons are strict to the second: an event in the same second as
     // logDate lies on neither side, whatever the last bits of the serials.
     const double at = modDate::RoundToSecond(logDate);
     bool failed = false;
-    const std::optional<double> on = nearestPowerEvent(db, model, serial, at - HalfSecond, true, &failed);
+    const std::optional<double> on = nearestPowerEvent(m_on, m_model, serial, at - HalfSecond, &failed);
     if (failed)
         return false;
     if (!on) {
@@ -66,7 +89,7 @@ bool GetPowerPeriod(DbSession &db, const QString &model, const QString &serialNo
         return true;
     }
     periodStart = *on;
-    const std::optional<double> off = nearestPowerEvent(db, model, serial, at + HalfSecond, false, &failed);
+    const std::optional<double> off = nearestPowerEvent(m_off, m_model, serial, at + HalfSecond, &failed);
     if (failed)
         return false;
     periodEnd = off.value_or(logDate);

@@ -16,9 +16,22 @@ namespace modMain {
 // the database cannot be read; the outputs then keep what they received.
 bool GetPowerPeriod(const QString &model, const QString &serialNo, double logDate, double &periodStart,
                     double &periodEnd);
-// The same on a database already open (a list that asks for many logs).
+// The same on a database already open.
 bool GetPowerPeriod(DbSession &db, const QString &model, const QString &serialNo, double logDate,
                     double &periodStart, double &periodEnd);
+
+// GetPowerPeriod for many logs of one model in turn (a list of snapshots):
+// its two statements are prepared once. The session must outlive it.
+class PowerPeriodReader {
+public:
+    PowerPeriodReader(DbSession &db, const QString &model);
+    bool Period(const QString &serialNo, double logDate, double &periodStart, double &periodEnd);
+
+private:
+    QString m_model;
+    QSqlQuery m_on;  // the latest switch-on before a date
+    QSqlQuery m_off; // the first switch-off after it
+};
 
 // The Log_head rows of one model: "SELECT DISTINCT <columns> FROM Log_head
 // WHERE Model = ?" and, when given, " AND ( <condition> )" and

@@ -182,14 +182,14 @@ bool LogNavigation::DeleteModelLogs(DbSession &db, const QString &model)
     removeTrendFiles(d.trendFiles);
     m_hooks.TreeDirty() = true;
     BuildLogTree();
-    const QTreeWidgetItem *first = m_nodes.value(logkeys::ModelKey(1));
+    const QTreeWidgetItem *first = NodeByKey(logkeys::ModelKey(1));
     FillLogList(logkeys::ModelKey(1), first ? first->text(0) : QString());
     return true;
 }
 
 void LogNavigation::deleteModel(const QString &key)
 {
-    const QTreeWidgetItem *node = m_nodes.value(key);
+    const QTreeWidgetItem *node = NodeByKey(key);
     if (!node)
         return;
     const QString model = node->text(0);
@@ -207,7 +207,7 @@ void LogNavigation::deleteModel(const QString &key)
 
 void LogNavigation::deleteNode(const QString &key)
 {
-    QTreeWidgetItem *node = m_nodes.value(key);
+    QTreeWidgetItem *node = NodeByKey(key);
     if (!node)
         return;
     const QString model = GetNodeRootText(node);
@@ -217,7 +217,8 @@ void LogNavigation::deleteNode(const QString &key)
     const NodeFilter filter = BuildNodeWhereClause(key, &found);
     if (!found || filter.isEmpty())
         return; // a folder or grouping node always has a term; never the whole model
-    const qsizetype parentIndex = m_nodeOrder.indexOf(node->parent()) + 1;
+    // The parent's place in the order of the build, from 1.
+    const qsizetype parentIndex = NodeIndex(ItemKey(node->parent())) + 1;
     {
         DbSession db(databasePath());
         Deleted d;
@@ -230,12 +231,12 @@ void LogNavigation::deleteNode(const QString &key)
     }
     m_hooks.TreeDirty() = true;
     BuildLogTree();
-    if (parentIndex < 1 || m_nodeOrder.size() < parentIndex) {
-        const QTreeWidgetItem *first = m_nodes.value(logkeys::ModelKey(1));
+    if (parentIndex < 1 || NodeCount() < parentIndex) {
+        const QTreeWidgetItem *first = NodeByKey(logkeys::ModelKey(1));
         FillLogList(logkeys::ModelKey(1), first ? first->text(0) : QString());
         return;
     }
-    QTreeWidgetItem *again = m_nodeOrder.at(parentIndex - 1);
+    QTreeWidgetItem *again = NodeAt(parentIndex - 1);
     m_c.tvwLog->setCurrentItem(again);
     FillLogList(ItemKey(again), GetNodeRootText(again));
 }

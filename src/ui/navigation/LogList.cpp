@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -57,6 +58,7 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     tree->setHeaderHidden(true);
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { tvwLog_NodeClick(item); });
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { tvwLog_Expand(item); });
 
     QTreeWidget *list = m_c.lvwLog;
     list->setRootIsDecorated(false);
@@ -162,8 +164,8 @@ void LogNavigation::fillFromNode(const QString &key)
     QTreeWidget *list = m_c.lvwLog;
     setListColumns({QStringLiteral("DataName"), QStringLiteral("Type"), QStringLiteral("Date/Time")},
                    {0.3, 0.25, 0.44});
-    QTreeWidgetItem *node = m_nodes.value(key);
-    if (!node || node->childCount() == 0)
+    const qsizetype node = NodeIndex(key);
+    if (node < 0 || m_tree.at(node).children.isEmpty())
         return;
     // A grouping list keeps the tree's order.
     m_sorted = false;
@@ -171,9 +173,9 @@ void LogNavigation::fillFromNode(const QString &key)
     list->header()->setSortIndicatorShown(false);
     QString header;
     QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < node->childCount(); ++i) {
-        const QTreeWidgetItem *child = node->child(i);
-        const QString childKey = ItemKey(child);
+    for (qsizetype c : std::as_const(m_tree.at(node).children)) {
+        const Node &child = m_tree.at(c);
+        const QString &childKey = child.key;
         const QString childCode = logkeys::Code(childKey);
         auto *item = new QTreeWidgetItem;
         item->setData(0, kKeyRole, childKey);
@@ -189,7 +191,7 @@ void LogNavigation::fillFromNode(const QString &key)
             header = QStringLiteral("(MM/YY)");
         else if (logkeys::KindByFolderCode(childCode))
             header = modMain::ResText(5667);
-        item->setText(0, child->text(0));
+        item->setText(0, child.text);
         items.append(item);
     }
     list->addTopLevelItems(items);
@@ -258,6 +260,9 @@ bool LogNavigation::fillFromFolder(const QString &key, const QString &model)
 
     QList<QTreeWidgetItem *> items;
     QSet<QPair<QString, double>> periodsSeen;
+    std::optional<modMain::PowerPeriodReader> periodOf;
+    if (periods)
+        periodOf.emplace(db, model);
     for (const Row &r : std::as_const(rows)) {
         if (kind.types == 2 && r.sampling == 2)
             continue;
@@ -267,7 +272,7 @@ bool LogNavigation::fillFromFolder(const QString &key, const QString &model)
         double start = 0, end = 0;
         if (periods) {
             start = end = r.dates;
-            if (!modMain::GetPowerPeriod(db, model, r.serial, r.dates, start, end))
+            if (!periodOf->Period(r.serial, r.dates, start, end))
                 continue;
             // One item per power-on period of one detector.
             const QPair<QString, double> period{r.serial.toCaseFolded(), modDate::RoundToSecond(start)};
@@ -409,7 +414,7 @@ void LogNavigation::lvwLog_DblClick()
     const QString code = logkeys::Code(PressedLogKey);
     const logkeys::CodeClass cls = logkeys::Classify(code);
     if (cls == logkeys::CodeClass::Grouping || cls == logkeys::CodeClass::Folder) {
-        QTreeWidgetItem *node = m_nodes.value(PressedLogKey);
+        QTreeWidgetItem *node = NodeByKey(PressedLogKey);
         if (!node || !node->parent())
             return; // no such node, or a model node: nothing to open
         node->parent()->setExpanded(true);

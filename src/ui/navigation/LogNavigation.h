@@ -71,8 +71,9 @@ public:
     // only while TreeDirty is set; false (after a message) when the database
     // could not be read, the tree then keeps what it had.
     bool BuildLogTree();
-    void AddLogTreeChildren(const QList<const TreeRow *> &rows, QTreeWidgetItem *node, const QString &key,
-                            int level);
+    // Adds the children of the node (its index in the node table) from the
+    // rows below it, and through itself their whole subtrees.
+    void AddLogTreeChildren(const QList<const TreeRow *> &rows, qsizetype node, const QString &key, int level);
     bool LoadModelList();
     const QStringList &ModelList() const { return m_modelList; }
     // The text of the node's model node (the root of its branch).
@@ -80,9 +81,15 @@ public:
     // The Log_head rows below the node with the key; found is false when no
     // node has it (the filter is then empty).
     NodeFilter BuildNodeWhereClause(const QString &key, bool *found = nullptr) const;
-    QTreeWidgetItem *NodeByKey(const QString &key) const { return m_nodes.value(key); }
-    // Nodes in the order the build added them.
-    const QList<QTreeWidgetItem *> &NodesInOrder() const { return m_nodeOrder; }
+    // The tree's item of the node with the key (made when its branch was
+    // not opened yet); nullptr when no node has it.
+    QTreeWidgetItem *NodeByKey(const QString &key);
+    // Nodes in the order the build added them, counted from 0.
+    qsizetype NodeCount() const { return m_tree.size(); }
+    qsizetype NodeIndex(const QString &key) const { return m_index.value(key, -1); }
+    QTreeWidgetItem *NodeAt(qsizetype index);
+    // A node opened: its children get their items.
+    void tvwLog_Expand(QTreeWidgetItem *node);
 
     // The list; false (after a message) when a folder's logs could not be
     // read, the list then keeps what it had.
@@ -117,7 +124,19 @@ private:
     struct Deleted;
     QString databasePath() const;
     void showError(const QString &what, const QString &detail) const;
-    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &text, const QString &icon);
+    // One node of the tree. The tree holds items only for the branches
+    // opened so far; a large database has far more nodes than anyone opens.
+    struct Node {
+        QString key;
+        QString text;
+        qsizetype parent = -1;
+        QList<qsizetype> children;
+        bool model = false;
+        QTreeWidgetItem *item = nullptr;
+    };
+    qsizetype addNode(qsizetype parent, const QString &key, const QString &text);
+    QTreeWidgetItem *makeItem(qsizetype index);
+    void populate(qsizetype index);
     QString uniqueKey(const QString &prefix, const QString &value, QChar code) const;
     void setListColumns(const QStringList &headers, const QList<double> &widths);
     void showEmptyFolder();
@@ -137,8 +156,8 @@ private:
     Controls m_c;
     Hooks m_hooks;
     QStringList m_modelList;
-    QHash<QString, QTreeWidgetItem *> m_nodes;
-    QList<QTreeWidgetItem *> m_nodeOrder;
+    QList<Node> m_tree;
+    QHash<QString, qsizetype> m_index;
     QList<int> m_levels; // grouping columns below a model: 0 serial, 1 station, 2 user, 3 month
     int m_modelPosition = 0;
     bool m_sorted = false;

@@ -1,6 +1,5 @@
 // The tree of stored logs: the model list, the rebuild and the node filter.
 #include "foundation/DbSession.h"
-#include "foundation/LogQueries.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "foundation/modUtilities.h"
@@ -13,7 +12,10 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,40 +92,44 @@ bool LogNavigation::BuildLogTree()
             levels << i;
     levels << kMonth;
 
-    // Everything is read before the tree changes, so a failure leaves it whole.
-    QStringList columns;
+    // Everything is read before the tree changes, so a failure leaves it
+    // whole. One pass over Log_head for every model: a scan costs less than
+    // one look-up through the model index per row.
+    QStringList columns{QStringLiteral("Model")};
     for (int l : levels)
         columns << QString::fromLatin1(kLevels[l].column);
-    const QString order = columns.join(QStringLiteral(", "));
     columns << QStringLiteral("Types");
-    QList<QList<TreeRow>> perModel;
+    QHash<QString, qsizetype> modelOf;
+    for (qsizetype i = 0; i < m_modelList.size(); ++i)
+        modelOf.insert(m_modelList.at(i).toCaseFolded(), i);
+    QList<QList<TreeRow>> perModel(m_modelList.size());
     {
         DbSession db(databasePath());
         if (!db.isOpen()) {
             showError(QStringLiteral("The log tree cannot be built."), db.errorText());
             return false;
         }
-        for (const QString &model : std::as_const(m_modelList)) {
-            QSqlQuery q = modMain::OpenLogHeadQuery(db, columns.join(QStringLiteral(", ")), model, {}, order);
-            if (!q.isActive()) {
-                showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
-                return false;
+        QSqlQuery q = db.select(
+            QStringLiteral("SELECT DISTINCT %1 FROM Log_head").arg(columns.join(QStringLiteral(", "))));
+        if (!q.isActive()) {
+            showError(QStringLiteral("The log tree cannot be built."), db.errorText());
+            return false;
+        }
+        while (q.next()) {
+            const auto model = modelOf.constFind(q.value(0).toString().toCaseFolded());
+            if (model == modelOf.cend() || q.value(0).isNull())
+                continue;
+            TreeRow r;
+            for (int i = 0; i < levels.size(); ++i) {
+                const Level &lv = kLevels[levels.at(i)];
+                r.values[size_t(levels.at(i))] = EmptyAsDashes(q.value(i + 1).toString(), lv.idKind);
             }
-            QList<TreeRow> rows;
-            while (q.next()) {
-                TreeRow r;
-                for (int i = 0; i < levels.size(); ++i) {
-                    const Level &lv = kLevels[levels.at(i)];
-                    r.values[size_t(levels.at(i))] = EmptyAsDashes(q.value(i).toString(), lv.idKind);
-                }
-                r.types = q.value(int(levels.size())).toInt();
-                rows.append(r);
-            }
-            if (q.lastError().isValid()) {
-                showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
-                return false;
-            }
-            perModel.append(rows);
+            r.types = q.value(int(levels.size()) + 1).toInt();
+            perModel[*model].append(r);
+        }
+        if (q.lastError().isValid()) {
+            showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
+            return false;
         }
     }
 
@@ -131,29 +137,39 @@ bool LogNavigation::BuildLogTree()
     QTreeWidget *tree = m_c.tvwLog;
     tree->setUpdatesEnabled(false);
     tree->clear();
-    m_nodes.clear();
-    m_nodeOrder.clear();
+    m_tree.clear();
+    m_index.clear();
     tree->setIndentation(qMax(Twips::ToPixels(100), 8));
     // Lines at the root only when there is more than one model.
     tree->setRootIsDecorated(m_modelList.size() > 1);
+    QList<qsizetype> roots;
     for (int i = 1; i <= m_modelList.size(); ++i) {
         m_modelPosition = i;
-        const QString &model = m_modelList.at(i - 1);
-        QTreeWidgetItem *root = addNode(nullptr, logkeys::ModelKey(i), model, QStringLiteral("KM7160"));
+        const qsizetype root = addNode(-1, logkeys::ModelKey(i), m_modelList.at(i - 1));
+        m_tree[root].model = true;
         QList<const TreeRow *> rows;
         for (const TreeRow &r : perModel.at(i - 1))
             rows.append(&r);
         AddLogTreeChildren(rows, root, logkeys::ModelKey(i), 0);
-        root->setExpanded(true);
+        roots.append(root);
     }
+    // Items for the model nodes and their children; deeper ones when opened.
+    QList<QTreeWidgetItem *> items;
+    for (qsizetype root : std::as_const(roots)) {
+        items.append(makeItem(root));
+        populate(root);
+    }
+    tree->addTopLevelItems(items);
+    for (QTreeWidgetItem *root : std::as_const(items))
+        root->setExpanded(true);
     tree->setUpdatesEnabled(true);
     dirty = false;
     tree->update();
     return true;
 }
 
-void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, QTreeWidgetItem *node,
-                                       const QString &key, int level)
+void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, qsizetype node, const QString &key,
+                                       int level)
 {
     if (level < m_levels.size()) {
         const int column = m_levels.at(level);
@@ -174,11 +190,13 @@ void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, QTree
             }
             it->append(r);
         }
+        // Values in ascending order, without regard to case as the database compares them.
+        std::sort(order.begin(), order.end());
         const QString prefix = level == 0 ? QString::number(m_modelPosition) + QLatin1Char('.') : logkeys::Prefix(key);
         for (const QString &f : std::as_const(order)) {
             const QString text = texts.value(f);
             const QString childKey = uniqueKey(prefix, text, code);
-            QTreeWidgetItem *child = addNode(node, childKey, text, QStringLiteral("CloseFolder"));
+            const qsizetype child = addNode(node, childKey, text);
             AddLogTreeChildren(groups.value(f), child, childKey, level + 1);
         }
         return;
@@ -190,8 +208,7 @@ void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, QTree
     for (const logkeys::Kind &k : logkeys::Kinds()) {
         if (!kinds.contains(k.types) || (k.types == 7 && !Settings().Show7160))
             continue;
-        addNode(node, logkeys::FolderKey(logkeys::Prefix(key), k.folderCode), modMain::ResText(k.folderTextId),
-                QStringLiteral("CloseFolder"));
+        addNode(node, logkeys::FolderKey(logkeys::Prefix(key), k.folderCode), modMain::ResText(k.folderTextId));
     }
 }
 
@@ -201,24 +218,70 @@ QString LogNavigation::uniqueKey(const QString &prefix, const QString &value, QC
     // with station 34 and serial 123 with station 4); the later one gets a
     // counter on its value part.
     QString key = prefix + value + QLatin1Char(' ') + code;
-    for (int n = 2; m_nodes.contains(key); ++n)
+    for (int n = 2; m_index.contains(key); ++n)
         key = prefix + value + QLatin1Char('~') + QString::number(n) + QLatin1Char(' ') + code;
     return key;
 }
 
-QTreeWidgetItem *LogNavigation::addNode(QTreeWidgetItem *parent, const QString &key, const QString &text,
-                                        const QString &icon)
+qsizetype LogNavigation::addNode(qsizetype parent, const QString &key, const QString &text)
 {
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_c.tvwLog);
-    item->setText(0, text);
-    item->setData(0, Qt::UserRole, key);
-    if (icon == QLatin1String("CloseFolder"))
-        item->setIcon(0, logicons::FolderIcon());
-    else
-        item->setIcon(0, logicons::SmallIcon(icon));
-    m_nodes.insert(key, item);
-    m_nodeOrder.append(item);
+    Node n;
+    n.key = key;
+    n.text = text;
+    n.parent = parent;
+    m_tree.append(n);
+    const qsizetype index = m_tree.size() - 1;
+    if (parent >= 0)
+        m_tree[parent].children.append(index);
+    m_index.insert(key, index);
+    return index;
+}
+
+QTreeWidgetItem *LogNavigation::makeItem(qsizetype index)
+{
+    Node &n = m_tree[index];
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, n.text);
+    item->setData(0, Qt::UserRole, n.key);
+    item->setIcon(0, n.model ? logicons::SmallIcon(QStringLiteral("KM7160")) : logicons::FolderIcon());
+    if (!n.children.isEmpty())
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    n.item = item;
     return item;
+}
+
+void LogNavigation::populate(qsizetype index)
+{
+    Node &n = m_tree[index];
+    if (n.children.isEmpty() || m_tree.at(n.children.first()).item)
+        return;
+    QList<QTreeWidgetItem *> items;
+    for (qsizetype c : std::as_const(n.children))
+        items.append(makeItem(c));
+    m_tree[index].item->addChildren(items);
+}
+
+QTreeWidgetItem *LogNavigation::NodeAt(qsizetype index)
+{
+    if (index < 0 || index >= m_tree.size())
+        return nullptr;
+    if (!m_tree.at(index).item) {
+        NodeAt(m_tree.at(index).parent);
+        populate(m_tree.at(index).parent);
+    }
+    return m_tree.at(index).item;
+}
+
+QTreeWidgetItem *LogNavigation::NodeByKey(const QString &key)
+{
+    return NodeAt(NodeIndex(key));
+}
+
+void LogNavigation::tvwLog_Expand(QTreeWidgetItem *node)
+{
+    const qsizetype index = NodeIndex(ItemKey(node));
+    if (index >= 0 && m_tree.at(index).item == node)
+        populate(index);
 }
 
 QString LogNavigation::GetNodeRootText(const QTreeWidgetItem *node) const
@@ -233,22 +296,21 @@ QString LogNavigation::GetNodeRootText(const QTreeWidgetItem *node) const
 NodeFilter LogNavigation::BuildNodeWhereClause(const QString &key, bool *found) const
 {
     NodeFilter filter;
-    const QTreeWidgetItem *node = m_nodes.value(key);
+    qsizetype at = NodeIndex(key);
     if (found)
-        *found = node != nullptr;
-    for (; node; node = node->parent()) {
-        const QString nodeKey = ItemKey(node);
-        const QString code = logkeys::Code(nodeKey);
+        *found = at >= 0;
+    for (; at >= 0; at = m_tree.at(at).parent) {
+        const Node &node = m_tree.at(at);
+        const QString code = logkeys::Code(node.key);
         if (code == QLatin1String("#"))
             break;
         if (const int level = levelOfCode(code); level >= 0) {
-            const QString text = node->text(0);
-            const bool empty = text == EmptyAsDashes(QString(), kLevels[level].idKind);
-            filter.add(kFilterColumn[level], text, empty);
+            const bool empty = node.text == EmptyAsDashes(QString(), kLevels[level].idKind);
+            filter.add(kFilterColumn[level], node.text, empty);
         } else if (const logkeys::Kind *k = logkeys::KindByFolderCode(code)) {
             filter.add(NodeFilter::Column::Types, k->types);
         } else if (logkeys::KindByItemCode(code) || code == QLatin1String("h")) {
-            if (const auto n = logkeys::LogNumber(nodeKey))
+            if (const auto n = logkeys::LogNumber(node.key))
                 filter.add(NodeFilter::Column::SeqNo, *n);
             else
                 filter.addNothing();

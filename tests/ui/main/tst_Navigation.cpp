@@ -34,6 +34,7 @@ QTreeWidgetItem *FindText(QTreeWidgetItem *n, const QString &text)
 {
     if (n->text(0) == text)
         return n;
+    n->setExpanded(true); // a branch gets its items when opened
     for (int i = 0; i < n->childCount(); ++i)
         if (QTreeWidgetItem *f = FindText(n->child(i), text))
             return f;

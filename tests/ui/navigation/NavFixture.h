@@ -155,6 +155,8 @@ public:
     {
         QTreeWidgetItem *at = nullptr;
         for (const QString &t : texts) {
+            if (at)
+                nav->tvwLog_Expand(at); // its children get their items when opened
             QTreeWidgetItem *next = nullptr;
             const int n = at ? at->childCount() : tree->topLevelItemCount();
             for (int i = 0; i < n && !next; ++i) {

@@ -265,11 +265,12 @@ private Q_SLOTS:
         km::ScriptedMessages msgs;
         msgs.answers = {km::MsgAnswer::Yes, km::MsgAnswer::Yes};
         QTreeWidgetItem *month = p.node({"KM-7160", "A1", "06/12"});
-        const qsizetype index = p.nav->NodesInOrder().indexOf(month);
+        const qsizetype index = p.nav->NodeIndex(LogNavigation::ItemKey(month));
         p.del->setData(p.key({"KM-7160", "A1", "06/12", "Interval Trend"}));
         p.nav->mnuDelete_Click();
-        QTreeWidgetItem *now = p.nav->NodesInOrder().at(index);
+        QTreeWidgetItem *now = p.nav->NodeAt(index);
         QCOMPARE(p.tree->currentItem(), now);
+        p.nav->tvwLog_Expand(now);
         QCOMPARE(p.list->topLevelItemCount(), now->childCount());
 
         p.del->setData(p.key({"KM-7160"}));

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTreeWidgetItem *n = p.tree->topLevelItem(0);
         QCOMPARE(n->text(0), QStringLiteral("KM-7160"));
         QCOMPARE(LogNavigation::ItemKey(n), QStringLiteral("0 #"));
-        while (n->childCount() == 1) {
+        while ((p.nav->tvwLog_Expand(n), n->childCount() == 1)) {
             n = n->child(0);
             const QString code = logkeys::Code(LogNavigation::ItemKey(n));
             walk << (logkeys::Classify(code) == logkeys::CodeClass::Folder ? code : code + ':' + n->text(0));
@@ -125,7 +125,9 @@ private Q_SLOTS:
         QVERIFY(p.build());
         auto folders = [&](const QString &month) {
             QStringList t;
-            const QTreeWidgetItem *m = p.node({"KM-7160", month});
+            QTreeWidgetItem *m = p.node({"KM-7160", month});
+            if (m)
+                p.nav->tvwLog_Expand(m);
             for (int i = 0; m && i < m->childCount(); ++i)
                 t << m->child(i)->text(0);
             return t.join(',');
