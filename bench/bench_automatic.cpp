@@ -67,6 +67,7 @@ public:
     double now() const { return double(m_clock.nsecsElapsed()) / 1e9; }
 
     bool Connected() const override { return m_in->Connected(); }
+    bool PortOpen() const override { return m_in->PortOpen(); }
     int Status() const override { return m_in->Status(); }
     bool Cancel() const override { return m_in->Cancel(); }
     bool BinaryRetry() const override { return m_in->BinaryRetry(); }

@@ -173,9 +173,12 @@ void DownloadControl::UnlockDownloadButtons()
 {
     QWidget *option = m_w.pages().cmdInst[4];
     option->setEnabled(option->property("Tag").toBool());
+    // A line lost during the command disabled the download buttons; they
+    // stay so until the next connection.
+    const bool connected = m_link->Connected();
     for (int i = 0; i <= 5; ++i) {
         QWidget *b = m_w.pages().download.cmdDown[i];
-        b->setEnabled(b->property("Tag").toBool());
+        b->setEnabled(connected && b->property("Tag").toBool());
     }
     SyncAutoLoadBoxes();
 }
@@ -633,7 +636,9 @@ void DownloadControl::OnConnect()
 void DownloadControl::OnDisconnect()
 {
     ++m_linkLosses;
-    setLamp(0, true);
+    // The port lamp shows whether the port is still open (an unplugged
+    // converter closes it until it comes back).
+    setLamp(0, m_link->PortOpen());
     setLamp(1, false);
     for (int i = 0; i <= 5; ++i)
         m_w.pages().download.cmdDown[i]->setEnabled(false);

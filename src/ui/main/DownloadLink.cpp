@@ -27,6 +27,7 @@ public:
     explicit KmifDownloadLink(uclKmif &link) : m_link(link) {}
 
     bool Connected() const override { return m_link.Connected(); }
+    bool PortOpen() const override { return m_link.PortOpen(); }
     int Status() const override { return m_link.Status(); }
     bool Cancel() const override { return m_link.Cancel(); }
     bool BinaryRetry() const override { return m_link.BinaryRetry(); }

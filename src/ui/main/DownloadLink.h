@@ -19,6 +19,8 @@ public:
     virtual ~DownloadLink() = default;
 
     virtual bool Connected() const = 0;
+    // True while the serial port is open (it closes when the converter goes).
+    virtual bool PortOpen() const = 0;
     // The link's request state (0 before any connection).
     virtual int Status() const = 0;
     virtual bool Cancel() const = 0;

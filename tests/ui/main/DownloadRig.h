@@ -88,6 +88,8 @@ public:
     QStringList serialLog;
 
     bool Connected() const override { return connected; }
+    bool PortOpen() const override { return portOpen; }
+    bool portOpen = true;
     int Status() const override { return status; }
     bool Cancel() const override { return cancel; }
     bool BinaryRetry() const override { return binaryRetry; }
