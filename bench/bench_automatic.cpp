@@ -27,6 +27,7 @@
 #include <QTextEdit>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -202,6 +203,11 @@ int main(int argc, char **argv)
         std::printf("\n");
     }
     std::printf("  %-40s %8.3f s\n", "import (parse and store)", importSeconds);
+    // The whole run in one process, the emulator's side included (its image
+    // is half a megabyte); the limit is 64 MB.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("  %-40s %8.1f MB\n", "peak memory (resident)", double(usage.ru_maxrss) / 1024.0);
     // Whatever went wrong in the run, as the download log box shows it.
     for (const DownloadLog::Line &l : DownloadLog::Lines(w.controlAs<QTextEdit>(QStringLiteral("rtbLog"))))
         if (l.colour == DownloadLog::Failed && !l.text.isEmpty())

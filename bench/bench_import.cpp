@@ -1,78 +1,124 @@
-// Import (parse and store) of a memory image whose trend regions are full of
-// logs: once into an empty database, then again into the database that
-// already holds them (every log a duplicate). Prints times and rows per second.
+// Import of a whole memory image with every region full (the program's own
+// image import: seven log kinds, one import batch), first into an empty
+// database and then into the 100,000-log one of the shared fixture; each time
+// a first import and a re-import in which every log is a duplicate.
+#include "BenchFixture.h"
+#include "DetectorImages.h"
+#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
-#include "logs/trend/clsAlarms.h"
-#include "logs/trend/clsIntervals.h"
 #include "support/FullImage.h"
 #include "support/PreparedDatabase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
-
-using namespace imagebuild;
+#include <functional>
+#include <vector>
 
 namespace {
 
-struct Figures {
-    qint64 ms = 0;
-    qint64 walkMs = 0;
-    qint64 logs = 0;
+// A detector the fixture does not hold.
+constexpr int kDetector = 9999;
+constexpr int kRounds = 3;
+
+struct Run {
+    double seconds = 0;
+    double walkSeconds = 0;
+    bool clean = false;
 };
 
-Figures Import(const QString &image)
+Run Import(const QString &image)
 {
     QElapsedTimer t;
     t.start();
-    Figures f;
-    clsIntervals intervals;
-    clsAlarms alarms;
-    intervals.ReadBinaryLog(image);
-    alarms.ReadBinaryLog(image);
-    f.walkMs = t.elapsed();
-    for (int i = 1; i <= intervals.Count(); ++i)
-        intervals.Item(i)->Update();
-    for (int i = 1; i <= alarms.Count(); ++i)
-        alarms.Item(i)->Update();
-    f.ms = t.elapsed();
-    f.logs = intervals.Count() + alarms.Count();
-    return f;
+    Run r;
+    r.clean = benchimages::ImportImage(image, kDetector, &r.walkSeconds);
+    r.seconds = double(t.nsecsElapsed()) / 1e9;
+    return r;
 }
 
-qint64 Count(const char *table)
+qint64 Rows()
 {
     DbSession db(modMain::DatabasePath());
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong();
+    qint64 n = 0;
+    for (const char *table : {"Log_head", "Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event", "SnapShot",
+                              "Leak", "cHistory", "Bump"})
+        n += db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong();
+    return n;
+}
+
+struct Figures {
+    std::vector<Run> first, again;
+    qint64 added = 0, addedAgain = 0;
+};
+
+// One round in a prepared database: a first import, then re-imports.
+void Round(const QString &image, Figures &f)
+{
+    const qint64 before = Rows();
+    f.first.push_back(Import(image));
+    const qint64 after = Rows();
+    f.added = after - before;
+    for (int k = 0; k < 3; ++k)
+        f.again.push_back(Import(image));
+    f.addedAgain = Rows() - after;
+}
+
+double Median(std::vector<Run> runs, double Run::*field)
+{
+    std::sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return a.*field < b.*field; });
+    return runs.empty() ? 0 : runs[runs.size() / 2].*field * 1000.0;
+}
+
+void Print(const char *name, const Figures &f)
+{
+    const bool clean = std::all_of(f.first.begin(), f.first.end(), [](const Run &r) { return r.clean; }) &&
+                       std::all_of(f.again.begin(), f.again.end(), [](const Run &r) { return r.clean; });
+    std::printf("%s\n", name);
+    std::printf("  first import:             %7.1f ms (walks %5.1f ms), %lld rows added\n", Median(f.first, &Run::seconds),
+                Median(f.first, &Run::walkSeconds), static_cast<long long>(f.added));
+    std::printf("  re-import, all duplicate: %7.1f ms (walks %5.1f ms), %lld rows added%s\n",
+                Median(f.again, &Run::seconds), Median(f.again, &Run::walkSeconds),
+                static_cast<long long>(f.addedAgain), clean ? "" : "  (AN IMPORT WAS NOT CLEAN)");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    PreparedDatabase db;
-    if (!db.isReady()) {
-        std::printf("database could not be prepared\n");
-        return 1;
-    }
-    ImageBuilder b;
-    FillIntervalRing(b);
-    FillAlarmRing(b);
-    b.save(db.imagePath());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const imagebuild::ImageBuilder image = imagebuild::FullImage();
 
-    const Figures first = Import(db.imagePath());
-    const qint64 heads = Count("Log_head"), events = Count("Interval_Event");
-    const Figures second = Import(db.imagePath());
-    const qint64 rows = heads + events;
-    std::printf("trend logs in the image: %lld (Log_head rows %lld, Interval_Event rows %lld)\n",
-                static_cast<long long>(first.logs), static_cast<long long>(heads), static_cast<long long>(events));
-    std::printf("first import (empty database):  %lld ms (walks %lld ms), %.0f rows/s\n",
-                static_cast<long long>(first.ms), static_cast<long long>(first.walkMs),
-                first.ms > 0 ? rows * 1000.0 / double(first.ms) : 0.0);
-    std::printf("second import (all duplicates): %lld ms (walks %lld ms), rows added %lld\n",
-                static_cast<long long>(second.ms), static_cast<long long>(second.walkMs),
-                static_cast<long long>(Count("Log_head") + Count("Interval_Event") - rows));
+    Figures empty;
+    for (int r = 0; r < kRounds; ++r) {
+        PreparedDatabase db;
+        if (!db.isReady() || !image.save(db.imagePath()))
+            return 1;
+        Round(db.imagePath(), empty);
+    }
+    // "--empty" skips the large database (and the making of the fixture).
+    const bool emptyOnly = argc > 1 && qstrcmp(argv[1], "--empty") == 0;
+    Figures large;
+    for (int r = 0; r < kRounds && !emptyOnly; ++r) {
+        benchfixture::WorkingCopy copy;
+        const QString path = copy.path() + QStringLiteral("/KM7160.DAT");
+        if (!copy.isReady() || !image.save(path))
+            return 1;
+        Round(path, large);
+    }
+    std::printf("full image, every region full; medians of %d rounds, %d threads available\n", kRounds,
+                QThread::idealThreadCount());
+    Print("into an empty database", empty);
+    if (emptyOnly)
+        return 0;
+    Print("into the 100,000-log database", large);
+    std::printf("100,000-log / empty: first %.2f, re-import %.2f\n",
+                Median(large.first, &Run::seconds) / Median(empty.first, &Run::seconds),
+                Median(large.again, &Run::seconds) / Median(empty.again, &Run::seconds));
     return 0;
 }

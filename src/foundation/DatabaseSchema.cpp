@@ -287,6 +287,17 @@ const QList<Index> &indexes()
         for (const char *c : {"SerialNo", "StationID", "UserID", "Dates"})
             l.append({QStringLiteral("Log_head"), {QString::fromLatin1(c)}});
         l.append({QStringLiteral("Log_head"), {QStringLiteral("Model"), QStringLiteral("Types")}});
+        // A detector's logs of one kind: the duplicate test of every import
+        // (with the start date) and the look-up of a kind's one head (in key
+        // order), each narrowed to the detector, so an import costs the
+        // same however many logs other detectors have stored.
+        const QStringList detectorKind{QStringLiteral("SerialNo"), QStringLiteral("StationID"),
+                                       QStringLiteral("UserID"), QStringLiteral("Model"), QStringLiteral("Types")};
+        l.append({QStringLiteral("Log_head"), detectorKind});
+        l.append({QStringLiteral("Log_head"), detectorKind + QStringList{QStringLiteral("Dates")}});
+        // The trend file names taken in a month's folder, read at every store
+        // of a trend log.
+        l.append({QStringLiteral("Log_head"), {QStringLiteral("FolderID"), QStringLiteral("Types"), QStringLiteral("Names")}});
         for (const char *t : {"Interval_Data", "Interval_Event", "Alarm_Data"})
             l.append({QString::fromLatin1(t), {relNo, QStringLiteral("Datetimes")}});
         for (const char *t : {"SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event", "Trouble_Event", "Power_Event",

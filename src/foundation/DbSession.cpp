@@ -16,11 +16,25 @@ Q_LOGGING_CATEGORY(lcDb, "km.db")
 namespace {
 QAtomicInteger<quint64> g_counter;
 
+// An open batch: its connection and the statements prepared for reuse.
+struct OpenBatch {
+    QString connection;
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+    QSet<QString> prepared; // every statement text, for a look at their query plans
+};
+
 // Open batches by canonical database path (the program works on one thread).
-QHash<QString, QString> &batches()
+QHash<QString, OpenBatch> &batches()
 {
-    static QHash<QString, QString> b;
+    static QHash<QString, OpenBatch> b;
     return b;
+}
+
+// The paths sessions gave for an open batch's file, with the batch's key.
+QHash<QString, QString> &batchAliases()
+{
+    static QHash<QString, QString> a;
+    return a;
 }
 
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
@@ -97,17 +111,22 @@ QString batchKey(const QString &path)
 DbSession::DbSession(const QString &path, Mode mode)
     : m_name(QStringLiteral("km-db-%1").arg(g_counter.fetchAndAddRelaxed(1)))
 {
+    // A path already seen in an open batch needs no look at the disk: an
+    // import opens a session per log.
+    const auto alias = batchAliases().constFind(path);
+    if (alias != batchAliases().constEnd() && joinBatch(*alias))
+        return;
     if (mode == Mode::Existing && !QFileInfo(path).isFile()) {
         m_error = QStringLiteral("The database file %1 does not exist.").arg(path);
         qCWarning(lcDb) << m_error;
         return;
     }
-    const auto batch = batches().constFind(batchKey(path));
-    if (batch != batches().constEnd()) {
-        m_db = QSqlDatabase::database(batch.value(), false);
-        m_shared = true;
-        m_open = m_db.isOpen();
-        return;
+    if (!batches().isEmpty()) {
+        const QString key = batchKey(path);
+        if (joinBatch(key)) {
+            batchAliases().insert(path, key);
+            return;
+        }
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
@@ -121,8 +140,26 @@ DbSession::DbSession(const QString &path, Mode mode)
     m_open = true;
 }
 
+bool DbSession::joinBatch(const QString &key)
+{
+    const auto batch = batches().constFind(key);
+    if (batch == batches().constEnd())
+        return false;
+    m_db = QSqlDatabase::database(batch->connection, false);
+    m_shared = true;
+    m_batchKey = key;
+    m_open = m_db.isOpen();
+    return true;
+}
+
 DbSession::~DbSession()
 {
+    // A statement left unreset keeps a read open, which would hold back the
+    // write-ahead log's checkpoints for the rest of the batch.
+    for (const auto &q : std::as_const(m_reused))
+        q->finish();
+    m_reused.clear();
+    m_statements.clear();
     if (m_inTransaction)
         rollback();
     if (m_shared)
@@ -145,6 +182,11 @@ QSqlQuery DbSession::prepare(const QString &sql, const QVariantList &values)
         qCWarning(lcDb) << "prepare failed" << sql << m_error;
         return q;
     }
+    if (m_shared) {
+        const auto batch = batches().find(m_batchKey);
+        if (batch != batches().end())
+            batch->prepared.insert(sql);
+    }
     BindValues(q, sql, values);
     return q;
 }
@@ -154,6 +196,19 @@ bool DbSession::exec(const QString &sql, const QVariantList &values)
     if (!m_open)
         return false;
     QSqlQuery q = prepare(sql, values);
+    return run(q, sql);
+}
+
+QSqlQuery DbSession::select(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepare(sql, values);
+    if (m_open)
+        runSelect(q, sql);
+    return q;
+}
+
+bool DbSession::run(QSqlQuery &q, const QString &sql)
+{
     if (!q.exec()) {
         m_error = q.lastError().text();
         qCWarning(lcDb) << "exec failed" << sql << m_error;
@@ -163,17 +218,13 @@ bool DbSession::exec(const QString &sql, const QVariantList &values)
     return true;
 }
 
-QSqlQuery DbSession::select(const QString &sql, const QVariantList &values)
+void DbSession::runSelect(QSqlQuery &q, const QString &sql)
 {
-    QSqlQuery q = prepare(sql, values);
-    if (!m_open)
-        return q;
     q.setForwardOnly(true);
     if (!q.exec()) {
         m_error = q.lastError().text();
         qCWarning(lcDb) << "select failed" << sql << m_error;
     }
-    return q;
 }
 
 QVariant DbSession::scalar(const QString &sql, const QVariantList &values)
@@ -182,6 +233,46 @@ QVariant DbSession::scalar(const QString &sql, const QVariantList &values)
     if (q.isActive() && q.next())
         return q.value(0);
     return {};
+}
+
+QSqlQuery &DbSession::prepareReused(const QString &sql, const QVariantList &values)
+{
+    const auto batch = m_shared ? batches().find(m_batchKey) : batches().end();
+    QHash<QString, std::shared_ptr<QSqlQuery>> &statements =
+        batch == batches().end() ? m_statements : batch->statements;
+    std::shared_ptr<QSqlQuery> &q = statements[sql];
+    if (!q) {
+        if (batch != batches().end())
+            batch->prepared.insert(sql);
+        q = std::make_shared<QSqlQuery>(m_db);
+        if (m_open && !q->prepare(sql)) {
+            m_error = q->lastError().text();
+            qCWarning(lcDb) << "prepare failed" << sql << m_error;
+            // Prepared afresh next time; this one fails at its exec.
+            auto failed = q;
+            statements.remove(sql);
+            m_reused.append(failed);
+            return *failed;
+        }
+    } else {
+        q->finish();
+    }
+    BindValues(*q, sql, values);
+    m_reused.append(q);
+    return *q;
+}
+
+bool DbSession::execReused(const QString &sql, const QVariantList &values)
+{
+    return m_open && run(prepareReused(sql, values), sql);
+}
+
+QSqlQuery &DbSession::selectReused(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &q = prepareReused(sql, values);
+    if (m_open)
+        runSelect(q, sql);
+    return q;
 }
 
 bool DbSession::begin()
@@ -261,8 +352,14 @@ DbBatch::DbBatch(const QString &path)
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     q.finish();
-    batches().insert(m_path, m_name);
+    batches().insert(m_path, OpenBatch{m_name, {}, {}});
     m_open = true;
+}
+
+QStringList DbBatch::statements() const
+{
+    const auto batch = batches().constFind(m_path);
+    return m_open && batch != batches().constEnd() ? batch->prepared.values() : QStringList();
 }
 
 DbBatch::~DbBatch()
@@ -275,7 +372,9 @@ bool DbBatch::close()
     if (!m_open)
         return true;
     m_open = false;
+    // The reused statements end with the batch, before its connection closes.
     batches().remove(m_path);
+    batchAliases().removeIf([this](const auto &alias) { return alias.value() == m_path; });
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -1,9 +1,14 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <memory>
 
 // One use of the database: opens the file by its path, works, and closes it
 // when it goes out of scope. Queries made from a session must be destroyed
@@ -44,6 +49,16 @@ public:
     QSqlQuery select(const QString &sql, const QVariantList &values = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    // The same three for a statement that an import runs for every log:
+    // inside an import batch each statement text is prepared once for the
+    // whole batch (else once for the session) and reused. The caller has
+    // read what it needs from the query before it asks for the same
+    // statement again, and before the session ends (then the statement is
+    // reset). The query belongs to the batch or session: take it by reference.
+    QSqlQuery &prepareReused(const QString &sql, const QVariantList &values = {});
+    [[nodiscard]] bool execReused(const QString &sql, const QVariantList &values = {});
+    QSqlQuery &selectReused(const QString &sql, const QVariantList &values = {});
     // The id SQLite gave the last inserted row.
     qint64 lastInsertId() const { return m_lastInsertId; }
 
@@ -56,12 +71,23 @@ public:
     [[nodiscard]] bool columnExists(const QString &table, const QString &column);
 
 private:
+    // Shares the connection of the open batch with this key; false when none.
+    bool joinBatch(const QString &key);
+    // Runs a prepared statement (errorText on failure), or a query for reading.
+    bool run(QSqlQuery &q, const QString &sql);
+    void runSelect(QSqlQuery &q, const QString &sql);
+
     QString m_name;
     QSqlDatabase m_db;
     QString m_error;
     bool m_open = false;
     bool m_inTransaction = false;
     bool m_shared = false; // borrowed from a DbBatch: not closed here
+    QString m_batchKey;
+    // Statements prepared for reuse by this session outside a batch, and
+    // every reused statement it handed out (reset when it ends).
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QList<std::shared_ptr<QSqlQuery>> m_reused;
     qint64 m_lastInsertId = -1;
 };
 
@@ -81,6 +107,8 @@ public:
     [[nodiscard]] bool isOpen() const { return m_open; }
     // Flushes and closes now; false when the flush failed.
     bool close();
+    // Every statement text prepared so far in this batch.
+    QStringList statements() const;
 
 private:
     QString m_path;

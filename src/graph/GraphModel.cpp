@@ -30,17 +30,6 @@ GraphModel::GraphModel()
     resetSlots();
 }
 
-bool GraphModel::IsNoData(float v)
-{
-    // Exactly the single-precision bit pattern of -0.01, no tolerance.
-    quint32 a = 0;
-    quint32 b = 0;
-    const float nd = kNoData;
-    std::memcpy(&a, &v, sizeof a);
-    std::memcpy(&b, &nd, sizeof b);
-    return a == b;
-}
-
 void GraphModel::resetSlots()
 {
     m_series.assign(2, Series());

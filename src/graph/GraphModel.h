@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <bit>
 #include <functional>
 #include <vector>
 
@@ -92,7 +93,9 @@ public:
     GraphModel();
     virtual ~GraphModel() = default;
 
-    static bool IsNoData(float v);
+    // Exactly the single-precision bit pattern of -0.01, no tolerance.
+    // Inline: the series loop asks it once per sample.
+    static bool IsNoData(float v) { return std::bit_cast<quint32>(v) == std::bit_cast<quint32>(kNoData); }
 
     // ---- series, X points and events
     int AddSample(const QString &names, quint32 Colors = 0, const QString &Formats = QString(), float FullScale = 10);

@@ -63,9 +63,11 @@ void DrawSeries(const GraphModel &model, GraphSurface &surface)
     QPainter &p = surface.painter();
     surface.DrawWidth(model.DrawLineWidth());
     surface.DrawStyle(0);
-    std::vector<GraphSegment> segments;
-    QList<QPointF> run;
-    QList<QPointF> dots;
+    // Kept between repaints: a long log's buffers are large, and fresh ones
+    // cost a page fault per few kilobytes each time.
+    thread_local std::vector<GraphSegment> segments;
+    thread_local QList<QPointF> run;
+    thread_local QList<QPointF> dots;
     for (int s = 0; s < model.SampleDataCount(); ++s) {
         if (!model.SampleVisible(s))
             continue;

@@ -5,13 +5,51 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QStaticText>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// What repaints of an unchanged picture draw again and again, kept between
+// surfaces: laid-out texts of one font on one resolution, and the event
+// mark triangles as pictures by shape, colour and pen width (the marks of a
+// row come in a few shapes). The program paints on one thread.
+struct TriangleKey {
+    QPoint corner1, corner2; // base corners from the tip
+    quint32 color;
+    float penWidth;
+    bool operator==(const TriangleKey &) const = default;
+    friend size_t qHash(const TriangleKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.corner1.x(), k.corner1.y(), k.corner2.x(), k.corner2.y(), k.color, k.penWidth);
+    }
+};
+struct TrianglePicture {
+    QImage image;
+    QPoint offset; // of the picture's top left corner from the tip
+};
+struct DrawnCache {
+    QFont textsFont;
+    int dpiX = 0, dpiY = 0;
+    QHash<QString, QStaticText> texts;
+    QHash<TriangleKey, TrianglePicture> triangles;
+};
+DrawnCache &drawn()
+{
+    static DrawnCache cache;
+    return cache;
+}
+// A bound, so texts that keep changing (time labels) cannot fill memory.
+constexpr qsizetype kMaxCached = 512;
+
 float screenTpp(bool x)
 {
     double dpi = 96;
@@ -74,6 +112,7 @@ const QFontMetricsF &GraphSurface::fontMetrics() const
     if (!m_metrics || !(m_cachedFont == m_painter.font())) {
         m_cachedFont = m_painter.font();
         m_metrics.emplace(m_cachedFont, m_painter.device());
+        m_widths.clear();
     }
     return *m_metrics;
 }
@@ -81,10 +120,14 @@ const QFontMetricsF &GraphSurface::fontMetrics() const
 float GraphSurface::TextWidth(const QString &s) const
 {
     const QFontMetricsF &fm = fontMetrics();
+    // Measuring lays the text out; the marks repeat a few texts many times.
+    const auto known = m_widths.constFind(s);
+    if (known != m_widths.cend())
+        return *known;
     qreal w = 0;
     for (const QString &line : s.split(QLatin1Char('\n')))
         w = std::max(w, fm.horizontalAdvance(line));
-    return float(w * m_tppX);
+    return *m_widths.insert(s, float(w * m_tppX));
 }
 
 float GraphSurface::TextHeight(const QString &s) const
@@ -142,16 +185,22 @@ void GraphSurface::Print(double x, double y, const QString &text, quint32 color)
         // Laid out afresh on the printer's own resolution.
         m_painter.drawText(QPointF(at.x(), at.y() + fontMetrics().ascent()), text);
     } else {
-        if (!(m_textsFont == m_painter.font())) {
-            m_texts.clear();
-            m_textsFont = m_painter.font();
+        DrawnCache &cache = drawn();
+        const QPaintDevice *d = m_painter.device();
+        const int dpiX = d ? d->logicalDpiX() : 0, dpiY = d ? d->logicalDpiY() : 0;
+        if (!(cache.textsFont == m_painter.font()) || cache.dpiX != dpiX || cache.dpiY != dpiY ||
+            cache.texts.size() > kMaxCached) {
+            cache.texts.clear();
+            cache.textsFont = m_painter.font();
+            cache.dpiX = dpiX;
+            cache.dpiY = dpiY;
         }
-        auto it = m_texts.find(text);
-        if (it == m_texts.end()) {
+        auto it = cache.texts.find(text);
+        if (it == cache.texts.end()) {
             QStaticText laid(text);
             laid.setTextFormat(Qt::PlainText);
             laid.prepare(m_painter.transform(), m_painter.font());
-            it = m_texts.insert(text, laid);
+            it = cache.texts.insert(text, laid);
         }
         m_painter.drawStaticText(at, *it);
     }
@@ -180,22 +229,56 @@ float GraphSurface::Height() const
     return float(m_pageSize ? m_pageSize->height() : ScaleSize().height());
 }
 
+bool GraphSurface::rasterTarget() const
+{
+    // Aliased and untransformed on a pixel device: a shape drawn once and
+    // copied to whole-pixel offsets gives the very pixels of drawing it there.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    return m_kind != Kind::Printer && engine && engine->type() == QPaintEngine::Raster &&
+           m_painter.worldTransform().isIdentity() && !m_painter.testRenderHint(QPainter::Antialiasing) &&
+           m_painter.compositionMode() == QPainter::CompositionMode_SourceOver && m_painter.opacity() == 1.0;
+}
+
 void GraphSurface::Triangle(float x, float y, bool pointsUp, float s, quint32 color)
 {
     auto r = [](double v) { return int(modNumber::RoundHalfEven(v)); };
     const double fx = m_tppX;
     const double fy = m_tppY;
     const double dir = pointsUp ? 1.0 : -1.0;
-    QPolygon corners;
-    corners << QPoint(r(x / fx), r(y / fy + dir))
-            << QPoint(r((x - 0.83 * s) / fx), r((y + dir * 2.2 * s) / fy))
-            << QPoint(r((x + 0.83 * s) / fx), r((y + dir * 2.2 * s) / fy));
+    const QPoint tip(r(x / fx), r(y / fy + dir));
+    const QPoint left(r((x - 0.83 * s) / fx), r((y + dir * 2.2 * s) / fy));
+    const QPoint right(r((x + 0.83 * s) / fx), r((y + dir * 2.2 * s) / fy));
     const int oldStyle = m_style;
     m_style = 0;
-    m_painter.setPen(Pen(color));
-    m_painter.setBrush(GraphFormat::ToQColor(color));
-    m_painter.drawPolygon(corners);
-    m_painter.setBrush(Qt::NoBrush);
+    const QColor fill = GraphFormat::ToQColor(color);
+    if (rasterTarget() && fill.alpha() == 255) {
+        // Every mark of a row has one of a few shapes: each is drawn once.
+        QHash<TriangleKey, TrianglePicture> &triangles = drawn().triangles;
+        const TriangleKey key{left - tip, right - tip, color, m_penWidth};
+        auto it = triangles.find(key);
+        if (it == triangles.end()) {
+            if (triangles.size() > kMaxCached)
+                triangles.clear();
+            const QPolygon corners{QList<QPoint>{QPoint(0, 0), key.corner1, key.corner2}};
+            const int margin = int(std::ceil(std::max(1.0f, m_penWidth))) + 1;
+            const QRect box = corners.boundingRect().adjusted(-margin, -margin, margin, margin);
+            TrianglePicture pic{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+            pic.image.fill(Qt::transparent);
+            QPainter p(&pic.image);
+            p.translate(-box.topLeft());
+            p.setPen(Pen(color));
+            p.setBrush(fill);
+            p.drawPolygon(corners);
+            p.end();
+            it = triangles.insert(key, pic);
+        }
+        m_painter.drawImage(tip + it->offset, it->image);
+    } else {
+        m_painter.setPen(Pen(color));
+        m_painter.setBrush(fill);
+        m_painter.drawPolygon(QPolygon{QList<QPoint>{tip, left, right}});
+        m_painter.setBrush(Qt::NoBrush);
+    }
     m_style = oldStyle;
 }
 

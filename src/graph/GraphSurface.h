@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QStaticText>
 #include <QSizeF>
 
 #include <optional>
@@ -88,9 +87,10 @@ private:
     float m_currentX = 0;
     float m_currentY = 0;
     std::optional<QSizeF> m_pageSize;
-    // Metrics and laid-out texts of the current font: marks repeat a few texts many times.
+    // Metrics and text widths of the current font: marks repeat a few texts
+    // many times.
     mutable QFont m_cachedFont;
     mutable std::optional<QFontMetricsF> m_metrics;
-    QFont m_textsFont;
-    QHash<QString, QStaticText> m_texts;
+    mutable QHash<QString, float> m_widths;
+    bool rasterTarget() const;
 };

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 // Writing the changed settings. The whole write is planned before the first
 // frame: every text and number that goes into a frame is checked first, so a
 // value that would break the frame's fields refuses the write and nothing is
@@ -48,6 +50,10 @@ public:
     // A value in its five-character field ("*****" for a negative one).
     QByteArray level(float value, qint16 point, const QString &what)
     {
+        if (!std::isfinite(value)) {
+            refuse(what, QString::number(double(value)));
+            return "*****";
+        }
         if (value < 0)
             return "*****";
         const int decimals = (point >= 1 && point <= 3) ? point : 0;
@@ -69,25 +75,10 @@ using KmifFrame::Hex4;
 // The same hexadecimal digits the detector's reply of this setting carries.
 QByteArray HexDigits(qint16 v) { return QByteArray::number(quint16(v), 16).toUpper(); }
 
-} // namespace
-
-bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
+// Every write the flagged settings call for, in the detector's order.
+void PlanSettings(WritePlan &plan)
 {
-    m_refusal.clear();
-    if (!iObj) {
-        SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));
-        return false;
-    }
-    Operation op(*this);
-    if (!op.ok())
-        return false;
-    m_cancel = false;
-    m_instrument = iObj;
-    const qint64 startMs = km::Clock::instance().monotonicMs();
-    SerialLog::Write(LinkTexts::Text(5536, "---Instrument Upload Started---. Date = ~1", NowText()));
-
-    clsInstrument &i = *iObj;
-    WritePlan plan(i);
+    clsInstrument &i = plan.i;
     // 1-3: identity.
     if (i.Change_UserID())
         plan.add("XZ,W,****," + plan.text(i.UserID(), 16, QStringLiteral("User ID")), [&i] { i.setChange_UserID(false); });
@@ -212,6 +203,36 @@ bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
             plan.add("XZ,W," + Hex4(qint16(n)) + ',' + plan.text(i.UserList(n), 16, QStringLiteral("User list")),
                      [&i, n] { i.setChange_UserList(n, false); });
     }
+
+}
+
+} // namespace
+
+bool uclKmif::HasSettingsToWrite(clsInstrument &instrument)
+{
+    WritePlan plan(instrument);
+    PlanSettings(plan);
+    return !plan.writes.isEmpty();
+}
+
+bool uclKmif::SetInstrument(const std::shared_ptr<clsInstrument> &iObj)
+{
+    m_refusal.clear();
+    if (!iObj) {
+        SerialLog::Write(LinkTexts::Text(5538, "---Instrument Upload Failed---. Date = ~1~c", NowText()));
+        return false;
+    }
+    Operation op(*this);
+    if (!op.ok())
+        return false;
+    m_cancel = false;
+    m_instrument = iObj;
+    const qint64 startMs = km::Clock::instance().monotonicMs();
+    SerialLog::Write(LinkTexts::Text(5536, "---Instrument Upload Started---. Date = ~1", NowText()));
+
+    clsInstrument &i = *iObj;
+    WritePlan plan(i);
+    PlanSettings(plan);
 
     if (!plan.refused.isEmpty()) {
         const QString msg = QStringLiteral("The settings were not written: %1 cannot be sent to the detector "

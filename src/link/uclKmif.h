@@ -141,6 +141,9 @@ public:
     // Writes the flagged settings in the detector's order and commits them.
     // Flags are cleared only once the commit succeeded.
     bool SetInstrument(const std::shared_ptr<clsInstrument> &iObj);
+    // True when SetInstrument would send at least one write for the
+    // instrument's flagged settings (the same plan, nothing sent).
+    static bool HasSettingsToWrite(clsInstrument &instrument);
     // Why the last SetInstrument sent nothing (a value the detector cannot
     // take); empty when it was not refused. The caller shows it.
     QString Refusal() const { return m_refusal; }

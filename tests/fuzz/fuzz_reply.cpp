@@ -24,9 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace KmifFrame;
     if (size < 1)
         return 0;
+    // One link and one instrument for the whole run: made afresh, the
+    // instrument costs more than the parse.
     static uclKmif *link = [] {
         auto *l = new uclKmif;
         l->setTimerEnabled(false);
+        l->setInstrument(std::make_shared<clsInstrument>());
         return l;
     }();
     const QByteArray text = kmfuzz::Bytes(data + 1, size - 1);
@@ -36,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ChecksumMatches(frame);
     (void)FrameToLogText(MaskSecrets(frame));
 
-    link->setInstrument(std::make_shared<clsInstrument>());
     (void)link->ParseReply(frame);
     return 0;
 }

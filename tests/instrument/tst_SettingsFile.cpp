@@ -304,6 +304,31 @@ private Q_SLOTS:
         QCOMPARE(probe(what), expected);
     }
 
+    // Texts a file gives (a stray quote keeps the tab after it; a quoted ";")
+    // are written so that the next read gives them again.
+    void fileTextsSurviveAWrite_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("stray quote") << QByteArray("COMM Settings\t92160pm'\t20,n,8,1\r\n") << "CommSettings"
+                                     << "\t20,n,8,1";
+        QTest::newRow("quoted semicolon") << QByteArray("DataLocation\t'/a;b'\r\n") << "DataLocation" << "/a;b";
+    }
+    void fileTextsSurviveAWrite()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, what);
+        writeFile(SettingsFilePath(), file);
+        ReadSettingsFile();
+        QTEST(probe(what), "expected");
+        QVERIFY(WriteSettingsFile());
+        Settings() = ProgramSettings{};
+        Settings().StartFolder = m_dir.path();
+        ReadSettingsFile();
+        QTEST(probe(what), "expected");
+    }
+
     // A text the program writes reads back exactly, or the file cannot
     // carry it and it is not written as another value.
     void textsReadBackAsWritten_data()

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using Fault = DetectorEmulator::Fault;
 using namespace KmifFrame;
 
@@ -42,6 +44,7 @@ private Q_SLOTS:
     {
         ReadFixture f;
         QVERIFY(f.ready);
+        QVERIFY(!uclKmif::HasSettingsToWrite(*f.inst));
         QVERIFY(!f.link.SetInstrument(f.inst));
         QVERIFY(f.emu.requests().isEmpty());
         const QStringList log = f.logLines();
@@ -54,6 +57,7 @@ private Q_SLOTS:
         ReadFixture f;
         QVERIFY(f.ready);
         f.inst->setWarning(2, 30);
+        QVERIFY(uclKmif::HasSettingsToWrite(*f.inst));
         QVERIFY(f.link.SetInstrument(f.inst));
         const QByteArray a1("A1,W, 10.0, 19.5,   30,  5.0,*****");
         QCOMPARE(f.emu.requests(), QList<QByteArray>({a1, a1, a1, "DW,W,", "DW,C,"}));
@@ -136,6 +140,8 @@ private Q_SLOTS:
         QTest::newRow("comma in an ID") << QStringLiteral("A,B") << 10.0f;
         QTest::newRow("control character in an ID") << QStringLiteral("A\rB") << 10.0f;
         QTest::newRow("level too long for its field") << QStringLiteral("OK") << 123456.0f;
+        QTest::newRow("infinite level") << QStringLiteral("OK") << std::numeric_limits<float>::infinity();
+        QTest::newRow("level not a number") << QStringLiteral("OK") << std::numeric_limits<float>::quiet_NaN();
     }
     void unsafeValuesRefused()
     {

@@ -47,7 +47,7 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
         sql += QStringLiteral(" AND Model = ?");
         values << modelName;
     }
-    QSqlQuery q = db.select(sql, values);
+    QSqlQuery &q = db.selectReused(sql, values);
     if (!q.isActive() || !q.next()) {
         SetError(error, db.errorText());
         return false;
@@ -66,7 +66,7 @@ bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const 
 qint64 NextKey(DbSession &db, const QString &table)
 {
     // The table name is one of the fixed names of the schema, never a value.
-    QSqlQuery q = db.select(QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table));
+    QSqlQuery &q = db.selectReused(QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table));
     if (!q.isActive() || !q.next())
         return -1;
     return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
@@ -110,8 +110,9 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
     QStringList marks;
     for (qsizetype k = 0; k < columns.size(); ++k)
         marks << QStringLiteral("?");
-    if (!db.exec(QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')),
-                 values)) {
+    if (!db.execReused(
+            QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')),
+            values)) {
         SetError(error, db.errorText());
         return false;
     }
@@ -201,7 +202,7 @@ bool InsertChildRows(DbSession &db, const QString &table, const QStringList &col
         marks << QStringLiteral("?");
     const QString sql = QStringLiteral("INSERT INTO %1 (SeqNo,RelNo,%2) VALUES (%3)")
                             .arg(table, columns.join(u','), marks.join(u','));
-    QSqlQuery q = db.prepare(sql);
+    QSqlQuery &q = db.prepareReused(sql);
     for (qint32 i = 0; i < rows; ++i) {
         DbSession::BindValues(q, sql, QVariantList{key++, logKey} + values(i));
         if (!q.exec()) {

@@ -42,10 +42,11 @@ bool CountStored(DbSession &db, const EventTable &t, qint64 relNo, double dates,
 {
     // Table and column names are fixed names of the schema, never values.
     const QString keys = t.KeyColumns.join(u',');
-    QSqlQuery q = db.select(QStringLiteral("SELECT Dates, %1, COUNT(*) FROM %2 WHERE RelNo = ? AND Dates >= ? AND "
-                                           "Dates < ? GROUP BY Dates, %1")
-                                .arg(keys, t.Table),
-                            {relNo, dates - kHalfSecond, dates + kHalfSecond});
+    QSqlQuery &q =
+        db.selectReused(QStringLiteral("SELECT Dates, %1, COUNT(*) FROM %2 WHERE RelNo = ? AND Dates >= ? AND "
+                                       "Dates < ? GROUP BY Dates, %1")
+                            .arg(keys, t.Table),
+                        {relNo, dates - kHalfSecond, dates + kHalfSecond});
     if (!q.isActive())
         return false;
     const int n = int(t.KeyColumns.size());
@@ -70,7 +71,8 @@ bool FindLogHead(DbSession &db, const Identity &id, qint64 &seqNo, QString *erro
 {
     QVariantList values;
     const QString where = IdentityWhere(id, values);
-    QSqlQuery q = db.select(QStringLiteral("SELECT SeqNo FROM Log_head WHERE %1 ORDER BY SeqNo").arg(where), values);
+    QSqlQuery &q =
+        db.selectReused(QStringLiteral("SELECT SeqNo FROM Log_head WHERE %1 ORDER BY SeqNo").arg(where), values);
     if (!q.isActive()) {
         SetText(error, db.errorText());
         return false;
@@ -99,7 +101,7 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
         // Every head of the detector and kind shows when its events were last stored.
         QVariantList values{now};
         const QString where = IdentityWhere(log.Id, values);
-        if (!db.exec(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE %1").arg(where), values)) {
+        if (!db.execReused(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE %1").arg(where), values)) {
             SetText(error, db.errorText());
             return false;
         }
@@ -131,7 +133,7 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(log.Rows.Table, columns.join(u','),
                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    QSqlQuery insertRow = db.prepare(insert); // a failed prepare fails at the first exec
+    QSqlQuery &insertRow = db.prepareReused(insert); // a failed prepare fails at the first exec
     QHash<QString, qint64> alreadyStored; // per event: stored rows not yet matched by this log
     QSet<qint64> datesCounted;
     QStringList skipped;

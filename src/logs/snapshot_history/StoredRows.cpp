@@ -48,8 +48,9 @@ bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, 
     QStringList marks;
     for (qsizetype k = 0; k < columns.size(); ++k)
         marks << QStringLiteral("?");
-    if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
-                 values)) {
+    if (!db.execReused(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
+            values)) {
         SetError(error, db.errorText());
         return false;
     }
@@ -73,9 +74,9 @@ void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QS
 
 bool DetailRowExists(DbSession &db, const QString &table, qint64 relNo, double date, bool &exists, QString *error)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?")
-                                .arg(table),
-                            {relNo, date - kHalfSecond, date + kHalfSecond});
+    QSqlQuery &q = db.selectReused(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?").arg(table),
+        {relNo, date - kHalfSecond, date + kHalfSecond});
     if (!q.isActive() || !q.next()) {
         SetError(error, db.errorText());
         return false;

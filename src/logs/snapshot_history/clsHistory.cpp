@@ -113,10 +113,11 @@ float clsHistory::Judge(qint16 gas, qint32 row) const { return float(cell(gas, r
 
 qint64 clsHistory::FindLogHead(DbSession &db, qint32 types, QString *error) const
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? "
-                                           "AND SerialNo = ? AND Model = ? AND Types = ? ORDER BY SeqNo"),
-                            {modMain::EmptyAsDashes(m_header.UserID, 0), modMain::EmptyAsDashes(m_header.StationID, 1),
-                             modMain::EmptyAsDashes(m_header.SerialNo, 2), m_modelName, types});
+    QSqlQuery &q =
+        db.selectReused(QStringLiteral("SELECT SeqNo FROM Log_head WHERE UserID = ? AND StationID = ? "
+                                       "AND SerialNo = ? AND Model = ? AND Types = ? ORDER BY SeqNo"),
+                        {modMain::EmptyAsDashes(m_header.UserID, 0), modMain::EmptyAsDashes(m_header.StationID, 1),
+                         modMain::EmptyAsDashes(m_header.SerialNo, 2), m_modelName, types});
     if (!q.isActive()) {
         if (error)
             *error = db.errorText();
@@ -148,7 +149,7 @@ bool clsHistory::HistoryUpdate()
     if (key >= 0) {
         // The head is replaced under its own key, so the rows of earlier
         // downloads stay attached to it.
-        if (!db.exec(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {key, m_modelName}))
+        if (!db.execReused(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {key, m_modelName}))
             return fail(db.errorText());
     } else {
         key = logstore::NextKey(db, QStringLiteral("Log_head"));

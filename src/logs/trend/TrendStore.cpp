@@ -124,8 +124,8 @@ namespace {
 // earlier one's samples.
 bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT Names FROM Log_head WHERE FolderID = ? AND Types IN (1, 2, 9)"),
-                            {h.FolderID});
+    QSqlQuery &q = db.selectReused(
+        QStringLiteral("SELECT Names FROM Log_head WHERE FolderID = ? AND Types IN (1, 2, 9)"), {h.FolderID});
     if (!q.isActive()) {
         SetError(error, db.errorText());
         return false;

@@ -189,8 +189,9 @@ QColor GridControl::CellBackColor(int row, int col) const
 
 void GridControl::setCellBackColor(int row, int col, const QColor &c)
 {
+    // An invalid colour clears the cell's own colour (the grid's background shows).
     if (auto *it = cell(row, col))
-        it->setBackground(c);
+        it->setBackground(c.isValid() ? QBrush(c) : QBrush());
 }
 
 QColor GridControl::CellForeColor(int row, int col) const

@@ -52,6 +52,7 @@ struct MainState {
     bool TreeDirty = true;          // the log tree needs a rebuild
     bool NoBumpHistory = false;
     bool OptionGridBusy = false;    // vfgOption is being filled or an edit decided
+    bool InstrumentReadThisConnection = false; // the detector's data was read since the link connected
     QString LastExportFile;
     qint64 InterTickCount = 0;      // ticks of the 100 ms timer (TimerTicks)
     qint16 CertificateRow = 0;      // vfgBrowse row of the record chosen for a report

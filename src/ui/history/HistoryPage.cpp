@@ -149,8 +149,8 @@ void HistoryPage::fillList(List &list, const QList<latest::Row> &rows, int v)
     const latest::Row &newest = rows.first();
     grid->setRowTexts(0, modMain::ResText(5661, newest.gases[0].name, newest.gases[1].name, newest.gases[2].name,
                                           newest.gases[3].name, newest.gases[4].name));
-    if (v == 1)
-        grid->setRows(int(rows.size()) + 1);
+    // Room for every detector; view 0 keeps only the rows it listed.
+    grid->setRows(int(rows.size()) + 1);
     int next = 1;
     for (int i = 0; i < rows.size(); ++i) {
         const latest::Row &r = rows.at(i);
@@ -163,8 +163,6 @@ void HistoryPage::fillList(List &list, const QList<latest::Row> &rows, int v)
         if (v == 0 && !attention)
             continue;
         const int row = next++;
-        if (grid->Rows() <= row)
-            grid->setRows(row + 1);
         QVariantList cells{i + 1};
         cells << IdCells(r);
         for (const latest::Gas &g : r.gases)
@@ -177,6 +175,7 @@ void HistoryPage::fillList(List &list, const QList<latest::Row> &rows, int v)
         if (modDueDate::GetDueColor(r.writeDates, kDownloadDays, true) != 0)
             grid->setCellBackColor(row, 9, kDownloadWarning);
     }
+    grid->setRows(next);
 }
 
 void HistoryPage::fillRecords(List &list, const QList<latest::Row> &rows)
@@ -187,17 +186,17 @@ void HistoryPage::fillRecords(List &list, const QList<latest::Row> &rows)
         const latest::Row &r = rows.at(k);
         for (int n = 0; n < 5; ++n) {
             const latest::Gas &g = r.gases[size_t(n)];
+            // The detector's number and IDs stand on its first row only; the
+            // cells below them stay empty (the grid was cleared).
             QVariantList cells;
             if (n == 0)
                 cells << (k + 1) << IdCells(r);
-            else
-                cells << QString() << QString() << QString() << QString();
             cells << g.name;
             for (int v = 0; v < list.valueCount; ++v)
                 cells << (g.enabled ? modGasCommon::ValueToText(g.values[size_t(v)], g.point) : kNoValue);
             cells << (g.enabled ? modDueDate::GetDueText(g.date, r.limit) : kNoValue);
             const int row = 5 * k + n + 1;
-            grid->SetGridRowCells(row, 0, false, cells);
+            grid->SetGridRowCells(row, n == 0 ? 0 : 4, false, cells);
             const quint32 colour = modDueDate::GetDueColor(g.date, r.limit, g.enabled);
             if (colour != 0)
                 grid->setCellBackColor(row, list.dueColumn, ToQColor(colour));
@@ -302,7 +301,7 @@ void HistoryPage::btnCertificate_Click(GridControl *vfgBrowse, GridControl *vfgS
         km::Messages().show(modMain::ResText(5384, why), title, km::MsgButtons::Ok, km::MsgIcon::Critical);
     };
     if (guid.isEmpty()) {
-        refuse(modMain::ResText(5392));
+        refuse(modMain::ResText(5388));
         return;
     }
     const certsheet::Sheet sheet = certsheet::FromGrids(

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QValidator>
 
 namespace {
 
@@ -32,26 +33,55 @@ QString ToCrLf(const QString &s)
     return t;
 }
 
+// The text a box held after its last accepted change.
+const char *const kAccepted = "AcceptedText";
+
 // Refuses typing beyond max characters (a line break counts two, as stored);
-// a longer text put in by the program is shown and kept whole.
+// a longer text put in by the program (SetBoxText) is shown and kept whole.
 void LimitTyping(QTextEdit *box, int max)
 {
-    auto previous = std::make_shared<QString>();
-    QObject::connect(box, &QTextEdit::textChanged, box, [box, max, previous] {
+    QObject::connect(box, &QTextEdit::textChanged, box, [box, max] {
+        const QString previous = box->property(kAccepted).toString();
         const QString now = box->toPlainText();
         const qsizetype length = ToCrLf(now).size();
-        if (length > max && length > ToCrLf(*previous).size() && box->hasFocus()) {
+        if (length > max && length > ToCrLf(previous).size()) {
             const QSignalBlocker block(box);
-            const int position = qMax(0, box->textCursor().position() - int(now.size() - previous->size()));
-            box->setPlainText(*previous);
+            const int position = qMax(0, box->textCursor().position() - int(now.size() - previous.size()));
+            box->setPlainText(previous);
             QTextCursor c = box->textCursor();
-            c.setPosition(qMin(position, int(previous->size())));
+            c.setPosition(qMin(position, int(previous.size())));
             box->setTextCursor(c);
             return;
         }
-        *previous = now;
+        box->setProperty(kAccepted, now);
     });
 }
+
+void SetBoxText(QTextEdit *box, const QString &crlfText)
+{
+    const QSignalBlocker block(box);
+    box->setPlainText(QString(crlfText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setProperty(kAccepted, box->toPlainText());
+}
+
+// Refuses typing that would make the line longer than max characters; a
+// longer name put in by the program (Shown) is shown and kept whole.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QObject *parent, int max) : QValidator(parent), m_max(max) {}
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() > m_max && input.size() > m_last)
+            return Invalid;
+        m_last = input.size();
+        return Acceptable;
+    }
+    void Shown(const QString &text) const { m_last = text.size(); }
+
+private:
+    int m_max;
+    mutable qsizetype m_last = 0;
+};
 
 } // namespace
 
@@ -170,13 +200,7 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
     QFont boxFont(kBoxFace);
     boxFont.setPointSizeF(11.25);
     txtEXEC->setFont(boxFont);
-    auto previous = std::make_shared<QString>();
-    connect(txtEXEC, &QLineEdit::textChanged, this, [previous](const QString &t) { *previous = t; });
-    connect(txtEXEC, &QLineEdit::textEdited, this, [this, previous](const QString &t) {
-        // Typing stops at 26 characters; a longer stored name stays whole.
-        if (t.size() > 26 && t.size() > previous->size())
-            txtEXEC->undo();
-    });
+    txtEXEC->setValidator(new TypingLimit(txtEXEC, 26));
 }
 
 QLabel *frmCertificate::cell(const QString &name, double left, double top, double width, double height,
@@ -241,8 +265,9 @@ void frmCertificate::Fill(const certsheet::Sheet &sheet, const certstore::Report
     }
     const std::array<QTextEdit *, 6> b = boxes();
     for (size_t i = 0; i < b.size(); ++i)
-        b[i]->setPlainText(QString(report.texts[i]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        SetBoxText(b[i], report.texts[i]);
     txtEXEC->setText(report.texts[certstore::Executor]);
+    static_cast<const TypingLimit *>(txtEXEC->validator())->Shown(txtEXEC->text());
     SetNumberText(report.NumberText());
 }
 

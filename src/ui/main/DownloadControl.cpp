@@ -345,6 +345,8 @@ bool DownloadControl::DownloadInstrumentInfo()
     const auto inst = instrument();
     if (m_link->GetInstrument(inst)) {
         inst->setCommFlags(true);
+        // Update may send only what was read from the detector now connected.
+        m_w.InstrumentReadThisConnection = true;
         ApplyDownloadedInstrument();
         m_link->GetLatestBumpHistory(inst);
         if (m_link->GetLatestHistory(inst))
@@ -629,13 +631,16 @@ void DownloadControl::OnConnect()
         for (int i : {0, 1, 4})
             m_w.pages().download.cmdDown[i]->setEnabled(true);
     }
-    for (int i = 0; i <= 2; ++i)
+    // Update waits for this connection's read (DownloadInstrumentInfo).
+    m_w.pages().option.cmdOption[0]->setEnabled(m_w.InstrumentReadThisConnection);
+    for (int i = 1; i <= 2; ++i)
         m_w.pages().option.cmdOption[i]->setEnabled(true);
 }
 
 void DownloadControl::OnDisconnect()
 {
     ++m_linkLosses;
+    m_w.InstrumentReadThisConnection = false;
     // The port lamp shows whether the port is still open (an unplugged
     // converter closes it until it comes back).
     setLamp(0, m_link->PortOpen());

@@ -8,7 +8,11 @@
 #include "ui/history/CertificateStore.h"
 #include "ui/history/PrintCertificate.h"
 
+#include "ui/history/frmCertificate.h"
+
+#include <QLineEdit>
 #include <QProcess>
+#include <QTextEdit>
 #include <QTest>
 
 namespace {
@@ -343,6 +347,34 @@ private Q_SLOTS:
     }
 };
 
+class TestCertificateWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typingStopsAtTheLimitButStoredTextsStayWhole()
+    {
+        frmCertificate w;
+        certstore::Report r;
+        r.texts[certstore::Executor] = QString(30, QLatin1Char('e'));
+        r.texts[certstore::LaboName] = QStringLiteral("line 1\r\nline 2");
+        w.Fill(certsheet::Sheet{}, r);
+        w.show();
+        QCOMPARE(w.Texts()[certstore::Executor].size(), 30);
+        QCOMPARE(w.Texts()[certstore::LaboName], QStringLiteral("line 1\r\nline 2"));
+        w.txtEXEC->setFocus();
+        QTest::keyClick(w.txtEXEC, Qt::Key_Backspace);
+        QCOMPARE(w.txtEXEC->text().size(), 29);
+        w.txtEXEC->selectAll();
+        QTest::keyClick(w.txtEXEC, Qt::Key_Delete);
+        QTest::keyClicks(w.txtEXEC, QString(30, QLatin1Char('x')));
+        QCOMPARE(w.txtEXEC->text().size(), 26);
+        w.txtLABO_NAME->setFocus();
+        w.txtLABO_NAME->clear();
+        QTest::keyClicks(w.txtLABO_NAME, QString(120, QLatin1Char('y')));
+        QCOMPARE(w.txtLABO_NAME->toPlainText().size(), 116);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestCertificateWindow)
 KM_TEST_MAIN_CLASS(TestCertificateStore)
 KM_TEST_MAIN_CLASS(TestCertificateSheet)
 KM_TEST_MAIN_CLASS(TestCertificatePrint)

@@ -10,7 +10,9 @@
 #include "ui/common/PageControls.h"
 #include "ui/main/frmMain.h"
 
+#include <QAction>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -258,6 +260,36 @@ private Q_SLOTS:
         QCOMPARE(rig.rowsIn("cLatestHist"), 1);
         QVERIFY(rig.w.NoBumpHistory);
         QVERIFY(rig.c().fraMenu42->isHidden());
+    }
+
+    void menuOnlyInListViewsAndFailedDeleteReported()
+    {
+        Rig rig;
+        QVERIFY(rig.db.isReady());
+        QVERIFY(Insert(QStringLiteral("cLatestHist"), kFleet.first()));
+        rig.w.show();
+        rig.w.cmdInst_Click(3);
+        GridControl *grid = rig.c().vfgHistory;
+        Q_EMIT grid->MouseDown(Qt::RightButton, 1, 1);
+        QVERIFY(rig.c().mnuHistDels->isVisible());
+        rig.c().mnuHistDels->hide();
+        rig.c().optHistory[2]->setChecked(true);
+        Q_EMIT grid->MouseDown(Qt::RightButton, 1, 1);
+        QVERIFY(!rig.c().mnuHistDels->isVisible());
+
+        // A delete the database refuses is reported; the row stays and the list is rebuilt.
+        rig.c().optHistory[1]->setChecked(true);
+        {
+            DbSession db(modMain::DatabasePath());
+            QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON cLatestHist "
+                                           "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        }
+        grid->setRow(1);
+        rig.c().mnuHistDel->trigger();
+        QCOMPARE(rig.rowsIn("cLatestHist"), 1);
+        QVERIFY(rig.messages.shown.last().text.contains(QStringLiteral("kept")));
+        QCOMPARE(rig.messages.shown.last().title, modMain::ResText(5387));
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("OVER"));
     }
 };
 

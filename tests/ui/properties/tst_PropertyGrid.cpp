@@ -284,6 +284,9 @@ private slots:
         QTest::newRow("interval full scale -101")
             << 1 << "G" << "" << "UPDATE Log_head SET Gas2Full = -101, Gas2Warning = 30 WHERE SeqNo = ?" << 9
             << "Avg|15.0 vol%|-----|15.0 vol%|15.0 vol%";
+        QTest::newRow("bump markers keep the unit")
+            << 10 << "b" << "Bump" << "UPDATE Bump SET Gas1Before = -121, Gas1After = -118 WHERE RelNo = ?" << 1
+            << "28 Mar 2024 08:11:00|GAS0(25.0vol%)|***** vol%|----- vol%|PASS";
         QTest::newRow("leak check disabled")
             << 13 << "d" << "Leak" << "UPDATE Log_head SET Gas4Enable = 0 WHERE SeqNo = ?" << 9 << "PEAK|-----";
         QTest::newRow("leak check raw marker")
@@ -303,6 +306,18 @@ private slots:
         rig->Show(Key(seq, qPrintable(code)), Model);
         QCOMPARE(rig->Texts().at(checkRow), checkText);
         QVERIFY(rig->messages.shown.isEmpty());
+    }
+
+    // Without a detail row the property rows do not merge: each value cell
+    // shows its repeated value.
+    void snapshotWithoutDetailRow()
+    {
+        const qint64 seq = PropertyRig::CopyLog(first(11));
+        rig->Show(Key(seq, "c"), Model);
+        const QStringList grid = rig->Dump();
+        QCOMPARE(grid.at(0), QStringLiteral("M ^Property|^Value|^Value|^Value|^Value"));
+        QCOMPARE(grid.at(3), QStringLiteral("- <Serial No.|<SN0001|<SN0001|<SN0001|<SN0001"));
+        QCOMPARE(grid.at(8), QStringLiteral("- <|^#|^#|^#|^#"));
     }
 
     // The model is bound, never pasted: an apostrophe finds its log.

@@ -1,0 +1,38 @@
+#pragma once
+#include "support/ImageBuilder.h"
+
+#include <QString>
+
+class clsInstrument;
+
+// Generated memory images of the detectors of a large site, and their import
+// through the program's own image import, for the benchmarks.
+namespace benchimages {
+
+// Samples per gas of the longest interval trend (the graph's limit).
+inline constexpr int LongTrendSamples = 16361;
+// Samples of every alarm trend.
+inline constexpr int AlarmTrendSamples = 720;
+
+// The identity of detector number n (0 ..): serial "SN0000" ..., one of 40
+// stations and one of 200 users.
+QByteArray SerialOf(int detector);
+QByteArray StationOf(int detector);
+QByteArray UserOf(int detector);
+
+// The image of one detector downloaded once, its logs dated over five years
+// from 2021: 30 interval trends (every tenth a bar-hole trend), 5 alarm
+// trends of 720 samples, 40 snapshots and 20 leak checks, 8 alarm-event,
+// 4 trouble-event and 40 power-event blocks, 3 calibration and 3 bump-test
+// blocks. It stores as 100 logs (the event and history kinds keep one log
+// per detector). withLongTrend: the first interval trend holds 16361
+// samples of five gases instead.
+imagebuild::ImageBuilder DetectorImage(int detector, bool withLongTrend = false);
+
+// Imports the image file as the program does after a download (the seven
+// imports in their order, in one import batch) for the detector's
+// instrument. True when every import was clean. *walkSeconds (when given)
+// receives the time the walks of the image took.
+bool ImportImage(const QString &imagePath, int detector, double *walkSeconds = nullptr);
+
+} // namespace benchimages

@@ -1,0 +1,138 @@
+#include "foundation/DatabasePreparation.h"
+#include "foundation/DbSession.h"
+#include "print/PrinterChoice.h"
+#include "support/PreparedDatabase.h"
+#include "support/TestRegistry.h"
+#include "ui/browse/BrowseDatasType.h"
+#include "ui/common/PageControls.h"
+#include "ui/history/frmCertificate.h"
+#include "ui/main/frmMain.h"
+#include "platform/widgets/GridControl.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// The Log Browse grids while a calibration history with one record is shown.
+void FillBrowse(const BrowsePageControls &b, qint64 recordKey)
+{
+    GridControl *g = b.vfgBrowse;
+    g->setRows(3);
+    g->setCols(9);
+    const QStringList heads{"No", "Date/Time", "", "OXY(25.0vol%)", "H2S(30.0ppm)", "----(---)", "----(---)", "----(---)"};
+    for (int c = 0; c < heads.size(); ++c)
+        g->setTextMatrix(0, c, heads.at(c));
+    g->SetGridRowCells(1, 0, false, {1, "2026/03/01 14:30:05", "Before", "20.1", "0.0", "-----", "-----", "-----",
+                                     recordKey});
+    g->SetGridRowCells(2, 0, false, {"", "", "After", "20.9", "0.0", "-----", "-----", "-----"});
+    GridControl *s = b.vfgSummary;
+    s->setRows(5);
+    s->setCols(2);
+    s->SetGridRowCells(1, 0, false, {"Serial No.", "SN-77"});
+    s->SetGridRowCells(2, 0, false, {"Station ID", "ST-1"});
+    s->SetGridRowCells(3, 0, false, {"User ID", "USER-1"});
+}
+
+// Answers the report window once it is up: types the executor and leaves by
+// the button named.
+void AnswerReport(const QString &button, const QString &executor, QString *numberShown)
+{
+    QTimer::singleShot(0, [=] {
+        auto *w = qobject_cast<frmCertificate *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        *numberShown = w->lblNumber_val->text();
+        w->txtEXEC->setText(executor);
+        w->txtOBSERV->setPlainText(QStringLiteral("first\nsecond"));
+        w->findChild<QPushButton *>(button)->click();
+    });
+}
+
+QString PdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestCertificateCommand : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reportIsNumberedStoredAndPrinted()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        km::ScriptedMessages messages;
+        QTemporaryDir dir;
+        km::PdfPrinterChoice choice(dir.filePath(QStringLiteral("report.pdf")));
+        qint64 relNo = 0, recordKey = 0;
+        {
+            DbSession s(modMain::DatabasePath());
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, SerialNo, Types) VALUES (5, 'SN-77', 3)")));
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates) VALUES (11, 5, 46082.6)")));
+            relNo = 5;
+            recordKey = 11;
+        }
+        frmMain w;
+        w.DatabasePath = modMain::DatabasePath();
+        w.BrowseDatas().SeqNo = qint32(relNo);
+        FillBrowse(w.pages().browse, recordKey);
+        const QString guid = modMain::CertificateGuid();
+
+        // Closed: nothing stored, nothing printed.
+        QString shown;
+        AnswerReport(QStringLiteral("cmdClose"), QStringLiteral("nobody"), &shown);
+        w.services().btnCertificate_Click(1);
+        QCOMPARE(shown, guid + QStringLiteral("-1"));
+        QCOMPARE(choice.asked, 0);
+        DbSession check(modMain::DatabasePath());
+        QCOMPARE(check.scalar(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")).toInt(), 0);
+
+        // Print: stored as number 1 for this detector and calibration, then printed.
+        AnswerReport(QStringLiteral("cmdPrint"), QStringLiteral("O'Neil"), &shown);
+        w.services().btnCertificate_Click(1);
+        QCOMPARE(shown, guid + QStringLiteral("-1"));
+        QCOMPARE(choice.asked, 1);
+        QCOMPARE(check.scalar(QStringLiteral("SELECT EXECUTOR FROM T_CERTIFICATE WHERE C_NUMBER = 1 AND RelNo = 5 "
+                                             "AND SeqNo = 11 AND SerialNo = 'SN-77'"))
+                     .toString(),
+                 QStringLiteral("O'Neil"));
+        QCOMPARE(check.scalar(QStringLiteral("SELECT OBSERVATIONS FROM T_CERTIFICATE")).toString(),
+                 QStringLiteral("first\r\nsecond"));
+        const QString page = PdfText(choice.file);
+        for (const QString &s : {QStringLiteral("CALIBRATION REPORT"), guid + QStringLiteral("-1"),
+                                 QStringLiteral("SN-77"), QStringLiteral("O'Neil"), QStringLiteral("0-25.0vol%"),
+                                 QStringLiteral("2026/03/01"), QStringLiteral("second"), QStringLiteral("1/1")})
+            QVERIFY2(page.contains(s), qPrintable(s));
+        QVERIFY(!page.contains(QStringLiteral("14:30:05")));
+
+        // Opened again: the same number and texts.
+        QString executorShown;
+        QTimer::singleShot(0, [&] {
+            auto *r = qobject_cast<frmCertificate *>(QApplication::activeModalWidget());
+            if (!r)
+                return;
+            shown = r->lblNumber_val->text();
+            executorShown = r->txtEXEC->text();
+            r->cmdClose->click();
+        });
+        w.services().btnCertificate_Click(1);
+        QCOMPARE(shown, guid + QStringLiteral("-1"));
+        QCOMPARE(executorShown, QStringLiteral("O'Neil"));
+        QVERIFY(messages.shown.isEmpty());
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestCertificateCommand)
+#include "tst_CertificateCommand.moc"

@@ -1,0 +1,453 @@
+#include "SettingsRig.h"
+
+#include "foundation/DatabasePreparation.h"
+#include "foundation/modDate.h"
+#include "foundation/modGasCommon.h"
+#include "platform/Clock.h"
+#include "platform/widgets/GridControl.h"
+#include "support/TestRegistry.h"
+#include "ui/common/DownloadLog.h"
+#include "ui/common/WidgetFonts.h"
+#include "ui/settings/DisplaySettings.h"
+
+#include "graph/uclTvqGraph.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using Fault = DetectorEmulator::Fault;
+
+namespace {
+
+QColor LogColour(const frmMain &w, int textId)
+{
+    QColor c;
+    const QString wanted = modMain::ResText(textId).trimmed();
+    for (const DownloadLog::Line &l : DownloadLog::Lines(w.controlAs<QTextEdit>(QStringLiteral("rtbLog"))))
+        if (l.text.trimmed() == wanted)
+            c = l.colour;
+    return c;
+}
+
+bool Shown(const km::ScriptedMessages &m, int textId)
+{
+    for (const auto &s : m.shown)
+        if (s.text == modMain::ResText(textId))
+            return true;
+    return false;
+}
+
+bool AnyWrite(const QList<QByteArray> &requests)
+{
+    for (const QByteArray &r : requests)
+        if (r.mid(2, 3) == ",W,")
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestSettingsPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Not read: defaults and dashes; read: the detector's IDs and values.
+    void instrumentsPageForms()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        const InstrumentsPageControls &c = rig.window->pages().instruments;
+        rig.window->services().ShowInstrument();
+        QCOMPARE(c.fraMenu1->title(), modMain::ResText(5057));
+        QVERIFY(c.lblInst[3]->text().isEmpty());
+        QCOMPARE(c.vfgInst->TextMatrix(2, 2), modGasCommon::AbsentText);
+        QVERIFY(c.vfgInst->TextMatrix(2, 1).isEmpty());
+        QCOMPARE(c.vfgInstSensor->TextMatrix(4, 1), modGasCommon::AbsentText);
+
+        QVERIFY(rig.connectAndRead());
+        QCOMPARE(c.fraMenu1->title(), modMain::ResText(5059));
+        QCOMPARE(c.lblInst[3]->text(), QStringLiteral("SN-0001"));
+        QVERIFY(!c.lblInst[7]->isVisibleTo(c.fraInst));
+        clsInstrument &i = rig.inst();
+        QCOMPARE(c.vfgInstSensor->TextMatrix(4, 3), modGasCommon::ValueToText(i.Stel(2), i.GasPoint(2)));
+
+        // Due cells: 30 days after a 20-day interval; 2 days left of 12; a
+        // disabled channel shows dashes but keeps its set points.
+        km::ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        km::ScopedClock use(&clock);
+        Settings().LimitDays = 7;
+        const double now = modDate::Now();
+        i.setGasEnabled(0, true);
+        i.setGasEnabled(2, true);
+        i.setCalLimit(20);
+        i.setCalibDate(0, now - 30);
+        i.setCalibDate(2, now - 10);
+        i.setGasEnabled(3, false);
+        rig.window->services().ShowInstrument();
+        QCOMPARE(c.vfgInst->TextMatrix(2, 5), modMain::ResText(5637));
+        QCOMPARE(c.vfgInst->CellBackColor(2, 5), QColor(255, 0, 0));
+        QCOMPARE(c.vfgInst->TextMatrix(4, 5), QStringLiteral("10"));
+        i.setCalLimit(12);
+        rig.window->services().ShowInstrument();
+        QCOMPARE(c.vfgInst->TextMatrix(4, 5), modMain::ResText(5638, 2));
+        QCOMPARE(c.vfgInst->CellBackColor(4, 5), QColor(255, 128, 0));
+        QCOMPARE(c.vfgInst->TextMatrix(5, 3), modGasCommon::AbsentText);
+        QCOMPARE(c.vfgInstSensor->TextMatrix(5, 1), modGasCommon::ValueToText(i.Warning(3), i.GasPoint(3)));
+    }
+
+    // The fill changes nothing; a choice or an edit flags exactly its setting.
+    void optionFillFlagsNothing()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        rig.emu.setRead("XP,R", "0078"); // 120 s: not in the list
+        rig.emu.setRead("XS,R,****", "****,NOWHERE");
+        QVERIFY(rig.connectAndRead());
+        clsInstrument &i = rig.inst();
+        i.ClearChangeFlags();
+        rig.window->services().ShowOptionSettings();
+        QVERIFY(!uclKmif::HasSettingsToWrite(i));
+        const OptionPageControls &o = rig.option();
+        QCOMPARE(o.cmbStation->currentIndex(), -1);
+        QCOMPARE(o.cmbStation->placeholderText(), QStringLiteral("NOWHERE"));
+        QCOMPARE(o.cmbInterval->currentIndex(), -1);
+        QCOMPARE(o.cmbInterval->placeholderText(), QStringLiteral("120"));
+        QCOMPARE(i.Intervals(), qint16(120));
+        QCOMPARE(i.StationID(), QStringLiteral("NOWHERE"));
+        QVERIFY(o.cmdOption[0]->isEnabled());
+
+        Q_EMIT o.cmbInterval->activated(6);
+        QCOMPARE(i.Intervals(), qint16(600));
+        QVERIFY(i.Change_Interval());
+        QVERIFY(!i.Change_StationID() && !i.Change_UserID() && !i.Change_SerialNo());
+
+        // Typed and pasted text comes out upper case, filtered, within 20.
+        QLineEdit *box = o.txtOption[0];
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("ab#"));
+        QCOMPARE(box->text(), QStringLiteral("SN-0001AB"));
+        QCOMPARE(i.SerialNo(), QStringLiteral("SN-0001AB"));
+        QVERIFY(i.Change_SerialNo());
+        QApplication::clipboard()->setText(QStringLiteral("x,y z0123456789"));
+        box->paste();
+        QCOMPARE(box->text(), QStringLiteral("SN-0001ABXY Z012345")); // cut to the room left, then filtered
+        QCOMPARE(i.SerialNo(), box->text());
+    }
+
+    void gridEntries_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("alarmO2");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<float>("step");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("O2 type 1: 20.9") << 1 << 1 << 1 << 0.1f << 1 << "20.9" << false << 20.9f << "20.9";
+        QTest::newRow("O2 type 1: 21") << 1 << 1 << 1 << 0.1f << 1 << "21" << true << -101.0f << "21";
+        QTest::newRow("O2 type 1: 17.9") << 1 << 1 << 1 << 0.1f << 1 << "17.9" << true << -101.0f << "17.9";
+        QTest::newRow("O2 type 0: 25") << 1 << 0 << 1 << 0.1f << 1 << "25" << false << 25.0f << "25.0";
+        QTest::newRow("O2 type 0: 25.1") << 1 << 0 << 1 << 0.1f << 1 << "25.1" << true << -101.0f << "25.1";
+        QTest::newRow("slot 0 alarm 60") << 0 << 0 << 2 << 0.1f << 1 << "60" << false << 60.0f << "60.0";
+        QTest::newRow("slot 0 alarm 60.5") << 0 << 0 << 2 << 0.1f << 1 << "60.5" << true << -101.0f << "60.5";
+        QTest::newRow("slot 2: 200") << 2 << 0 << 3 << 1.0f << 0 << "200" << false << 200.0f << "200";
+        QTest::newRow("slot 2: 201") << 2 << 0 << 3 << 1.0f << 0 << "201" << true << -101.0f << "201";
+        QTest::newRow("negative entry becomes 0") << 2 << 0 << 1 << 1.0f << 1 << "-5" << false << 0.0f << "0.0";
+        QTest::newRow("12.5 to the even step") << 2 << 0 << 1 << 5.0f << 0 << "12.5" << false << 10.0f << "10";
+        QTest::newRow("17.5 to the even step") << 2 << 0 << 1 << 5.0f << 0 << "17.5" << false << 20.0f << "20";
+        QTest::newRow("12 to the step") << 2 << 0 << 1 << 5.0f << 0 << "12" << false << 10.0f << "10";
+        QTest::newRow("emptied calibration gas") << 2 << 0 << 5 << 1.0f << 0 << " " << false << -101.0f << "-----";
+        QTest::newRow("hyphens clear the gas") << 2 << 0 << 5 << 1.0f << 0 << "---" << false << -101.0f << "-----";
+        QTest::newRow("one hyphen") << 2 << 0 << 5 << 1.0f << 0 << "-" << true << 50.0f << "-";
+        QTest::newRow("emptied level refused") << 2 << 0 << 1 << 1.0f << 0 << "" << true << -101.0f << "-----";
+        QTest::newRow("gas above full scale") << 2 << 0 << 5 << 1.0f << 0 << "101" << true << 50.0f << "101";
+        QTest::newRow("gas below 0") << 2 << 0 << 5 << 1.0f << 0 << "-1" << true << 50.0f << "-1";
+        QTest::newRow("gas below threshold") << 2 << 0 << 5 << 1.0f << 0 << "9" << true << 50.0f << "9";
+        QTest::newRow("gas 20") << 2 << 0 << 5 << 1.0f << 0 << "20" << false << 20.0f << "20";
+        QTest::newRow("inf") << 2 << 0 << 1 << 1.0f << 0 << "inf" << true << -101.0f << "inf";
+        QTest::newRow("nan") << 3 << 0 << 2 << 1.0f << 0 << "nan" << true << -101.0f << "nan";
+    }
+    void gridEntries()
+    {
+        QFETCH(int, slot);
+        QFETCH(int, alarmO2);
+        QFETCH(int, col);
+        QFETCH(float, step);
+        QFETCH(int, decimals);
+        QFETCH(QString, entry);
+        QFETCH(bool, refused);
+        QFETCH(float, stored);
+        QFETCH(QString, shown);
+        SettingsRig rig;
+        QVERIFY(rig.loaded && rig.page);
+        clsInstrument &i = rig.inst();
+        i.setAlarmO2(qint16(alarmO2));
+        i.setGasName(slot, QStringLiteral("CO"));
+        i.setGasFullScale(slot, 100);
+        i.setGasDesit(slot, step);
+        i.setGasPoint(slot, qint16(decimals));
+        i.setAutoCalib(slot, 50);
+        rig.window->services().ShowOptionSettings();
+        i.ClearChangeFlags();
+        bool cancel = false;
+        rig.page->BeforeEdit(slot + 2, col, &cancel);
+        QVERIFY(!cancel);
+        QString text = entry;
+        rig.page->ValidateEdit(slot + 2, col, &text, &cancel);
+        QCOMPARE(cancel, refused);
+        QCOMPARE(text, shown);
+        const float value = col == 1 ? i.Warning(slot) : col == 2 ? i.Alarm(slot) : col == 3 ? i.Stel(slot)
+                          : col == 4                              ? i.Twa(slot)
+                                                                  : i.AutoCalib(slot);
+        QCOMPARE(value, stored);
+        QCOMPARE(uclKmif::HasSettingsToWrite(i), !refused);
+    }
+
+    // Not-applicable cells stay locked; range marks follow the stored values.
+    void gridLocksAndMarks()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.connectAndRead());
+        clsInstrument &i = rig.inst();
+        i.setIsCustom(1);
+        i.setStel(2, 250);
+        rig.window->services().ShowOptionSettings();
+        GridControl *g = rig.option().vfgOption;
+        QVERIFY(g->CellBackColor(4, 3) != OptionPage::RedMark);
+        QString text = QStringLiteral("x");
+        bool cancel = false;
+        rig.page->ValidateEdit(4, 1, &text, &cancel); // refused, still re-marks
+        QVERIFY(cancel);
+        QCOMPARE(g->CellBackColor(4, 3), OptionPage::RedMark);
+        for (int r : {2, 3, 5, 6}) {
+            for (int col : {3, 4}) {
+                cancel = false;
+                rig.page->BeforeEdit(r, col, &cancel);
+                QVERIFY2(cancel, qPrintable(QStringLiteral("%1,%2").arg(r).arg(col)));
+            }
+        }
+        cancel = false;
+        rig.page->BeforeEdit(5, 1, &cancel);
+        QVERIFY(cancel);
+        QCOMPARE(g->CellBackColor(5, 1), GridControl::FixedCellColor);
+        // An accepted STEL in range clears its mark.
+        text = QStringLiteral("150");
+        cancel = false;
+        rig.page->ValidateEdit(4, 3, &text, &cancel);
+        QVERIFY(!cancel);
+        QVERIFY(g->CellBackColor(4, 3) != OptionPage::RedMark);
+    }
+
+    // Update writes exactly the changed settings and reports the outcome.
+    void updateWritesTheChangedSettings()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.connectAndRead());
+        clsInstrument &i = rig.inst();
+        i.ClearChangeFlags();
+        rig.window->services().ShowOptionSettings();
+        Q_EMIT rig.option().cmbInterval->activated(6);
+        QVERIFY(rig.page->cmdUpdate_Click());
+        QVERIFY(!rig.emu.requests().isEmpty());
+        QCOMPARE(rig.emu.requests().first(), QByteArray("XP,W,0258"));
+        for (const QByteArray &r : rig.emu.requests())
+            QVERIFY2(r == "XP,W,0258" || r.startsWith("DW,"), r.constData());
+        QVERIFY(Shown(rig.messages, 5311));
+        QCOMPARE(LogColour(*rig.window, 5429), QColor(0, 192, 0));
+        QVERIFY(!i.Change_Interval());
+
+        // Nothing left to send: a box says so and nothing goes out.
+        rig.emu.clearRequests();
+        rig.messages.shown.clear();
+        QVERIFY(!rig.page->cmdUpdate_Click());
+        QVERIFY(Shown(rig.messages, 5315));
+        QVERIFY(rig.emu.requests().isEmpty());
+
+        // A refused write: red line, failure box, the flag kept.
+        Q_EMIT rig.option().cmbInterval->activated(0);
+        rig.emu.injectFault(Fault::Reject, 10, "XP,W");
+        rig.messages.shown.clear();
+        QVERIFY(!rig.page->cmdUpdate_Click());
+        QCOMPARE(LogColour(*rig.window, 5430), QColor(255, 0, 0));
+        QVERIFY(Shown(rig.messages, 5313));
+        QVERIFY(i.Change_Interval());
+
+        // A value the detector cannot take: the box names it, nothing is sent.
+        rig.emu.clearRequests();
+        i.setStel(2, 123456);
+        QVERIFY(!rig.page->cmdUpdate_Click());
+        QVERIFY(rig.messages.shown.last().text.contains(QStringLiteral("STEL level")));
+        QVERIFY(rig.emu.requests().isEmpty());
+    }
+
+    void updateRefusals_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("warning above alarm") << 0 << modMain::ResText(5361);
+        QTest::newRow("no sensor") << 1 << modMain::ResText(5365);
+        QTest::newRow("ID the detector cannot take") << 2 << modMain::ResText(5319, QStringLiteral("lower"));
+    }
+    void updateRefusals()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.connectAndRead());
+        clsInstrument &i = rig.inst();
+        rig.window->services().ShowOptionSettings();
+        if (fault == 0) {
+            i.setWarning(2, i.Alarm(2) + 10);
+        } else if (fault == 1) {
+            for (int s = 0; s < 5; ++s)
+                i.setGasEnabled(s, false);
+        } else {
+            i.setStationList(3, QStringLiteral("lower"));
+            rig.window->services().ShowOptionSettings();
+            Q_EMIT rig.option().cmbStation->activated(3);
+        }
+        QVERIFY(!rig.page->cmdUpdate_Click());
+        QVERIFY(!rig.messages.shown.isEmpty());
+        QCOMPARE(rig.messages.shown.last().text, message);
+        QVERIFY(!AnyWrite(rig.emu.requests()));
+    }
+
+    // A click while the link waits starts nothing; Date/Time Set keeps the
+    // offset when the detector refuses the clock.
+    void commandsWhileBusyAndClockFailure()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.connectAndRead());
+        clsInstrument &i = rig.inst();
+        rig.window->services().ShowOptionSettings();
+        Q_EMIT rig.option().cmbInterval->activated(6);
+        bool secondStarted = true;
+        int boxesDuring = -1;
+        QObject::connect(&rig.emu, &DetectorEmulator::requestReceived, &rig.emu, [&](const QByteArray &t) {
+            if (t.startsWith("XP,W") && boxesDuring < 0) {
+                boxesDuring = int(rig.messages.shown.size());
+                secondStarted = rig.page->cmdUpdate_Click() || rig.page->cmdDateTimeSet_Click();
+            }
+        });
+        QVERIFY(rig.page->cmdUpdate_Click());
+        QVERIFY(!secondStarted);
+        QCOMPARE(rig.emu.requests().count("XP,W,0258"), 1);
+        QVERIFY(!rig.emu.requests().contains(QByteArray("HC,W,")));
+
+        i.setSysDateOffset(0.5);
+        rig.emu.injectFault(Fault::Reject, 4, "HC,W"); // every try of one request
+        QVERIFY(!rig.page->cmdDateTimeSet_Click());
+        QCOMPARE(i.SysDateOffset(), 0.5);
+        QVERIFY(rig.page->cmdDateTimeSet_Click());
+        QCOMPARE(i.SysDateOffset(), 0.0);
+    }
+
+    // Update waits for a read in each connection; Date/Time Set follows Connected.
+    void updateNeedsThisConnectionsRead()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        QVERIFY(rig.connectAndRead());
+        const OptionPageControls &o = rig.option();
+        QVERIFY(o.cmdOption[0]->isEnabled());
+        rig.control->OnDisconnect();
+        QVERIFY(!o.cmdOption[0]->isEnabled());
+        rig.control->OnConnect();
+        QVERIFY(!o.cmdOption[0]->isEnabled());
+        QVERIFY(o.cmdOption[1]->isEnabled());
+        rig.window->services().ShowOptionSettings();
+        QVERIFY(!o.cmdOption[0]->isEnabled());
+        QVERIFY(rig.control->DownloadInstrumentInfo());
+        QVERIFY(o.cmdOption[0]->isEnabled());
+    }
+
+    // Chosen font and colours reach the settings, the buttons and the graph;
+    // a cancel or a face the settings file cannot keep changes nothing.
+    void displaySettings()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        auto *display = rig.window->findChild<DisplaySettings *>(QStringLiteral("DisplaySettings"));
+        QVERIFY(display);
+        uclTvqGraph *graph = rig.window->pages().browse.tvqGraph;
+        graph->Clear();
+        for (int k = 0; k < 5; ++k)
+            graph->AddSample(QStringLiteral("G%1").arg(k));
+        const quint32 fifth = Settings().GraphColors[4];
+
+        rig.messages.fonts.append(km::FontChoice{QStringLiteral("Courier"), 12, true, false, true});
+        rig.messages.colors.append(0x123456u);
+        display->cmdOptionDisp_Click(0);
+        display->cmdOptionDisp_Click(4);
+        const FontSpec &table = Settings().TableFont;
+        QCOMPARE(table.Face, QStringLiteral("Courier"));
+        QCOMPARE(table.Size, 12.0);
+        QVERIFY(table.Bold);
+        QVERIFY(!table.Underline); // no effects offered: the preset stays
+        QCOMPARE(rig.option().cmdOptionDisp[0]->text(), FontCaption(table));
+        QCOMPARE(Settings().GraphColors[3], 0x123456u);
+        QCOMPARE(rig.window->GraphColorButton(3), 0x123456u);
+        QCOMPARE(graph->ValueColor(3), 0x123456u);
+        QCOMPARE(Settings().GraphColors[4], fifth);
+
+        const FontSpec before = table;
+        const quint32 first = Settings().GraphColors[0];
+        display->cmdOptionDisp_Click(0); // cancelled
+        display->cmdOptionDisp_Click(1);
+        rig.messages.fonts.append(km::FontChoice{QStringLiteral("It's"), 10, false, false, false});
+        display->cmdOptionDisp_Click(0);
+        QCOMPARE(rig.messages.shown.last().text, modMain::ResText(5205, QStringLiteral("It's")));
+        QCOMPARE(table.Face, before.Face);
+        QCOMPARE(table.Size, before.Size);
+        QCOMPARE(Settings().GraphColors[0], first);
+        QCOMPARE(rig.window->GraphColorButton(0), first);
+    }
+
+    void clockLabels()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        km::ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        km::ScopedClock use(&clock);
+        rig.window->show();
+        rig.window->cmdInst_Click(4);
+        const OptionPageControls &o = rig.option();
+        o.lblOption[6]->setText(QStringLiteral("old"));
+        rig.window->tmrInter_Timer();
+        QCOMPARE(o.lblOption[5]->text(), modDate::GeneralDate(modDate::Now()));
+        QVERIFY(o.lblOption[6]->text().isEmpty());
+        clock.advanceMs(100);
+        rig.window->tmrInter_Timer();
+        QCOMPARE(o.lblOption[5]->text(), modDate::GeneralDate(modDate::Now()));
+
+        QVERIFY(rig.connectAndRead());
+        rig.inst().setSysDateOffset(1.0 / 24);
+        clock.advanceMs(1000);
+        rig.window->tmrInter_Timer();
+        QCOMPARE(o.lblOption[6]->text(), modDate::GeneralDate(modDate::Now() - 1.0 / 24));
+        const QString shown = o.lblOption[6]->text();
+        o.lblOption[6]->setText(QStringLiteral("kept"));
+        rig.window->tmrInter_Timer(); // same second: not rewritten
+        QCOMPARE(o.lblOption[6]->text(), QStringLiteral("kept"));
+        clock.advanceMs(1000);
+        rig.window->tmrInter_Timer();
+        QVERIFY(o.lblOption[6]->text() != QStringLiteral("kept"));
+        QVERIFY(o.lblOption[6]->text() != shown);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestSettingsPages)
+#include "tst_SettingsPages.moc"
