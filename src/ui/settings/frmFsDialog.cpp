@@ -4,6 +4,7 @@
 #include "foundation/ResText.h"
 #include "foundation/modUtilities.h"
 #include "platform/MessageSeam.h"
+#include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
 #include "platform/widgets/Twips.h"
 #include "ui/common/WidgetFonts.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 using modMain::ResText;
 
@@ -56,7 +58,7 @@ frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent)
         return l;
     };
     auto button = [this](const QString &name, int textId, const QRect &r) {
-        auto *b = new QPushButton(ResText(textId), this);
+        auto *b = new CommandButton(ResText(textId), this); // captions wrap
         b->setObjectName(name);
         b->setGeometry(r);
         b->setAutoDefault(false);
@@ -139,6 +141,7 @@ void frmFsDialog::Activate()
     CopySettings(m_work, *m_instrument, false);
     m_work.ClearChangeFlags();
     LoadIdLists();
+    m_lblSpaceCount->setText(QStringLiteral("(Left space 0)"));
 }
 
 QString frmFsDialog::Entry(List list, int i) const
@@ -156,7 +159,9 @@ void frmFsDialog::LoadIdLists()
         g->setFixedRows(0);
         g->setFixedCols(1);
         g->setColWidth(0, 400);
-        g->setColWidth(1, qRound(Twips::FromPixels(g->width())) - 400);
+        // The ID column fills the grid beside the number column and the scroll bar.
+        const int inner = g->width() - 2 * g->frameWidth() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        g->setColWidth(1, qRound(Twips::FromPixels(inner)) - 400);
         for (int i = 0; i < Entries; ++i) {
             g->setTextMatrix(i, 0, QString::number(i + 1));
             g->setTextMatrix(i, 1, Entry(list, i));
