@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,7 @@ frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent)
             ShowLeftSpace(grid(list));
         });
         connect(g, &GridControl::RowColChange, this, [this, g] { ShowLeftSpace(g); });
+        g->installEventFilter(this);
         connect(g, &GridControl::BeforeEdit, this, [](int, int col, bool *cancelEdit) {
             if (col != 1)
                 *cancelEdit = true;
@@ -130,6 +132,18 @@ void frmFsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Activate();
+}
+
+// The label follows the grid that has the focus.
+bool frmFsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *g = qobject_cast<GridControl *>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            ShowLeftSpace(g);
+        else if (event->type() == QEvent::FocusOut)
+            m_lblSpaceCount->clear();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmFsDialog::Activate()
@@ -292,6 +306,8 @@ bool frmFsDialog::ImportFile(List list, const QString &path)
         g->setTextMatrix(i, 1, r.ids.at(i));
     for (int i = 0; i < Entries; ++i)
         Mark(list, i);
+    g->resizeColumnToContents(1);
+    g->setColWidth(1, g->ColWidth(1) - 100);
     if (r.linesNotRead > 0)
         km::Messages().show(ResText(8079, r.linesNotRead), ResText(5001), km::MsgButtons::Ok,
                             km::MsgIcon::Information);
