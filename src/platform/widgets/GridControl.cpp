@@ -81,13 +81,13 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
 void GridControl::setRows(int rows)
 {
     setRowCount(qMax(0, rows));
-    styleFixed();
+    styleFixedCells();
 }
 
 void GridControl::setCols(int cols)
 {
     setColumnCount(qMax(0, cols));
-    styleFixed();
+    styleFixedCells();
 }
 
 void GridControl::setFixedRows(int n)
@@ -409,6 +409,24 @@ void GridControl::styleFixed()
                 it->setBackground(kFixedBack);
         }
     }
+}
+
+void GridControl::styleFixedCells()
+{
+    // A new size changes no cell's editability: only the fixed cells, old
+    // and new, need their look (a large grid is not walked cell by cell).
+    QSignalBlocker block(this);
+    auto style = [this](int r, int c) {
+        QTableWidgetItem *it = cell(r, c);
+        it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        it->setBackground(kFixedBack);
+    };
+    for (int r = 0; r < qMin(m_fixedRows, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            style(r, c);
+    for (int r = m_fixedRows; r < rowCount(); ++r)
+        for (int c = 0; c < qMin(m_fixedCols, columnCount()); ++c)
+            style(r, c);
 }
 
 int GridControl::TopRow() const

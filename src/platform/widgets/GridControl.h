@@ -124,6 +124,7 @@ private:
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();
+    void styleFixedCells();
     void scheduleMerges();
     bool mergeable(int row, int col) const;
 

@@ -186,17 +186,17 @@ void HistoryPage::fillRecords(List &list, const QList<latest::Row> &rows)
         const latest::Row &r = rows.at(k);
         for (int n = 0; n < 5; ++n) {
             const latest::Gas &g = r.gases[size_t(n)];
+            // The detector's number and IDs stand on its first row only; the
+            // cells below them stay empty (the grid was cleared).
             QVariantList cells;
             if (n == 0)
                 cells << (k + 1) << IdCells(r);
-            else
-                cells << QString() << QString() << QString() << QString();
             cells << g.name;
             for (int v = 0; v < list.valueCount; ++v)
                 cells << (g.enabled ? modGasCommon::ValueToText(g.values[size_t(v)], g.point) : kNoValue);
             cells << (g.enabled ? modDueDate::GetDueText(g.date, r.limit) : kNoValue);
             const int row = 5 * k + n + 1;
-            grid->SetGridRowCells(row, 0, false, cells);
+            grid->SetGridRowCells(row, n == 0 ? 0 : 4, false, cells);
             const quint32 colour = modDueDate::GetDueColor(g.date, r.limit, g.enabled);
             if (colour != 0)
                 grid->setCellBackColor(row, list.dueColumn, ToQColor(colour));

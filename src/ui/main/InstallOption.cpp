@@ -5,6 +5,7 @@
 #include "ui/main/frmMain.h"
 #include "ui/settings/DisplaySettings.h"
 #include "ui/settings/OptionPage.h"
+#include "ui/settings/frmFsDialog.h"
 
 #include <memory>
 
@@ -43,6 +44,11 @@ void InstallOption(frmMain &window)
     display.GraphColorButton = [w](int slot) { return w->GraphColorButton(slot); };
     display.SetGraphColorButton = [w](int slot, quint32 bgr) { w->SetGraphColorButton(slot, bgr); };
     display.graph = window.pages().browse.tvqGraph;
+    display.ShowDetailSettings = [w] {
+        frmFsDialog dialog(w); // centred over the main window
+        dialog.setInstrument(&w->Instrument());
+        dialog.exec();
+    };
     display.ShowOptionSettings = [page] { page->ShowOptionSettings(); };
     auto *fontAndColor = new DisplaySettings(window.pages().option, display, &window);
     fontAndColor->setObjectName(QStringLiteral("DisplaySettings"));

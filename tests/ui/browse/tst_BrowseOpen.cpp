@@ -221,6 +221,8 @@ private slots:
         QFETCH(QStringList, head);
         BrowseRig rig;
         rig.table();
+        select(rig, 1);
+        rig.page->cmdDetail_Click(); // an interval summary first
         select(rig, types);
         rig.page->cmdDetail_Click();
         DbSession db(modMain::DatabasePath());
@@ -229,6 +231,15 @@ private slots:
         GridControl &g = rig.grid();
         QCOMPARE(g.Rows(), n + 1);
         QCOMPARE(rig.row(g, 0), head);
+        // The identity summary, with nothing left of an earlier 18-row layout.
+        GridControl &sum = rig.summary();
+        QCOMPARE(sum.Cols(), 2);
+        QStringList names;
+        for (int r = 0; r < sum.Rows(); ++r)
+            names << sum.TextMatrix(r, 0);
+        QCOMPARE(names, (QStringList{"Property", "Serial No.", "Station ID", "User ID", "Last Download"}));
+        QCOMPARE(sum.columnSpan(1, 0), 1);
+        QCOMPARE(browse::cells::Back(sum, 8, 1), 0u);
         // Newest first.
         const double newest = db.scalar(QStringLiteral("SELECT MAX(Dates) FROM %1 WHERE RelNo = ?").arg(table),
                                         {rig.sel.SeqNo}).toDouble();

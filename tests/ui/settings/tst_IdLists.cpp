@@ -1,0 +1,209 @@
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "instrument/clsInstrument.h"
+#include "platform/MessageSeam.h"
+#include "platform/widgets/GridControl.h"
+#include "support/TempDataFolder.h"
+#include "support/TestRegistry.h"
+#include "ui/settings/IdListCsv.h"
+#include "ui/settings/frmFsDialog.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString Ids(const QStringList &ids) { return ids.join(QLatin1Char('|')); }
+
+// A detector's lists: station i "ST<i>", user i "US<i>", no flags.
+clsInstrument Detector()
+{
+    clsInstrument i;
+    for (int n = 0; n < clsInstrument::ListEntries; ++n) {
+        i.setStationList(n, QStringLiteral("ST%1").arg(n));
+        i.setUserList(n, QStringLiteral("US%1").arg(n));
+    }
+    i.ClearChangeFlags();
+    return i;
+}
+
+bool AnyListFlag(const clsInstrument &i)
+{
+    for (int n = 0; n < clsInstrument::ListEntries; ++n)
+        if (i.Change_StationList(n) || i.Change_UserList(n))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestIdLists : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Settings() = ProgramSettings();
+        modMain::SetLanguage(modMain::Language::English);
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("ids");
+        QTest::addColumn<int>("notRead");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("written form") << QByteArray("1,AB\r\n2,  C D\r\n") << "AB|  C D" << 0 << false;
+        QTest::newRow("extra fields joined") << QByteArray("7,AB,CD\r\n") << "AB,CD" << 0 << false;
+        QTest::newRow("tabs") << QByteArray("7\tAB\tCD\r\n") << "AB,CD" << 0 << false;
+        QTest::newRow("empty number keeps its place") << QByteArray(",ABC\r\n") << "ABC" << 0 << false;
+        QTest::newRow("leading blanks kept") << QByteArray("7,  AB\r\n") << "  AB" << 0 << false;
+        QTest::newRow("number only and empty line") << QByteArray("5\r\n\r\n3,X") << "||X" << 0 << false;
+        QTest::newRow("lower case and 17 characters read as they are")
+            << QByteArray("1,abc\r\n2,ABCDEFGHIJKLMNOPQ\r\n") << "abc|ABCDEFGHIJKLMNOPQ" << 0 << false;
+        QTest::newRow("bare ID refuses the file") << QByteArray("1,A\r\nABC\r\n") << "" << 0 << true;
+    }
+    void parse()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, ids);
+        QFETCH(int, notRead);
+        QFETCH(bool, refused);
+        const IdListCsv::ReadResult r = IdListCsv::Parse(file);
+        QCOMPARE(Ids(r.ids), ids);
+        QCOMPARE(r.linesNotRead, notRead);
+        QCOMPARE(!r.error.isEmpty(), refused);
+        if (refused)
+            QVERIFY(r.error.contains(QStringLiteral("line 2")));
+    }
+
+    void longFileAndRoundTrip()
+    {
+        QByteArray file;
+        for (int n = 1; n <= 130; ++n)
+            file += QByteArray::number(n) + ",ID" + QByteArray::number(n) + "\r\n";
+        IdListCsv::ReadResult r = IdListCsv::Parse(file);
+        QCOMPARE(r.ids.size(), 128);
+        QCOMPARE(r.linesNotRead, 2);
+
+        TempDataFolder dir;
+        const QString path = dir.file(QStringLiteral("User.csv"));
+        const QStringList ids{QStringLiteral("  A B"), QStringLiteral("X,Y"), QString()};
+        QVERIFY(IdListCsv::Write(path, ids));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("1,  A B\r\n2,X,Y\r\n3,\r\n"));
+        QCOMPARE(IdListCsv::Read(path).ids, ids);
+        QString error;
+        QVERIFY(!IdListCsv::Write(dir.file(QStringLiteral("missing/User.csv")), ids, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // OK copies back exactly the entries whose text changed.
+    void okFlagsOnlyChangedEntries()
+    {
+        clsInstrument inst = Detector();
+        inst.setStationID(QStringLiteral("KEPT")); // a flag from the Option page
+        km::ScriptedMessages messages;
+        {
+            frmFsDialog d;
+            d.setInstrument(&inst);
+            d.Activate();
+            d.cmdOK_Click();
+            QVERIFY(!AnyListFlag(inst));
+            QVERIFY(inst.Change_StationID());
+        }
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.Activate();
+        GridControl *users = d.grid(frmFsDialog::User);
+        users->setTextMatrix(4, 1, QStringLiteral("NEW"));
+        users->setTextMatrix(4, 1, QStringLiteral("US4")); // typed back
+        users->setTextMatrix(5, 1, QString());
+        d.cmdOK_Click();
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!inst.Change_UserList(4));
+        QVERIFY(inst.Change_UserList(5));
+        QCOMPARE(inst.UserList(5), QString());
+    }
+
+    // Invalid entries: the station list is named first; nothing is copied.
+    void okRefusesInvalidEntries()
+    {
+        clsInstrument inst = Detector();
+        km::ScriptedMessages messages;
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.Activate();
+        TempDataFolder dir;
+        const QString bad = dir.file(QStringLiteral("bad.csv"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1,lower\r\n");
+        f.close();
+        QVERIFY(d.ImportFile(frmFsDialog::User, bad));
+        QVERIFY(d.isRed(frmFsDialog::User, 0));
+        d.grid(frmFsDialog::Station)->setTextMatrix(2, 1, QStringLiteral("a,b")); // pasted, never marked
+        d.cmdOK_Click();
+        QCOMPARE(messages.shown.last().text, modMain::ResText(8056, modMain::ResText(8038)));
+        d.grid(frmFsDialog::Station)->setTextMatrix(2, 1, QStringLiteral("ST2"));
+        d.cmdOK_Click();
+        QCOMPARE(messages.shown.last().text, modMain::ResText(8056, modMain::ResText(8045)));
+        QVERIFY(!AnyListFlag(inst));
+        QCOMPARE(inst.UserList(0), QStringLiteral("US0"));
+    }
+
+    // An import takes the whole file or nothing; OK flags what it changed.
+    void importAndExport()
+    {
+        clsInstrument inst = Detector();
+        inst.setStationList(50, QStringLiteral("low"));
+        inst.ClearChangeFlags();
+        km::ScriptedMessages messages;
+        TempDataFolder dir;
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.Activate();
+        const QString three = dir.file(QStringLiteral("three.csv"));
+        QFile f(three);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1,ST0\r\n2,GATE\r\n3,  AB\r\n");
+        f.close();
+        const QString bare = dir.file(QStringLiteral("bare.csv"));
+        QFile b(bare);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("1,X\r\nABC\r\n");
+        b.close();
+
+        GridControl *stations = d.grid(frmFsDialog::Station);
+        QVERIFY(!d.ImportFile(frmFsDialog::Station, bare));
+        QCOMPARE(stations->TextMatrix(0, 1), QStringLiteral("ST0"));
+        QVERIFY(messages.shown.last().text.startsWith(modMain::ResText(8076)));
+
+        QVERIFY(d.ImportFile(frmFsDialog::Station, three));
+        QCOMPARE(stations->TextMatrix(1, 1), QStringLiteral("GATE"));
+        QCOMPARE(stations->TextMatrix(3, 1), QStringLiteral("ST3"));
+        QVERIFY(d.isRed(frmFsDialog::Station, 50)); // marked anew: lower case from the detector
+
+        // The station export refuses red cells; the user export writes them.
+        const int before = int(messages.shown.size());
+        d.cmdExport_Click(frmFsDialog::Station);
+        QCOMPARE(messages.shown.size(), before + 1);
+        QCOMPARE(messages.shown.last().text, modMain::ResText(8056, modMain::ResText(8038)));
+        QVERIFY(d.ExportFile(frmFsDialog::User, dir.file(QStringLiteral("User.csv"))));
+        QVERIFY(!d.ExportFile(frmFsDialog::User, dir.file(QStringLiteral("missing/User.csv"))));
+        QVERIFY(messages.shown.last().text.startsWith(modMain::ResText(8077, QString()).trimmed()));
+
+        stations->setTextMatrix(50, 1, QStringLiteral("LOW"));
+        d.ImportFile(frmFsDialog::Station, three); // marks every row again
+        d.cmdOK_Click();
+        QVERIFY(!inst.Change_StationList(0)); // imported unchanged
+        QVERIFY(inst.Change_StationList(1));
+        QVERIFY(inst.Change_StationList(2));
+        QCOMPARE(inst.StationList(2), QStringLiteral("  AB"));
+        QVERIFY(inst.Change_StationList(50));
+        QVERIFY(!inst.Change_StationList(3));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestIdLists)
+#include "tst_IdLists.moc"
