@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -36,10 +37,15 @@ struct TrianglePicture {
     QImage image;
     QPoint offset; // of the picture's top left corner from the tip
 };
-struct DrawnCache {
-    QFont textsFont;
+struct LaidTexts {
+    QFont font;
     int dpiX = 0, dpiY = 0;
     QHash<QString, QStaticText> texts;
+};
+struct DrawnCache {
+    // One set per font and resolution: a pass writes its scales in one font
+    // and its marks in a smaller one.
+    std::vector<LaidTexts> fonts;
     QHash<TriangleKey, TrianglePicture> triangles;
 };
 DrawnCache &drawn()
@@ -185,16 +191,21 @@ void GraphSurface::Print(double x, double y, const QString &text, quint32 color)
         // Laid out afresh on the printer's own resolution.
         m_painter.drawText(QPointF(at.x(), at.y() + fontMetrics().ascent()), text);
     } else {
-        DrawnCache &cache = drawn();
+        std::vector<LaidTexts> &fonts = drawn().fonts;
         const QPaintDevice *d = m_painter.device();
         const int dpiX = d ? d->logicalDpiX() : 0, dpiY = d ? d->logicalDpiY() : 0;
-        if (!(cache.textsFont == m_painter.font()) || cache.dpiX != dpiX || cache.dpiY != dpiY ||
-            cache.texts.size() > kMaxCached) {
-            cache.texts.clear();
-            cache.textsFont = m_painter.font();
-            cache.dpiX = dpiX;
-            cache.dpiY = dpiY;
+        auto set = std::find_if(fonts.begin(), fonts.end(), [&](const LaidTexts &l) {
+            return l.dpiX == dpiX && l.dpiY == dpiY && l.font == m_painter.font();
+        });
+        if (set == fonts.end()) {
+            if (fonts.size() >= 4)
+                fonts.erase(fonts.begin());
+            fonts.push_back(LaidTexts{m_painter.font(), dpiX, dpiY, {}});
+            set = fonts.end() - 1;
         }
+        LaidTexts &cache = *set;
+        if (cache.texts.size() > kMaxCached)
+            cache.texts.clear();
         auto it = cache.texts.find(text);
         if (it == cache.texts.end()) {
             QStaticText laid(text);
