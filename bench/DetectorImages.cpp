@@ -216,6 +216,8 @@ void Histories(ImageBuilder &b, int detector)
 class ImageOnlyLink : public DownloadLink {
 public:
     bool Connected() const override { return false; }
+    bool PortOpen() const override { return false; }
+    QList<std::pair<int, int>> SkippedBlocks() const override { return {}; }
     int Status() const override { return 0; }
     bool Cancel() const override { return false; }
     bool BinaryRetry() const override { return false; }

@@ -68,6 +68,7 @@ public:
     double now() const { return double(m_clock.nsecsElapsed()) / 1e9; }
 
     bool Connected() const override { return m_in->Connected(); }
+    bool PortOpen() const override { return m_in->PortOpen(); }
     int Status() const override { return m_in->Status(); }
     bool Cancel() const override { return m_in->Cancel(); }
     bool BinaryRetry() const override { return m_in->BinaryRetry(); }
@@ -88,10 +89,14 @@ public:
     }
     bool GetBinDump(const QString &path, int first, int last) override
     {
-        const bool ok = timed("image download", true, [&] { return m_in->GetBinDump(path, first, last); });
-        imageEnd = now();
+        const bool whole = first == 0 && last == 1023;
+        const bool ok = timed(whole ? "image download" : "unread halves download", true,
+                              [&] { return m_in->GetBinDump(path, first, last); });
+        if (whole)
+            imageEnd = now();
         return ok;
     }
+    QList<std::pair<int, int>> SkippedBlocks() const override { return m_in->SkippedBlocks(); }
     bool GetFastBinDump(const QString &path) override
     {
         const bool ok = timed("image download", true, [&] { return m_in->GetFastBinDump(path); });

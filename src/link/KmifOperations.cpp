@@ -83,6 +83,7 @@ bool uclKmif::BodyPowerOff()
     if (!Request("RO,W,", StatusWaitAck))
         SerialLog::Write(QStringLiteral("--- Power off not acknowledged ---"));
     m_port->close();
+    m_reopenWanted = false; // closed on purpose: the host opens it again
     m_linesUp = false;
     m_irda->close();
     waitTicks(50);

@@ -80,6 +80,7 @@ void uclKmif::setPortOpen(bool open)
     if (!open) {
         m_port->close();
         m_linesUp = false;
+        m_reopenWanted = false;
         return;
     }
     if (m_port->isOpen())
@@ -89,8 +90,27 @@ void uclKmif::setPortOpen(bool open)
     m_port->setDtr(m_dtr);
     m_port->setRts(m_rts);
     m_linesUp = false;
+    m_reopenWanted = true;
     if (!m_port->open(m_commPort))
         AddLog(QStringLiteral("Port open failed: %1").arg(km::SerialLinkPort::EffectiveDevice(m_commPort)));
+}
+
+void uclKmif::reopenLostPort()
+{
+    // The converter was unplugged: try its device again every few seconds,
+    // so plugging it back in is enough. The connect sequence follows from
+    // the modem lines as at start.
+    constexpr int ReopenTicks = 30;
+    if (!m_reopenWanted || m_port->isOpen() || ++m_reopenCountdown < ReopenTicks)
+        return;
+    m_reopenCountdown = 0;
+    m_port->setLineSettings(m_settings);
+    m_port->setHardwareHandshake(m_handshaking == 2 || m_handshaking == 3);
+    m_port->setDtr(m_dtr);
+    m_port->setRts(m_rts);
+    m_linesUp = false;
+    if (m_port->open(m_commPort))
+        SerialLog::Write(QStringLiteral("--- Port reopened: %1 ---").arg(km::SerialLinkPort::EffectiveDevice(m_commPort)));
 }
 
 void uclKmif::setDTREnable(bool on)
@@ -254,8 +274,10 @@ void uclKmif::TimerTick()
 {
     ++m_tickCounter;
     ++m_ticksTotal;
-    if (!usesIrda())
+    if (!usesIrda()) {
+        reopenLostPort();
         pollModemLines();
+    }
 
     if (m_linkState == LinkConnecting) {
         if (m_status != StatusWaitReply) {

@@ -219,6 +219,7 @@ private:
     void lineChange(bool up);
     void lineLost();
     void pollModemLines();
+    void reopenLostPort();
     void sendAckFrame(char ackOrNak);
     // Waits in a nested event loop while the condition holds.
     void waitWhile(const std::function<bool()> &condition, MessageKind kind = MessageKind::None);
@@ -272,6 +273,10 @@ private:
     bool m_busy = false;
     bool m_densityOn = false;
     bool m_linesUp = false;
+    // The port was opened and not closed on purpose: after a loss it is
+    // opened again when the device comes back.
+    bool m_reopenWanted = false;
+    int m_reopenCountdown = 0;
     QList<QByteArray> m_readTable;
     std::vector<QEventLoop *> m_waits;
 

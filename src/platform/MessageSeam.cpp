@@ -28,6 +28,7 @@ public:
         qCWarning(lcMessages) << title << text;
         return firstButton(buttons);
     }
+    void notify(const QString &text, const QString &title, MsgIcon) override { qCWarning(lcMessages) << title << text; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &, QString *, bool) override { return {}; }
     bool chooseFont(FontChoice &, const QString &) override { return false; }

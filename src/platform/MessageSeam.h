@@ -28,6 +28,10 @@ class MessageSeam {
 public:
     virtual ~MessageSeam() = default;
     virtual MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) = 0;
+    // A message with an Ok button that does not block: it returns at once and
+    // the box stays until the user closes it. For messages shown while the
+    // link waits, whose loop a modal box would hold up.
+    virtual void notify(const QString &text, const QString &title, MsgIcon icon) = 0;
     // Empty result means the user cancelled.
     virtual QString openFileName(const QString &title, const QString &dir, const QString &filter) = 0;
     // selectedFilter, when given, receives the filter the user chose (one
@@ -62,12 +66,18 @@ public:
     ScriptedMessages &operator=(const ScriptedMessages &) = delete;
 
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
+    void notify(const QString &text, const QString &title, MsgIcon icon) override
+    {
+        notified.append({text, title, MsgButtons::Ok, icon});
+    }
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter,
                          QString *selectedFilter = nullptr, bool confirmOverwrite = true) override;
     bool chooseFont(FontChoice &font, const QString &title) override;
     bool chooseColor(quint32 &bgr, const QString &title) override;
 
+    // Messages shown without blocking, in order.
+    QList<Shown> notified;
     QList<MsgAnswer> answers;
     QStringList files;
     // The filter chosen with each saved file; the first of the filter when empty.

@@ -152,6 +152,32 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QStringLiteral("7391")));
     }
 
+    // An unplugged converter closes the port; plugged in again under the same
+    // name, the port reopens on the tick and the detector connects as at start.
+    void portReopensWhenTheDeviceComesBack()
+    {
+        LinkFixture f;
+        const QString device = f.dir.file(QStringLiteral("ttyKM"));
+        QVERIFY(QFile::link(f.emu.devicePath(), device));
+        f.link.setPortOpen(false);
+        f.link.setCommPort(device);
+        f.link.setPortOpen(true);
+        QVERIFY(f.connect());
+        f.emu.hangUp();
+        QVERIFY(SpinUntil([&] { return !f.link.PortOpen(); }));
+        QVERIFY(!f.link.Connected());
+
+        DetectorEmulator back;
+        QVERIFY(QFile::remove(device));
+        QVERIFY(QFile::link(back.devicePath(), device));
+        QVERIFY(SpinUntil([&] {
+            f.link.TimerTick();
+            return f.link.Connected();
+        }, 2000));
+        QVERIFY(f.link.PortOpen());
+        QVERIFY(back.requests().contains("RC,R,"));
+    }
+
     void secondOperationRefusedWhileWaiting()
     {
         LinkFixture f;

@@ -94,6 +94,15 @@ bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, 
 {
     start = -1;
     state = modBinaryDump::RingEmpty;
+    // A cut image would read as erased past its end: logs with samples that
+    // are not in the file, or later logs silently missing.
+    if (image.held() < modBinaryDump::ImageSize) {
+        SetError(error, QStringLiteral("The image holds only %1 of its %2 bytes; no %3 trend was read from it.")
+                            .arg(image.held())
+                            .arg(modBinaryDump::ImageSize)
+                            .arg(alarmRing ? QStringLiteral("alarm") : QStringLiteral("interval")));
+        return false;
+    }
     if (alarmRing)
         modBinaryDump::FindAlarmTrendRing(image, start, end, state);
     else

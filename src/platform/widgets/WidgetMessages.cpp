@@ -62,6 +62,14 @@ MsgAnswer WidgetMessages::show(const QString &text, const QString &title, MsgBut
     return toAnswer(r);
 }
 
+void WidgetMessages::notify(const QString &text, const QString &title, MsgIcon icon)
+{
+    auto *box = new QMessageBox(toIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 QString WidgetMessages::openFileName(const QString &title, const QString &dir, const QString &filter)
 {
     return QFileDialog::getOpenFileName(m_parent, title, dir, filter);

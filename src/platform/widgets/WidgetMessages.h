@@ -13,6 +13,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
+    void notify(const QString &text, const QString &title, MsgIcon icon) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter,
                          QString *selectedFilter = nullptr, bool confirmOverwrite = true) override;

@@ -45,6 +45,9 @@ QString Elapsed(const QDateTime &since)
 
 constexpr int kFullImageLastBlock = 524288 / 512 - 1;
 
+const QString kSkippedNote =
+    QStringLiteral("--- Data Remove skipped: not every block that may hold records was read and stored ---");
+
 } // namespace
 
 DownloadControl::DownloadControl(frmMain &window, std::unique_ptr<DownloadLink> link)
@@ -170,9 +173,12 @@ void DownloadControl::UnlockDownloadButtons()
 {
     QWidget *option = m_w.pages().cmdInst[4];
     option->setEnabled(option->property("Tag").toBool());
+    // A line lost during the command disabled the download buttons; they
+    // stay so until the next connection.
+    const bool connected = m_link->Connected();
     for (int i = 0; i <= 5; ++i) {
         QWidget *b = m_w.pages().download.cmdDown[i];
-        b->setEnabled(b->property("Tag").toBool());
+        b->setEnabled(connected && b->property("Tag").toBool());
     }
     SyncAutoLoadBoxes();
 }
@@ -266,6 +272,10 @@ void DownloadControl::cmdDown_Click(int index)
         }
         if (!m_link->Connected()) {
             AppendLogText(ResTextForModel(5436, model), DownloadLog::Failed);
+        } else if (!ReadSkippedBlocks()) {
+            // Clearing now would erase records that were never stored.
+            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
+            m_link->AddLog(kSkippedNote);
         } else {
             AppendLogText(ResTextForModel(5433, model), DownloadLog::Step);
             bool cleared = false;
@@ -408,19 +418,15 @@ bool DownloadControl::DownloadLogData()
         Settings().DownloadState = 0;
     }
     if (ok) {
-        WaitCursor wait;
-        ImageImport import(*m_link, [this](const QString &text, const QColor &c) { AppendLogText(text, c); });
-        import.ImageFilePath = m_w.ImageFilePath;
-        import.Instrument = &m_w.Instrument();
-        import.ShowPowerEvents = Settings().Show7160;
-        import.StartFolder = Settings().StartFolder;
-        import.SetTreeDirty = [this] { m_w.TreeDirty = true; };
-        m_lastImportClean = import.ImportAll();
+        // What the fast walk left unread must be read before any clearing.
+        m_unread = Settings().CompletelyRead ? QList<std::pair<int, int>>() : m_link->SkippedBlocks();
+        m_unreadLosses = m_linkLosses;
+        ImportImage();
     }
     return ok;
 }
 
-void DownloadControl::cmdInportDat_Click()
+void DownloadControl::ImportImage()
 {
     WaitCursor wait;
     ImageImport import(*m_link, [this](const QString &text, const QColor &c) { AppendLogText(text, c); });
@@ -430,6 +436,33 @@ void DownloadControl::cmdInportDat_Click()
     import.StartFolder = Settings().StartFolder;
     import.SetTreeDirty = [this] { m_w.TreeDirty = true; };
     m_lastImportClean = import.ImportAll();
+}
+
+bool DownloadControl::ReadSkippedBlocks()
+{
+    if (m_unread.isEmpty())
+        return true;
+    // Blocks of another detector must not complete this one's image.
+    if (m_unreadLosses != m_linkLosses || !m_link->Connected())
+        return false;
+    m_link->AddLog(QStringLiteral("--- Reading the blocks the fast download left unread ---"));
+    for (const auto &[first, last] : std::as_const(m_unread)) {
+        bool ok = m_link->GetBinDump(m_w.ImageFilePath, first, last);
+        if (!ok && m_link->BinaryRetry())
+            ok = m_link->GetBinDump(m_w.ImageFilePath, first, last);
+        if (!ok)
+            return false;
+    }
+    ImportImage();
+    if (!m_lastImportClean)
+        return false;
+    m_unread.clear();
+    return true;
+}
+
+void DownloadControl::cmdInportDat_Click()
+{
+    ImportImage();
 }
 
 void DownloadControl::EndAllDownload()
@@ -531,6 +564,12 @@ void DownloadControl::RunAutomaticMode()
             if (s.AutoRemoveData)
                 m_link->AddLog(QStringLiteral("--- Data Remove skipped: the logs were not all stored ---"));
         }
+        // The fast walk may have left records unread: read and store them
+        // first, or do not clear.
+        if (ok && s.AutoRemoveData && !ReadSkippedBlocks()) {
+            ok = false;
+            m_link->AddLog(kSkippedNote);
+        }
     }
     if (ok && s.AutoRemoveData) {
         WaitTicks(20);
@@ -602,7 +641,9 @@ void DownloadControl::OnDisconnect()
 {
     ++m_linkLosses;
     m_w.InstrumentReadThisConnection = false;
-    setLamp(0, true);
+    // The port lamp shows whether the port is still open (an unplugged
+    // converter closes it until it comes back).
+    setLamp(0, m_link->PortOpen());
     setLamp(1, false);
     for (int i = 0; i <= 5; ++i)
         m_w.pages().download.cmdDown[i]->setEnabled(false);

@@ -27,6 +27,7 @@ public:
     explicit KmifDownloadLink(uclKmif &link) : m_link(link) {}
 
     bool Connected() const override { return m_link.Connected(); }
+    bool PortOpen() const override { return m_link.PortOpen(); }
     int Status() const override { return m_link.Status(); }
     bool Cancel() const override { return m_link.Cancel(); }
     bool BinaryRetry() const override { return m_link.BinaryRetry(); }
@@ -48,6 +49,13 @@ public:
         return m_link.GetBinDump(path, qint16(firstBlock), qint16(lastBlock));
     }
     bool GetFastBinDump(const QString &path) override { return m_link.GetFastBinDump(path); }
+    QList<std::pair<int, int>> SkippedBlocks() const override
+    {
+        QList<std::pair<int, int>> ranges;
+        for (const uclKmif::BlockRange &r : m_link.SkippedBlocks())
+            ranges.append({r.first, r.last});
+        return ranges;
+    }
     bool ReadBinDump(const QString &path, ImageLogReader &collection) override
     {
         ResultOfRead reader(collection);

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 #include <memory>
 
@@ -16,6 +19,8 @@ public:
     virtual ~DownloadLink() = default;
 
     virtual bool Connected() const = 0;
+    // True while the serial port is open (it closes when the converter goes).
+    virtual bool PortOpen() const = 0;
     // The link's request state (0 before any connection).
     virtual int Status() const = 0;
     virtual bool Cancel() const = 0;
@@ -30,6 +35,9 @@ public:
     virtual bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &inst) = 0;
     virtual bool GetBinDump(const QString &path, int firstBlock, int lastBlock) = 0;
     virtual bool GetFastBinDump(const QString &path) = 0;
+    // Block ranges (first, last) that the last fast download left unread
+    // although they may hold records.
+    virtual QList<std::pair<int, int>> SkippedBlocks() const = 0;
     // Hands the image file to one collection; the collection's own result:
     // false when its walk of the image failed.
     virtual bool ReadBinDump(const QString &path, ImageLogReader &collection) = 0;

@@ -1,5 +1,7 @@
 #include "ui/main/ImageImport.h"
 
+#include "link/modBinaryDump.h"
+
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/ResText.h"
@@ -236,6 +238,17 @@ bool ImageImport::ImportAll()
     };
     // One connection for the whole import; its end flushes every stored log to
     // disk, and only then may the caller clear the detector.
+    // A cut image file would read as erased past its end: what it lacks may
+    // still be on the detector, which therefore must not be cleared.
+    const qint64 size = QFileInfo(ImageFilePath).size();
+    if (size < modBinaryDump::ImageSize) {
+        const QString text = QStringLiteral("The image file holds only %1 of its %2 bytes: it was not downloaded whole.")
+                                 .arg(size)
+                                 .arg(modBinaryDump::ImageSize);
+        Box(true, text, DownloadLog::Failed);
+        m_link.AddLog(text);
+        clean = false;
+    }
     DbBatch batch(modMain::DatabasePath());
     run(&ImageImport::ImportIntervalTrends);
     run(&ImageImport::ImportSnapShots);

@@ -556,9 +556,11 @@ void frmMain::closeEvent(QCloseEvent *event)
     // A close under a running command would pull the window from under it: refuse.
     if (IsBusy()) {
         event->ignore();
-        km::Messages().show(QStringLiteral("The program cannot end while the detector is being worked with. "
-                                           "Wait until the operation has ended."),
-                            QStringLiteral("KM-7160"), km::MsgButtons::Ok, km::MsgIcon::Information);
+        // Without blocking: a modal box here would stack its loop over the
+        // link's wait and hold the line for as long as it stays open.
+        km::Messages().notify(QStringLiteral("The program cannot end while the detector is being worked with. "
+                                             "Wait until the operation has ended."),
+                              QStringLiteral("KM-7160"), km::MsgIcon::Information);
         return;
     }
     if (km::Messages().show(ResText(5373), QStringLiteral("KM-7160"), km::MsgButtons::YesNo, km::MsgIcon::Question) !=

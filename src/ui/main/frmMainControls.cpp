@@ -136,6 +136,7 @@ void frmMain::BuildDownloadPage(QWidget *page)
     auto *cmds = c.fraDown[2] = make<QGroupBox>(page, N("fraDown", 2));
     for (int k = 0; k <= 5; ++k) {
         auto *b = c.cmdDown[k] = make<CommandButton>(cmds, N("cmdDown", k));
+        b->setEnabled(false); // until a detector connects
         connect(b, &QPushButton::clicked, this, [this, k] {
             if (m_services.cmdDown_Click)
                 m_services.cmdDown_Click(k);

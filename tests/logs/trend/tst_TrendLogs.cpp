@@ -589,6 +589,34 @@ private Q_SLOTS:
                                 "2024/03/05 14:07:09,-----,ALARM,-----,-----,-----\r\n"));
     }
 
+    // A cut image gives no trend: past its end it would read as erased.
+    void shortImageGivesNoTrend_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("cut inside the alarm ring") << 0x20000;
+        QTest::newRow("cut after both trend rings") << 0x30000 + 0x40000;
+        QTest::newRow("one byte short") << 0x80000 - 1;
+    }
+    void shortImageGivesNoTrend()
+    {
+        QFETCH(int, size);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        ImageBuilder b = WrappedAlarmImage();
+        b.write(0x40000, WrappedIntervalImage().bytes().mid(0x40000, 0x10000));
+        QFile f(db.imagePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(b.bytes().left(size)), qint64(size));
+        f.close();
+        clsAlarms alarms;
+        clsIntervals intervals;
+        QVERIFY(!Import(db.imagePath(), alarms));
+        QVERIFY(!Import(db.imagePath(), intervals));
+        QCOMPARE(alarms.Count(), 0);
+        QCOMPARE(intervals.Count(), 0);
+        QVERIFY(alarms.MessageString().contains(QStringLiteral("holds only")));
+    }
+
     void missingImageIsAnError()
     {
         PreparedDatabase db;

@@ -88,6 +88,8 @@ public:
     QStringList serialLog;
 
     bool Connected() const override { return connected; }
+    bool PortOpen() const override { return portOpen; }
+    bool portOpen = true;
     int Status() const override { return status; }
     bool Cancel() const override { return cancel; }
     bool BinaryRetry() const override { return binaryRetry; }
@@ -104,7 +106,15 @@ public:
     }
     bool GetLatestHistory(const std::shared_ptr<clsInstrument> &) override { return false; }
     bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &) override { return false; }
-    bool GetBinDump(const QString &path, int, int) override { return GetFastBinDump(path); }
+    bool GetBinDump(const QString &path, int first, int last) override
+    {
+        if (first != 0 || last != 1023) {
+            partials.append({first, last});
+            return partialOk;
+        }
+        return GetFastBinDump(path);
+    }
+    bool partialOk = true;
     bool GetFastBinDump(const QString &path) override
     {
         if (duringDump)
@@ -118,6 +128,10 @@ public:
         }
         return ok;
     }
+    QList<std::pair<int, int>> SkippedBlocks() const override { return dumps > 0 ? skipped : QList<std::pair<int, int>>(); }
+    // What a fast download leaves unread, and the partial downloads asked for.
+    QList<std::pair<int, int>> skipped;
+    QList<std::pair<int, int>> partials;
     bool ReadBinDump(const QString &path, ImageLogReader &collection) override
     {
         return collection.ReadBinaryLog(path);

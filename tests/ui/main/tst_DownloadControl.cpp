@@ -2,6 +2,7 @@
 #include "foundation/modTrendFile.h"
 #include "support/TestRegistry.h"
 #include "ui/main/ImageImport.h"
+#include "ui/main/StatusLamp.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -31,6 +32,9 @@ private Q_SLOTS:
         QTest::newRow("alarm ring full, no log start") << "alarmring" << 0 << false;
         QTest::newRow("a trouble event refused") << "trouble" << 0 << false;
         QTest::newRow("a history row refused") << "history" << 0 << false;
+        QTest::newRow("image file cut short") << "short" << 0 << false;
+        QTest::newRow("skipped halves read before the removal") << "skipped" << 1 << true;
+        QTest::newRow("skipped halves cannot be read") << "skippedfails" << 0 << false;
     }
     void automaticRun()
     {
@@ -46,6 +50,12 @@ private Q_SLOTS:
         if (fault == "trouble")
             image.write(0x60000, EventBlock(TwoGasHeader(), {{0x70, 1}, {0x70, 2}}));
         QVERIFY(image.save(rig.preparedImage()));
+        if (fault == "short")
+            QVERIFY(QFile::resize(rig.preparedImage(), 0x30000));
+        if (fault.startsWith("skipped")) {
+            rig.detector->skipped = {{704, 767}, {832, 895}};
+            rig.detector->partialOk = fault == "skipped";
+        }
         if (fault == "store" || fault == "trouble" || fault == "history") {
             DbSession db(rig.window.DatabasePath);
             QVERIFY(db.exec(fault == "store"     ? QStringLiteral("DROP TABLE Alarm_Event")
@@ -83,6 +93,11 @@ private Q_SLOTS:
             QCOMPARE(rig.colourOf(5411), DownloadLog::Failed);
             QVERIFY(rig.serialLogHas(ResText(5511, rig.clock.now())));
         }
+        if (fault.startsWith("skipped"))
+            QCOMPARE(rig.detector->partials.first(), std::make_pair(704, 767));
+        if (fault == "skippedfails")
+            QVERIFY(rig.serialLogHas(QStringLiteral("--- Data Remove skipped: not every block that may hold records "
+                                                    "was read and stored ---")));
         if (fault == "clear")
             QCOMPARE(rig.colourOf(5435), DownloadLog::Failed); // never the green "Complete"
         if (fault == "poweroff")
@@ -237,6 +252,60 @@ private Q_SLOTS:
         box1->click();
         QVERIFY(!Settings().AutoRemoveData);
         QVERIFY(!box1->isChecked());
+    }
+
+    // The buttons start disabled and follow the link: a connection enables
+    // 0, 1 and 4; a line lost during a command leaves them all disabled.
+    void downloadButtonsFollowTheLink()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        const auto enabled = [&rig] {
+            QList<bool> on;
+            for (QWidget *b : rig.window.pages().download.cmdDown)
+                on << b->isEnabled();
+            return on;
+        };
+        QCOMPARE(enabled(), QList<bool>(6, false));
+        Settings().AutoLoadMode = false;
+        rig.control->OnConnect();
+        QCOMPARE(enabled(), QList<bool>({true, true, false, false, true, false}));
+        QVERIFY(DetectorImage().save(rig.preparedImage()));
+        rig.detector->dumpResults = {false};
+        rig.detector->duringDump = [&rig] {
+            rig.detector->connected = false;
+            rig.control->OnDisconnect();
+        };
+        rig.control->cmdDown_Click(2);
+        QCOMPARE(enabled(), QList<bool>(6, false));
+
+        // An unplugged converter closes the port: its lamp goes out.
+        const auto portLamp = [&rig] { return rig.window.pages().download.shpStatus[0]->fillColor(); };
+        QCOMPARE(portLamp(), rig.window.LampOnColors.fill);
+        rig.detector->portOpen = false;
+        rig.control->OnDisconnect();
+        QCOMPARE(portLamp(), rig.window.LampOffColors.fill);
+    }
+
+    // Exit during an automatic run is refused without a modal box, which
+    // would hold the line, and the run goes on to its end.
+    void exitDuringAnAutomaticRunDoesNotBlock()
+    {
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        QVERIFY(DetectorImage().save(rig.preparedImage()));
+        Settings().AutoLoadMode = true;
+        Settings().AutoRemoveData = true;
+        rig.window.show();
+        bool closed = true;
+        rig.detector->duringDump = [&] { closed = rig.window.close(); };
+        rig.control->OnConnect();
+        QVERIFY(!closed);
+        QCOMPARE(rig.messages.notified.size(), 1);
+        for (const auto &m : std::as_const(rig.messages.shown))
+            QVERIFY(!m.text.contains(QStringLiteral("cannot end")));
+        QCOMPARE(rig.detector->clears, 1);
+        QCOMPARE(rig.colourOf(5410), DownloadLog::AutoResult);
     }
 
     // Two archives within one second both survive.

@@ -241,8 +241,8 @@ private Q_SLOTS:
         {
             frmMain::BusyGuard busy(w);
             QVERIFY(!w.close());
-            QCOMPARE(messages.shown.size(), 1);
-            QCOMPARE(messages.shown[0].buttons, km::MsgButtons::Ok);
+            QVERIFY(messages.shown.isEmpty()); // never a modal box over a waiting link
+            QCOMPARE(messages.notified.size(), 1);
         }
         link->busy = true;
         QVERIFY(!w.close());
