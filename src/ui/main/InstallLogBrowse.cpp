@@ -1,6 +1,7 @@
 #include "ui/main/PageInstallers.h"
 
 #include "ui/browse/LogBrowsePage.h"
+#include "ui/common/PageControls.h"
 #include "ui/main/frmMain.h"
 
 namespace PageInstallers {
@@ -18,6 +19,14 @@ void InstallLogBrowse(frmMain &window)
     // page's redraw (its frame hidden meanwhile).
     std::function<void()> dataViews = s.RefreshLogViews;
     s.RefreshLogViews = [page, dataViews] { page->RefreshLogViews(dataViews); };
+    // The report item of the calibration row's popup opens the report for the
+    // row the popup was raised on; the history page installs what it does.
+    if (QAction *report = window.pages().browse.btnCertificate) {
+        QObject::connect(report, &QAction::triggered, page, [page, &window] {
+            if (window.services().btnCertificate_Click)
+                window.services().btnCertificate_Click(page->CertificateRow());
+        });
+    }
 }
 
 } // namespace PageInstallers

@@ -10,9 +10,12 @@
 #include "platform/widgets/GridControl.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,14 +44,31 @@ void FillBrowse(const BrowsePageControls &b, qint64 recordKey)
     s->SetGridRowCells(3, 0, false, {"User ID", "USER-1"});
 }
 
+// Runs `answer` on the report window as soon as it is the active modal window.
+// A busy machine may turn the event loop before the window is up, so this looks
+// on every turn (a bounded number of them) instead of once.
+void WhenReportShown(std::function<void(frmCertificate *)> answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    auto turns = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, turns, answer] {
+        auto *w = qobject_cast<frmCertificate *>(QApplication::activeModalWidget());
+        if (!w && ++*turns < 100000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (w)
+            answer(w);
+    });
+    poll->start();
+}
+
 // Answers the report window once it is up: types the executor and leaves by
 // the button named.
 void AnswerReport(const QString &button, const QString &executor, QString *numberShown)
 {
-    QTimer::singleShot(0, [=] {
-        auto *w = qobject_cast<frmCertificate *>(QApplication::activeModalWidget());
-        if (!w)
-            return;
+    WhenReportShown([=](frmCertificate *w) {
         *numberShown = w->lblNumber_val->text();
         w->txtEXEC->setText(executor);
         w->txtOBSERV->setPlainText(QStringLiteral("first\nsecond"));
@@ -111,18 +131,17 @@ private Q_SLOTS:
         QCOMPARE(check.scalar(QStringLiteral("SELECT OBSERVATIONS FROM T_CERTIFICATE")).toString(),
                  QStringLiteral("first\r\nsecond"));
         const QString page = PdfText(choice.file);
+        const QString squeezed = QString(page).remove(QRegularExpression(QStringLiteral("\\s")));
         for (const QString &s : {QStringLiteral("CALIBRATION REPORT"), guid + QStringLiteral("-1"),
                                  QStringLiteral("SN-77"), QStringLiteral("O'Neil"), QStringLiteral("0-25.0vol%"),
                                  QStringLiteral("2026/03/01"), QStringLiteral("second"), QStringLiteral("1/1")})
-            QVERIFY2(page.contains(s), qPrintable(s));
+            // A long number may be wrapped by the text extraction: compare without white space too.
+            QVERIFY2(page.contains(s) || squeezed.contains(QString(s).remove(QLatin1Char(' '))), qPrintable(s));
         QVERIFY(!page.contains(QStringLiteral("14:30:05")));
 
         // Opened again: the same number and texts.
         QString executorShown;
-        QTimer::singleShot(0, [&] {
-            auto *r = qobject_cast<frmCertificate *>(QApplication::activeModalWidget());
-            if (!r)
-                return;
+        WhenReportShown([&](frmCertificate *r) {
             shown = r->lblNumber_val->text();
             executorShown = r->txtEXEC->text();
             r->cmdClose->click();
@@ -131,6 +150,19 @@ private Q_SLOTS:
         QCOMPARE(shown, guid + QStringLiteral("-1"));
         QCOMPARE(executorShown, QStringLiteral("O'Neil"));
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // The popup's "Report" item reaches the report command with the row the
+    // popup was raised on.
+    void reportItemOpensTheReportOfItsRow()
+    {
+        frmMain w;
+        int asked = -1;
+        w.services().btnCertificate_Click = [&asked](int row) { asked = row; };
+        w.CertificateRow = 3;
+        QVERIFY(w.pages().browse.btnCertificate);
+        w.pages().browse.btnCertificate->trigger();
+        QCOMPARE(asked, 3);
     }
 };
 
