@@ -11,9 +11,9 @@ class DbSession;
 class PeriodLogRecord : public clsLogRecord {
 public:
     // 3 Last, 4 and 5 the power-on period; 12 Null; the rest as every log.
-    QVariant GasBaseInfo(qint32 types) const;
+    QVariant GasBaseInfo(qint32 types) const override;
     // 4 and 5 take a date only; 3 and 12 are refused.
-    bool setGasBaseInfo(qint32 types, const QVariant &value);
+    bool setGasBaseInfo(qint32 types, const QVariant &value) override;
 
     double PeriodStart() const { return m_periodStart; }
     double PeriodEnd() const { return m_periodEnd; }

@@ -50,7 +50,7 @@ public:
     // (DataCount 0, header cleared) when the database or the log is missing.
     bool ReLoad();
 
-    QVariant GasBaseInfo(qint32 types) const;
+    QVariant GasBaseInfo(qint32 types) const override;
 
     // Rows found by the last ReLoad.
     qint32 DataCount() const { return m_dataCount; }
