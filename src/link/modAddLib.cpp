@@ -1,16 +1,13 @@
 #include "link/modAddLib.h"
 
 #include "foundation/ProgramSettings.h"
-#include "foundation/ResText.h"
-#include "link/LinkTexts.h"
-#include "platform/MessageSeam.h"
 #include "platform/UsbConverterSearch.h"
 
 namespace modAddLib {
 
 void SetUsbCommSettings() { Settings().CommSettings = QStringLiteral("921600,n,8,1"); }
 
-void FindUsbCommPort(const QString &identity, const km::SerialDeviceEnumerator *devices)
+int FindUsbCommPort(const QString &identity, const km::SerialDeviceEnumerator *devices)
 {
     ProgramSettings &s = Settings();
     s.UsbCommPort = 0;
@@ -19,21 +16,18 @@ void FindUsbCommPort(const QString &identity, const km::SerialDeviceEnumerator *
     if (!forced.isEmpty()) {
         s.UsbCommPort = 1;
         s.UsbPortName = QString::fromLocal8Bit(forced);
-        return;
+        return 1;
     }
     quint16 vid = 0, pid = 0;
     if (!km::ParseUsbIdentity(identity, &vid, &pid))
-        return;
+        return 0;
     const km::SystemSerialDevices system;
     const QStringList found = km::FindUsbSerialDevices(devices ? *devices : system, vid, pid);
     if (found.size() == 1) {
         s.UsbCommPort = 1;
         s.UsbPortName = found.first();
-    } else if (found.size() > 1) {
-        km::Messages().show(LinkTexts::Text(20014, "More than one USB Serial Converter is connected."),
-                            LinkTexts::Text(20015, "module finder error"), km::MsgButtons::Ok,
-                            km::MsgIcon::Critical);
     }
+    return int(found.size());
 }
 
 } // namespace modAddLib

@@ -15,7 +15,8 @@ void SetUsbCommSettings();
 // Looks for the converter with the USB identity ("VID_10C4&PID_EA60") and
 // sets UsbCommPort (1 found, 0 none) and UsbPortName (its device). With
 // KM7160_PORT set, that device is taken without a search. More than one
-// converter: a message, and none is used. devices: nullptr for the system's.
-void FindUsbCommPort(const QString &identity, const km::SerialDeviceEnumerator *devices = nullptr);
+// converter: none is used; the caller tells the user. Returns how many
+// converters were found. devices: nullptr for the system's.
+[[nodiscard]] int FindUsbCommPort(const QString &identity, const km::SerialDeviceEnumerator *devices = nullptr);
 
 } // namespace modAddLib

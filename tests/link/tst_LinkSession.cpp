@@ -231,35 +231,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("matching");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("device");
-        QTest::addColumn<int>("messages");
-        QTest::newRow("none") << 0 << 0 << QString() << 0;
-        QTest::newRow("one") << 1 << 1 << QStringLiteral("/dev/ttyUSB0") << 0;
-        QTest::newRow("two") << 2 << 0 << QString() << 1;
+        QTest::newRow("none") << 0 << 0 << QString();
+        QTest::newRow("one") << 1 << 1 << QStringLiteral("/dev/ttyUSB0");
+        QTest::newRow("two") << 2 << 0 << QString();
     }
     void converterSearch()
     {
         QFETCH(int, matching);
         QFETCH(int, port);
         QFETCH(QString, device);
-        QFETCH(int, messages);
         qunsetenv("KM7160_PORT");
         km::ScriptedMessages shown;
         FakeDevices devs;
         devs.list.append(Device(QStringLiteral("ttyS0"), 0x1234, 0xEA60));
         for (int n = 0; n < matching; ++n)
             devs.list.append(Device(QStringLiteral("ttyUSB%1").arg(n), 0x10C4, 0xEA60));
-        modAddLib::FindUsbCommPort(QStringLiteral("VID_10C4&PID_EA60"), &devs);
+        QCOMPARE(modAddLib::FindUsbCommPort(QStringLiteral("VID_10C4&PID_EA60"), &devs), matching);
         QCOMPARE(int(Settings().UsbCommPort), port);
         QCOMPARE(Settings().UsbPortName, device);
-        QCOMPARE(int(shown.shown.size()), messages);
-        if (messages)
-            QCOMPARE(shown.shown.first().icon, km::MsgIcon::Critical);
+        // The link only reports what it found; the window tells the user.
+        QCOMPARE(int(shown.shown.size()), 0);
     }
     void converterSearchOverriddenByEnvironment()
     {
         qputenv("KM7160_PORT", "/dev/pts/77");
         FakeDevices none;
-        modAddLib::FindUsbCommPort(QStringLiteral("VID_10C4&PID_EA60"), &none);
+        QCOMPARE(modAddLib::FindUsbCommPort(QStringLiteral("VID_10C4&PID_EA60"), &none), 1);
         qunsetenv("KM7160_PORT");
         QCOMPARE(int(Settings().UsbCommPort), 1);
         QCOMPARE(Settings().UsbPortName, QStringLiteral("/dev/pts/77"));

@@ -371,7 +371,8 @@ void frmMain::SetLanguageCaptions()
 
 bool frmMain::OpenInstrumentPort()
 {
-    modAddLib::FindUsbCommPort(kConverterId);
+    if (modAddLib::FindUsbCommPort(kConverterId) > 1)
+        km::Messages().show(ResText(20014), ResText(20015), km::MsgButtons::Ok, km::MsgIcon::Critical);
     const ProgramSettings &s = Settings();
     if (s.UsbCommPort != 0) {
         link().OpenSerialPort(s.UsbPortName, s.CommSettings);

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,7 +80,9 @@ QString PdfText(const QString &file)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // The font may set "ff" and the like as one ligature glyph (a random number
+    // holds them now and then): compatibility-normalise it back to letters.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace
@@ -131,12 +132,10 @@ private Q_SLOTS:
         QCOMPARE(check.scalar(QStringLiteral("SELECT OBSERVATIONS FROM T_CERTIFICATE")).toString(),
                  QStringLiteral("first\r\nsecond"));
         const QString page = PdfText(choice.file);
-        const QString squeezed = QString(page).remove(QRegularExpression(QStringLiteral("\\s")));
         for (const QString &s : {QStringLiteral("CALIBRATION REPORT"), guid + QStringLiteral("-1"),
                                  QStringLiteral("SN-77"), QStringLiteral("O'Neil"), QStringLiteral("0-25.0vol%"),
                                  QStringLiteral("2026/03/01"), QStringLiteral("second"), QStringLiteral("1/1")})
-            // A long number may be wrapped by the text extraction: compare without white space too.
-            QVERIFY2(page.contains(s) || squeezed.contains(QString(s).remove(QLatin1Char(' '))), qPrintable(s));
+            QVERIFY2(page.contains(s), qPrintable(s + QStringLiteral(" not in: ") + page));
         QVERIFY(!page.contains(QStringLiteral("14:30:05")));
 
         // Opened again: the same number and texts.
