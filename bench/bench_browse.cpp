@@ -1,6 +1,7 @@
 // Log Browse page on the largest interval trend of the large-site database:
 // the log loaded and drawn in Table mode and in Graph mode, and its CSV export.
 #include "BenchFixture.h"
+#include "BenchTiming.h"
 
 #include "foundation/DbSession.h"
 #include "foundation/DatabasePreparation.h"
@@ -23,23 +24,8 @@
 
 namespace {
 
-struct Figures {
-    double best = 0;
-    double median = 0;
-};
-
-Figures Measure(int rounds, const std::function<void()> &step)
-{
-    std::vector<double> ms;
-    for (int k = 0; k < rounds; ++k) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
-}
+using benchtiming::Figures;
+using benchtiming::Measure;
 
 void Print(const char *what, const Figures &f, double target)
 {

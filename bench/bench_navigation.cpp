@@ -1,6 +1,7 @@
 // The Data page on the large-site database: the log tree built with every
 // grouping box set and with none, and the list of the largest folders.
 #include "BenchFixture.h"
+#include "BenchTiming.h"
 
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
@@ -27,24 +28,9 @@ namespace {
 
 constexpr int kRounds = 5;
 
-struct Figures {
-    double best = 0;
-    double median = 0;
-};
+using benchtiming::Figures;
 
-template <typename F>
-Figures Time(F &&f)
-{
-    QList<double> ms;
-    for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
+Figures Time(const std::function<void()> &f) { return benchtiming::Measure(kRounds, f); }
 
 int CountNodes(const QTreeWidgetItem *n)
 {

@@ -6,6 +6,7 @@
 // Runs on a working copy of the shared 100,000-log benchmark database
 // (BenchFixture.h); the grid writes nothing.
 #include "BenchFixture.h"
+#include "BenchTiming.h"
 
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
@@ -90,16 +91,9 @@ int main(int argc, char **argv)
             std::printf("  %-32s no log stored\n", k.name);
             continue;
         }
-        QList<double> ms;
-        for (int i = 0; i < 25; ++i) {
-            QElapsedTimer t;
-            t.start();
-            page.ShowLogProperties(key, model);
-            ms << t.nsecsElapsed() / 1e6;
-        }
-        std::sort(ms.begin(), ms.end());
+        const benchtiming::Figures f = benchtiming::Measure(25, [&] { page.ShowLogProperties(key, model); });
         std::printf("  %-32s key %-10s median %7.2f ms  worst %7.2f ms  (%d rows)\n", k.name, qPrintable(key),
-                    ms.at(ms.size() / 2), ms.last(), vfgLog.Rows());
+                    f.median, f.worst, vfgLog.Rows());
     }
     return 0;
 }

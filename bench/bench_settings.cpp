@@ -4,6 +4,7 @@
 // image grown to about 100,000 logs (argument 1). Neither page reads the
 // database; the figure shows that its size does not reach them. Also the
 // detail settings dialog's first activation and a 128-line CSV import.
+#include "BenchTiming.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
@@ -51,18 +52,7 @@ bool Grow(qint64 target)
     }
 }
 
-double Median(const std::function<void()> &f, int runs = 25)
-{
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
-}
+double Median(const std::function<void()> &f) { return benchtiming::Measure(25, f).median; }
 
 bool SpinUntil(const std::function<bool()> &done)
 {
