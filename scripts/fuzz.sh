@@ -10,7 +10,8 @@
 # most 3), KM_FUZZ_WORKERS (processes per target, default 1; they share the
 # target's corpus and their executions are added up),
 # KM_FUZZ_TIMEOUT (seconds one input may take, default 1),
-# KM_FUZZ_TARGETS (a space-separated subset of the target names).
+# KM_FUZZ_TARGETS (a space-separated subset of the target names),
+# KM_FUZZ_RUNS (each process stops after this many runs, if sooner).
 # Inputs found are kept in build-fuzz/corpus/<target> and grow run by run;
 # findings go to build-fuzz/findings/.
 set -euo pipefail
@@ -66,10 +67,21 @@ run_target() {
   mkdir -p "$out/corpus/$t" "$scratch/$t"
   # Leaks are looked for. The quarantine is kept small and fresh blocks are
   # not filled, so that millions of runs do not spend their time faulting in
-  # fresh pages.
-  TMPDIR="$scratch/$t" ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:detect_leaks=1" \
+  # fresh pages. No allocation stacks are kept: Qt's libraries have no frame
+  # pointers, so most such stacks end in stray words that differ run by run,
+  # and the store of stacks grew by hundreds of bytes a run (out of memory
+  # after some ten million runs) and took a third of the time. A report
+  # still says where the bad access is; re-run its input without these
+  # options to see where the block was made and freed.
+  # Inputs are chosen in proportion to their speed as well
+  # (-entropic_scale_per_exec_time): a full region takes a hundred times as
+  # long as a short one, and without it nearly all time went to mutating the
+  # full-region seeds.
+  TMPDIR="$scratch/$t" \
+  ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:malloc_context_size=0:detect_leaks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2560 \
+      -entropic_scale_per_exec_time=1 ${KM_FUZZ_RUNS:+-runs="$KM_FUZZ_RUNS"} \
       -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
       "$out/corpus/$t" "$seeds/$t" >"$out/logs/$t.$w.log" 2>&1 || true
 }
