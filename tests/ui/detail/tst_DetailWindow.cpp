@@ -1,0 +1,384 @@
+#include "DetailLogs.h"
+
+#include "foundation/ResText.h"
+#include "foundation/modDate.h"
+#include "graph/uclTvqGraph.h"
+#include "platform/widgets/GridControl.h"
+#include "platform/widgets/Twips.h"
+#include "support/TestRegistry.h"
+#include "ui/browse/AlarmTrendGrids.h"
+#include "ui/browse/BrowseCells.h"
+#include "ui/browse/TrendGraphSwitches.h"
+#include "ui/detail/frmIntermittence.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace detailfix;
+using detail::frmIntermittence;
+namespace cells = browse::cells;
+
+namespace {
+
+QStringList Row(const GridControl &g, int r)
+{
+    QStringList t;
+    for (int c = 0; c < g.Cols(); ++c)
+        t << g.TextMatrix(r, c);
+    return t;
+}
+
+QStringList ZoomEntries(const QComboBox &c)
+{
+    QStringList t;
+    for (int k = 0; k < c.count(); ++k)
+        t << c.itemText(k);
+    return t;
+}
+
+QRgb IconColour(const QWidget &w) { return w.windowIcon().pixmap(16, 16).toImage().pixel(8, 8); }
+
+// The stored logs every test opens.
+struct Logs {
+    qint32 full = 0;     // 720 samples, slot 0 above full scale after the alarm moment
+    qint32 four = 0;     // 4 samples, started at midnight
+    qint32 interval = 0; // 720 samples with Sampling 2
+    qint32 noRatio = 0;  // 720 samples, slot 0's Ratio 0
+};
+
+} // namespace
+
+class TestDetailWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PreparedDatabase> m_db;
+    Logs m_logs;
+
+    std::unique_ptr<frmIntermittence> Open(qint32 seqNo, const BrowseViewState &view)
+    {
+        return std::make_unique<frmIntermittence>(seqNo, 2, kModel, view);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        modMain::SetLanguage(modMain::Language::English);
+        Twips::SetPerPixel(15);
+        m_db = std::make_unique<PreparedDatabase>();
+        QVERIFY(m_db->isReady());
+        m_logs.full = StoreAlarm(StandardHeader(), 720);
+        m_logs.four = StoreAlarm(StandardHeader(625, DateBytes(2024, 3, 6, 0, 0, 0)), 4);
+        m_logs.interval = StoreAlarm(StandardHeader(), 720, StandardWords, 2);
+        m_logs.noRatio = StoreAlarm(StandardHeader(0), 720);
+        QVERIFY(m_logs.full && m_logs.four && m_logs.interval && m_logs.noRatio);
+    }
+    void cleanupTestCase()
+    {
+        Twips::SetPerPixel(0);
+        m_db.reset();
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<int>("log");
+        QTest::addColumn<bool>("graphView");
+        QTest::addColumn<bool>("tableShown");
+        QTest::addColumn<bool>("graphEnabled");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QColor>("icon");
+        QTest::newRow("720 in Table") << 0 << false << true << true << "Data View(Alarm Trend)" << QColor(Qt::red);
+        QTest::newRow("720 in Graph") << 0 << true << false << true << "Data View(Alarm Trend)" << QColor(Qt::green);
+        QTest::newRow("4 samples, Graph asked") << 1 << true << true << false << "Data View(Alarm Trend)"
+                                                << QColor(Qt::red);
+        QTest::newRow("Sampling 2 in Table") << 2 << false << true << true << "Data View(Interval Trend)"
+                                             << QColor(Qt::blue);
+        QTest::newRow("Sampling 2 in Graph") << 2 << true << false << true << "Data View(Interval Trend)"
+                                             << QColor(Qt::yellow);
+    }
+    void opening()
+    {
+        QFETCH(int, log);
+        QFETCH(bool, graphView);
+        QFETCH(bool, tableShown);
+        QFETCH(bool, graphEnabled);
+        QFETCH(QString, caption);
+        QFETCH(QColor, icon);
+        const qint32 seq[] = {m_logs.full, m_logs.four, m_logs.interval};
+        auto w = Open(seq[log], View(graphView));
+        QVERIFY(w->Loaded());
+        QCOMPARE(w->windowTitle(), modMain::ProgramTitle());
+        QCOMPARE(w->fraMenu->title(), caption);
+        QCOMPARE(w->optBrowse[0]->isChecked(), tableShown);
+        QCOMPARE(w->optBrowse[1]->isEnabled(), graphEnabled);
+        QCOMPARE(w->vfgBrowse->isHidden(), !tableShown);
+        QCOMPARE(w->tvqGraph->isHidden(), tableShown);
+        QCOMPARE(w->cmbBrowse->isHidden(), tableShown);
+        QCOMPARE(w->lblTitle1->isHidden(), tableShown);
+        QVERIFY(!w->fraMenu->isHidden());
+        QVERIFY(w->chkEvent->isHidden() && !w->chkEvent->isEnabled());
+        QVERIFY(w->cmdBrowse[1]->isHidden());
+        QCOMPARE(IconColour(*w), icon.rgb());
+        // In Graph the fitted slots' switches and Event and Cursor show; in Table none.
+        const bool shown[7] = {true, true, true, false, false, true, true};
+        for (int k = 0; k < 7; ++k)
+            QCOMPARE(w->chkBrowse[size_t(k)]->isHidden(), tableShown || !shown[k]);
+        // The table and the summary are filled whichever view shows.
+        QCOMPARE(w->vfgBrowse->Rows(), log == 1 ? 5 : 721);
+        QCOMPARE(w->vfgSummary->Rows(), 13);
+    }
+
+    void viewSwitches()
+    {
+        auto w = Open(m_logs.full, View(false, false, true, false));
+        QVERIFY(!w->chkBrowse[6]->isChecked());
+        w->optBrowse[1]->click();
+        QVERIFY(w->vfgBrowse->isHidden() && !w->tvqGraph->isHidden());
+        QVERIFY(!w->tvqGraph->CursorVisible());
+        QCOMPARE(IconColour(*w), QColor(Qt::green).rgb());
+        // An enabled slot cleared by the user is checked again by the next fill.
+        w->chkBrowse[1]->click();
+        QVERIFY(!w->tvqGraph->SampleVisible(1));
+        w->optBrowse[0]->click();
+        QVERIFY(w->tvqGraph->isHidden() && !w->vfgBrowse->isHidden());
+        for (QCheckBox *box : w->chkBrowse)
+            QVERIFY(box->isHidden());
+        w->optBrowse[1]->click();
+        QVERIFY(w->chkBrowse[1]->isChecked() && w->tvqGraph->SampleVisible(1));
+    }
+
+    void missingLogReportsAndCloses()
+    {
+        km::ScriptedMessages messages;
+        frmIntermittence w(999999, 2, kModel, View(true));
+        QVERIFY(!w.Loaded());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(!messages.shown[0].text.isEmpty());
+        QCOMPARE(w.ShowModal(), int(QDialog::Rejected));
+        QVERIFY(!w.isVisible());
+    }
+
+    void summary_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("head") << 0 << QStringList{"Property", "Value", "Value", "Value", "Value"};
+        QTest::newRow("date") << 2 << QStringList{"Alarm Date/Time", "", "", "", ""};
+        QTest::newRow("count") << 6 << QStringList{"Data Count", "720", "720", "720", "720"};
+        QTest::newRow("interval") << 7 << QStringList{"Interval Time (sec)", "1", "1", "1", "1"};
+        QTest::newRow("titles") << 8 << QStringList{"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)",
+                                                   "----(---)"};
+        QTest::newRow("warning") << 9 << QStringList{"Warning", "10 %LEL", "19.5 vol%", "25 ppm", "-----"};
+        QTest::newRow("alarm") << 10 << QStringList{"Alarm", "20 %LEL", "18.0 vol%", "50 ppm", "-----"};
+        QTest::newRow("stel") << 11 << QStringList{"STEL", "*****", "*****", "200 ppm", "-----"};
+        QTest::newRow("twa") << 12 << QStringList{"TWA", "*****", "*****", "25 ppm", "-----"};
+    }
+    void summary()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, cells);
+        auto w = Open(m_logs.full, View(false, true));
+        const GridControl &s = *w->vfgSummary;
+        QStringList got = Row(s, row);
+        if (row == 2) {
+            QCOMPARE(got[1], modDate::GeneralDate(modDate::MakeDate(2024, 3, 5, 14, 7, 9)));
+            got = QStringList{got[0], "", "", "", ""};
+        }
+        QCOMPARE(got, cells);
+        // Rows 0 to 7 show one merged value cell; rows 8 to 12 four cells.
+        QCOMPARE(s.columnSpan(row, 1), row <= 7 ? 4 : 1);
+        QCOMPARE(cells::Back(s, 8, 1), cells::Rgb(224, 224, 224));
+        QCOMPARE(cells::Back(s, 8, 0), 0u);
+    }
+
+    void summaryDateAtMidnight()
+    {
+        auto w = Open(m_logs.four, View(false, true));
+        QCOMPARE(w->vfgSummary->TextMatrix(2, 1), modDate::GeneralDate(modDate::MakeDate(2024, 3, 6, 0, 0, 0)));
+        QVERIFY(!w->vfgSummary->TextMatrix(2, 1).contains(QLatin1Char(':')));
+    }
+
+    void recordTable()
+    {
+        auto w = Open(m_logs.full, View(false));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        GridControl &g = *w->vfgBrowse;
+        QCOMPARE(g.Rows(), 721);
+        QCOMPARE(g.Cols(), 6);
+        QCOMPARE(Row(g, 0), (QStringList{"No", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "----(---)"}));
+        QCOMPARE(Row(g, 1).mid(2), (QStringList{"50 %LEL", "20.9 vol%", "0 ppm", "-----"}));
+        // From the alarm moment on slot 0 is at or above its full scale: slot 4's reading shows.
+        QCOMPARE(g.TextMatrix(361, 2), QStringLiteral("4.50 vol%"));
+        QCOMPARE(g.TextMatrix(362, 2), QStringLiteral("4.50 vol%"));
+        QCOMPARE(g.TextMatrix(361, 1), modDate::GeneralDate(modDate::MakeDate(2024, 3, 5, 14, 7, 9)));
+        QCOMPARE(cells::Back(g, 361, 0), 0u);
+        for (int c = 1; c <= 5; ++c)
+            QCOMPARE(cells::Back(g, 361, c), cells::Rgb(255, 0, 0));
+        QCOMPARE(cells::Back(g, 360, 1), 0u);
+        QCOMPARE(g.Row(), 361);
+        QCOMPARE(g.Col(), 5);
+        const int top = g.TopRow();
+        const int bottom = g.BottomRow();
+        QVERIFY2(top < 361 && bottom > 361 && qAbs((top + bottom) / 2.0 - 361) <= 1.5,
+                 qPrintable(QStringLiteral("%1..%2").arg(top).arg(bottom)));
+        w->close();
+    }
+
+    // Slot 0's text at its full scale and beyond, with slot 4's reading.
+    void slotZero_data()
+    {
+        QTest::addColumn<float>("r0");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<float>("r4");
+        QTest::addColumn<float>("ratio4");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("at full scale, slot 4 within") << 100.0f << true << 2.5f << 0.0f << "2.50 vol%";
+        QTest::newRow("slot 4 with a ratio") << 100.0f << true << 2.5f << 50.0f << "2.50 vol%";
+        QTest::newRow("above, slot 4 no data") << 120.0f << true << -101.0f << 0.0f << "OVER";
+        QTest::newRow("at full scale, slot 4 no data") << 100.0f << true << -101.0f << 0.0f << "100 %LEL";
+        QTest::newRow("above, not enabled") << 120.0f << false << 2.5f << 0.0f << "OVER";
+        QTest::newRow("slot 4 at 0") << 100.0f << true << 0.0f << 0.0f << "100 %LEL";
+        QTest::newRow("slot 4 above its full scale") << 100.0f << true << 100.5f << 0.0f << "100 %LEL";
+        QTest::newRow("slot 4 at its full scale") << 100.0f << true << 100.0f << 0.0f << "100.00 vol%";
+        QTest::newRow("below full scale") << 99.0f << true << 2.5f << 0.0f << "99 %LEL";
+    }
+    void slotZero()
+    {
+        QFETCH(float, r0);
+        QFETCH(bool, enabled);
+        QFETCH(float, r4);
+        QFETCH(float, ratio4);
+        QFETCH(QString, text);
+        clsAlarm a;
+        a.ClearDatas();
+        LogHeader &h = a.header();
+        h.Gas[0] = GasChannel{};
+        h.Gas[0].Name = QStringLiteral("CH4");
+        h.Gas[0].Full = 100;
+        h.Gas[0].Point = 0;
+        h.Gas[0].Unit = QStringLiteral("%LEL");
+        h.Gas[0].Ratio = 625;
+        h.Gas[0].Enable = enabled;
+        h.Gas[4].Name = QStringLiteral("CH4");
+        h.Gas[4].Full = 100;
+        h.Gas[4].Point = 2;
+        h.Gas[4].Unit = QStringLiteral("vol%");
+        h.Gas[4].Ratio = ratio4;
+        h.Gas[4].Enable = true;
+        a.setDataCount(1);
+        a.setValue(0, 0, r0);
+        a.setValue(4, 0, r4);
+        GridControl g;
+        browse::FillAlarmTable(g, a);
+        QCOMPARE(g.TextMatrix(1, 2), text);
+    }
+
+    void graph()
+    {
+        auto w = Open(m_logs.full, View(true));
+        uclTvqGraph &g = *w->tvqGraph;
+        QCOMPARE(int(g.SampleCount()), 720);
+        QCOMPARE(ZoomEntries(*w->cmbBrowse), (QStringList{"1", "3", "5", "10", "20", "30", "50"}));
+        QCOMPARE(w->cmbBrowse->currentIndex(), 0);
+        QCOMPARE(int(g.Zoom()), 1);
+        QCOMPARE(g.EventFlag(1000, 360), QStringLiteral("Alarm"));
+        QVERIFY(g.EventVisible(1000));
+        QVERIFY(g.TitleTop().endsWith(QStringLiteral(" - Alarm Trend")));
+        // Slot 0 above its full scale after the alarm moment: slot 4 by slot 0's ratio.
+        QCOMPARE(g.valueY(0, 0), 50.0f);
+        QCOMPARE(g.valueY(0, 361), float(4.5 * 1000000.0 / 625.0));
+        QCOMPARE(g.DrawLineWidth(), 1.0f); // the graph's own widths, not the printer's
+        QVERIFY(g.Font().bold());
+        for (int k = 0; k < 4; ++k) {
+            const QCheckBox &box = *w->chkBrowse[size_t(k)];
+            const quint32 rgb = Settings().GraphColors[size_t(k)];
+            QCOMPARE(box.palette().color(QPalette::WindowText),
+                     QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+            QCOMPARE(box.isChecked(), k != 3);
+            QCOMPARE(g.SampleVisible(k), k != 3);
+        }
+        QCOMPARE(w->chkBrowse[0]->text(), QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(w->chkBrowse[3]->text(), QStringLiteral("----(---)"));
+
+        // Event off hides every mark; a gas switch then shows its series without marks.
+        w->chkBrowse[5]->click();
+        QVERIFY(!g.EventVisible(1000));
+        for (int s = 0; s < 4; ++s)
+            QVERIFY(!g.EventVisible(s));
+        w->chkBrowse[0]->click();
+        w->chkBrowse[0]->click();
+        QVERIFY(g.SampleVisible(0) && !g.EventVisible(0));
+        w->chkBrowse[6]->click();
+        QVERIFY(!g.CursorVisible());
+        w->cmbBrowse->setCurrentIndex(3);
+        emit w->cmbBrowse->activated(3);
+        QCOMPARE(int(g.Zoom()), 10);
+    }
+
+    void graphWithoutRatio()
+    {
+        auto w = Open(m_logs.noRatio, View(true));
+        // Nothing to convert by: slot 0 stays at its full scale.
+        QCOMPARE(w->tvqGraph->valueY(0, 361), 100.0f);
+    }
+
+    void alarmMark_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("361") << 361 << false;
+        QTest::newRow("362") << 362 << true;
+    }
+    void alarmMark()
+    {
+        QFETCH(int, samples);
+        QFETCH(bool, mark);
+        auto w = Open(StoreAlarm(StandardHeader(), samples), View(true, false, false));
+        QCOMPARE(w->tvqGraph->EventFlag(1000, 360) == QStringLiteral("Alarm"), mark);
+        QVERIFY(!w->tvqGraph->EventVisible(1000)); // the Event switch was off
+        // The red row needs the row only.
+        QCOMPARE(cells::Back(*w->vfgBrowse, 361, 1), cells::Rgb(255, 0, 0));
+    }
+
+    void zoomList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("720") << 720 << QStringList{"1", "3", "5", "10", "20", "30", "50"};
+        QTest::newRow("31") << 31 << QStringList{"1", "3"};
+        QTest::newRow("30") << 30 << QStringList{"1"};
+    }
+    void zoomList()
+    {
+        QFETCH(int, count);
+        QFETCH(QStringList, entries);
+        QComboBox c;
+        browse::FillZoomList(c, count);
+        QCOMPARE(ZoomEntries(c), entries);
+    }
+
+    void summaryAndReturn()
+    {
+        auto w = Open(m_logs.full, View(true));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->vfgSummary->isHidden());
+        w->cmdBrowse[3]->click();
+        QVERIFY(!w->vfgSummary->isHidden());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == w->tvqGraph || w->tvqGraph->isAncestorOf(focus)));
+        w->cmdBrowse[3]->click();
+        QVERIFY(w->vfgSummary->isHidden());
+        w->cmdBrowse[4]->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestDetailWindow)
+#include "tst_DetailWindow.moc"
