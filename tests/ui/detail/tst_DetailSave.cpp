@@ -106,20 +106,6 @@ QStringList Fields(const QString &line, QChar sep)
     return out;
 }
 
-// The save dialog's proposal, answered from the scripted queues.
-class RecordingMessages : public km::ScriptedMessages {
-public:
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter, QString *selectedFilter,
-                         bool confirmOverwrite) override
-    {
-        proposals << dir;
-        dialogFilters << filter;
-        return ScriptedMessages::saveFileName(title, dir, filter, selectedFilter, confirmOverwrite);
-    }
-    QStringList proposals;
-    QStringList dialogFilters;
-};
-
 // A folder nobody may write to, also for root (which file modes do not stop);
 // made writable again when it goes.
 class ReadOnlyFolder {
