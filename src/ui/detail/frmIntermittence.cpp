@@ -15,7 +15,7 @@
 #include "ui/browse/TrendGraphSwitches.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/common/WidgetFonts.h"
-#include "ui/detail/DetailSaveStub.h"
+#include "ui/detail/DetailSave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,9 +326,8 @@ void frmIntermittence::cmdBrowse_Click(int index)
         break;
     }
     case 2: {
-        const SaveOutcome done = tableMode()
-                                     ? SaveDetailText(this, m_sel.Alarm(), m_seqNo, m_sel.ModelName())
-                                     : SaveDetailBitmap(this, tvqGraph->Picture());
+        const SaveOutcome done = tableMode() ? SaveDetailText(m_sel.Alarm(), m_seqNo, m_sel.ModelName())
+                                             : SaveDetailBitmap(tvqGraph->Picture());
         if (done == SaveOutcome::Ended)
             return;
         break;

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
+#include <QImage>
 #include <QTest>
 
 using namespace detailfix;
@@ -57,6 +59,7 @@ class TestDetailWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PreparedDatabase> m_db;
+    std::unique_ptr<km::ScriptedMessages> m_messages;
     Logs m_logs;
 
     std::unique_ptr<frmIntermittence> Open(qint32 seqNo, const BrowseViewState &view)
@@ -71,6 +74,7 @@ private slots:
         Twips::SetPerPixel(15);
         m_db = std::make_unique<PreparedDatabase>();
         QVERIFY(m_db->isReady());
+        m_messages = std::make_unique<km::ScriptedMessages>();
         m_logs.full = StoreAlarm(StandardHeader(), 720);
         m_logs.four = StoreAlarm(StandardHeader(625, DateBytes(2024, 3, 6, 0, 0, 0)), 4);
         m_logs.interval = StoreAlarm(StandardHeader(), 720, StandardWords, 2);
@@ -80,6 +84,7 @@ private slots:
     void cleanupTestCase()
     {
         Twips::SetPerPixel(0);
+        m_messages.reset();
         m_db.reset();
     }
 
@@ -153,11 +158,11 @@ private slots:
 
     void missingLogReportsAndCloses()
     {
-        km::ScriptedMessages messages;
+        m_messages->shown.clear();
         frmIntermittence w(999999, 2, kModel, View(true));
         QVERIFY(!w.Loaded());
-        QCOMPARE(messages.shown.size(), 1);
-        QVERIFY(!messages.shown[0].text.isEmpty());
+        QCOMPARE(m_messages->shown.size(), 1);
+        QVERIFY(!m_messages->shown[0].text.isEmpty());
         QCOMPARE(w.ShowModal(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
     }
@@ -360,6 +365,29 @@ private slots:
         QComboBox c;
         browse::FillZoomList(c, count);
         QCOMPARE(ZoomEntries(c), entries);
+    }
+
+    // Export saves the table as text and the graph as its picture; Cancel
+    // ends the command.
+    void exportButton()
+    {
+        m_messages->shown.clear();
+        auto w = Open(m_logs.full, View(false));
+        const QString text = m_db->file(QStringLiteral("detail.csv"));
+        m_messages->files = {text};
+        w->cmdBrowse[2]->click();
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readLine(), QByteArray("KM-7160 Data Sample (Alarm Trend)\r\n"));
+        w->optBrowse[1]->click();
+        const QString bitmap = m_db->file(QStringLiteral("detail.bmp"));
+        m_messages->files = {bitmap};
+        w->cmdBrowse[2]->click();
+        const QImage saved(bitmap, "BMP");
+        QCOMPARE(saved.size(), w->tvqGraph->Picture().size());
+        m_messages->files.clear();
+        w->cmdBrowse[2]->click(); // cancelled: nothing asked further, nothing fails
+        QCOMPARE(m_messages->shown.size(), 0);
     }
 
     void summaryAndReturn()
