@@ -247,12 +247,9 @@ void frmIntermittence::ShowTrendGraph()
     }
     if (log.DataCount() > 361)
         graph.EventVisible(kSharedMarks, events);
+    // The fill left the ranges automatic; the whole log shows unzoomed.
     browse::FillZoomList(*cmbBrowse, graph.SampleCount());
     graph.Zoom(qint16(1));
-    graph.MinX(0);
-    graph.MaxX(0);
-    graph.MinY(0, 0);
-    graph.MaxY(0, 0);
     graph.Refresh();
 }
 
