@@ -4,6 +4,8 @@
 #include "foundation/modDate.h"
 #include "graph/uclTvqGraph.h"
 #include "platform/widgets/GridControl.h"
+#include "print/PrinterChoice.h"
+#include "print/frmPrint.h"
 #include "platform/widgets/Twips.h"
 #include "support/TestRegistry.h"
 #include "ui/browse/AlarmTrendGrids.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFile>
+#include <QProcess>
 #include <QImage>
 #include <QTest>
 
@@ -42,6 +45,16 @@ QStringList ZoomEntries(const QComboBox &c)
         t << c.itemText(k);
     return t;
 }
+
+// The text of a printed PDF (pdftotext -layout); empty when it is missing.
+QString PdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+QRect Px(double left, double top, double width, double height) { return Twips::ToPixels(left, top, width, height); }
 
 QRgb IconColour(const QWidget &w) { return w.windowIcon().pixmap(16, 16).toImage().pixel(8, 8); }
 
@@ -388,6 +401,84 @@ private slots:
         m_messages->files.clear();
         w->cmdBrowse[2]->click(); // cancelled: nothing asked further, nothing fails
         QCOMPARE(m_messages->shown.size(), 0);
+    }
+
+    void print_data()
+    {
+        QTest::addColumn<bool>("graphView");
+        QTest::newRow("table") << false;
+        QTest::newRow("graph") << true;
+    }
+    void print()
+    {
+        QFETCH(bool, graphView);
+        auto w = Open(m_logs.full, View(graphView));
+        km::PdfPrinterChoice choice(m_db->file(QStringLiteral("detail.pdf")));
+        QFile::remove(choice.file);
+        w->cmdBrowse[0]->click();
+        QCOMPARE(choice.asked, 1);
+        // The job reads this window's own table and record.
+        QCOMPARE(PrintForm().frmObj, w->vfgBrowse);
+        QCOMPARE(PrintForm().AlarmData, &w->Selection().Alarm());
+        QCOMPARE(PrintForm().DataType, 2);
+        QCOMPARE(int(PrintForm().PrintType), graphView ? -1 : 0);
+        const QString text = PdfText(choice.file);
+        QVERIFY(text.contains(QStringLiteral("Alarm Trend")));
+        // Every sample row carries slot 1's 20.9 vol%; the graph prints no rows.
+        QCOMPARE(int(text.count(QStringLiteral("20.9 vol%"))), graphView ? 0 : 720);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("summary hidden") << false;
+        QTest::newRow("summary shown") << true;
+    }
+    void layout()
+    {
+        QFETCH(bool, summary);
+        auto w = Open(m_logs.full, View(false, summary));
+        const double SW = Twips::FromPixels(w->width());
+        const double SH = Twips::FromPixels(w->height());
+        QCOMPARE(SW, 12315.0);
+        const double FW = SW - 0.12 * SW - 240;
+        const double FH = SH - 180;
+        QCOMPARE(w->fraMenu->geometry(), Px(0, 120, FW, FH));
+        QCOMPARE(w->optBrowse[0]->y(), Twips::ToPixels(240));
+        const double T0 = 612;
+        const double top = summary ? T0 + 0.3 * FH + 120 : T0;
+        if (summary)
+            QCOMPARE(w->vfgSummary->geometry(), Px(120, T0, FW - 240, 0.3 * FH));
+        // The table ends 120 and the graph 800 above the frame's bottom, whether the summary shows or not.
+        QCOMPARE(w->vfgBrowse->geometry(), Px(120, top, FW - 240, FH - top - 120));
+        QCOMPARE(w->tvqGraph->geometry(), Px(120, top, FW - 240, FH - top - 800));
+        QCOMPARE(w->chkBrowse[0]->y(), Twips::ToPixels(FH - 680));
+        QCOMPARE(w->chkBrowse[2]->x(), Twips::ToPixels(FW / 2));
+        QCOMPARE(w->chkBrowse[5]->y(), Twips::ToPixels(FH - 680 + 252));
+        // Return alone at the right edge of the table; Print, Export and Summary touching.
+        const double VW = FW - 240;
+        const double B = 0.12 * VW;
+        QCOMPARE(w->cmdBrowse[4]->geometry(), Px(120 + VW - B, 240, B, 252));
+        QCOMPARE(w->cmdBrowse[3]->geometry(), Px(120 + VW - 2 * B - 240, 240, B, 252));
+        QCOMPARE(w->cmdBrowse[2]->geometry(), Px(120 + VW - 3 * B - 240, 240, B, 252));
+        QCOMPARE(w->cmdBrowse[0]->geometry(), Px(120 + VW - 4 * B - 240, 240, B, 252));
+        const double shares[5] = {0.07, 0.19, 0.74 / 4, 0.74 / 4, 0.74 / 4};
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(w->vfgBrowse->columnWidth(c), Twips::ToPixels(std::nearbyint(shares[c] * VW)));
+        if (summary) {
+            QCOMPARE(w->vfgSummary->columnWidth(0), Twips::ToPixels(std::nearbyint(0.26 * VW)));
+            QCOMPARE(w->vfgSummary->columnWidth(3), Twips::ToPixels(std::nearbyint(0.74 / 4 * VW)));
+        }
+    }
+
+    void minimumSize()
+    {
+        BrowseViewState v = View(false);
+        v.windowWidth = 6000;
+        v.windowHeight = 5000;
+        auto w = Open(m_logs.full, v);
+        QCOMPARE(w->width(), Twips::ToPixels(frmIntermittence::kMinWidth));
+        QCOMPARE(w->height(), Twips::ToPixels(frmIntermittence::kMinHeight));
     }
 
     void summaryAndReturn()
