@@ -1,6 +1,7 @@
 #include "graph/uclTvqGraph.h"
 #include "platform/widgets/GridControl.h"
 #include "platform/widgets/Twips.h"
+#include "support/ModalPoll.h"
 #include "support/TestRegistry.h"
 #include "ui/common/PageControls.h"
 #include "ui/detail/DetailLogs.h"
@@ -17,28 +18,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// Runs `answer` on the detail window once it is the active modal window,
-// looking on every turn of the event loop (a bounded number of them).
-void WhenDetailShown(std::function<void(detail::frmIntermittence *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(0);
-    auto turns = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, turns, answer] {
-        auto *w = qobject_cast<detail::frmIntermittence *>(QApplication::activeModalWidget());
-        if (!w && ++*turns < 100000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (w)
-            answer(w);
-    });
-    poll->start();
-}
-
-} // namespace
 
 // The main window's detail hook opens the window modally with the Log
 // Browse page's view, and returns once it is closed.
@@ -58,7 +37,7 @@ private Q_SLOTS:
         b.vfgSummary->show();
         bool graphShown = false, summaryShown = false, cursor = true;
         QSize size;
-        WhenDetailShown([&](detail::frmIntermittence *d) {
+        WhenModalShown<detail::frmIntermittence>([&](detail::frmIntermittence *d) {
             graphShown = !d->tvqGraph->isHidden() && d->vfgBrowse->isHidden();
             summaryShown = !d->vfgSummary->isHidden();
             cursor = d->chkBrowse[6]->isChecked();
