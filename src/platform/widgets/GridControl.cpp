@@ -436,8 +436,18 @@ int GridControl::TopRow() const
 
 void GridControl::setTopRow(int row)
 {
-    if (row >= 0 && row < rowCount())
+    if (row >= rowCount())
+        row = rowCount() - 1;
+    if (row >= 0)
         scrollToItem(cell(row, 0), PositionAtTop);
+}
+
+int GridControl::BottomRow() const
+{
+    // A grid not yet shown has not sized its viewport: its own size tells.
+    const int height = isVisible() ? viewport()->height() : maximumViewportSize().height();
+    const int row = rowAt(qMax(0, height - 1));
+    return row < 0 ? rowCount() - 1 : row;
 }
 
 void GridControl::AddItem(const QString &pipeSeparated)

@@ -77,9 +77,13 @@ public:
     int Col() const { return currentColumn(); }
     void setRow(int row) { setCurrentCell(row, qMax(0, currentColumn())); }
     void setCol(int col) { setCurrentCell(qMax(0, currentRow()), col); }
-    // The first row shown at the top of the scrolled area.
+    // The first row shown at the top of the scrolled area. A row beyond the
+    // last asks for the last one: the grid then scrolls as far as it can.
     int TopRow() const;
     void setTopRow(int row);
+    // The last row shown, also when only part of it is visible; the last row
+    // when the rows end above the bottom of the view.
+    int BottomRow() const;
 
     // Appends a row filled from a '|'-separated text; RemoveItem drops one.
     void AddItem(const QString &pipeSeparated);
