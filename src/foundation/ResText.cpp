@@ -130,4 +130,9 @@ QString ResTextForModelList(int id, const QString &model, const QVariantList &ar
     return text;
 }
 
+QString ProgramTitle()
+{
+    return ResText(5001) + QStringLiteral(" [P.No.73918]");
+}
+
 } // namespace modMain

@@ -18,6 +18,9 @@ Language LanguageInUse();
 QString ResTextList(int id, const QVariantList &args);
 QString ResTextForModelList(int id, const QString &model, const QVariantList &args);
 
+// The title of the program's windows: text 5001 and the part number.
+QString ProgramTitle();
+
 // True when the table has a text for the id in the language in use.
 bool HasText(int id);
 

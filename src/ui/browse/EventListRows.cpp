@@ -41,7 +41,7 @@ QString EventListTitle(qint32 types)
     return k ? QString::fromLatin1(k->title) : QString();
 }
 
-bool ReadEventListRows(qint32 types, qint32 seqNo, const QString &model, EventListRows &out, QString *error)
+bool ReadEventListRows(qint32 types, qint64 seqNo, const QString &model, EventListRows &out, QString *error)
 {
     const Kind *kind = KindOf(types);
     if (!kind)

@@ -24,7 +24,7 @@ struct EventListRows {
 // Reads the log of that kind, key and model; false with *error when the
 // database or a query cannot be read. A head row that is not found gives no
 // rows (and headFound false). A missing SensorHistory table gives no rows.
-bool ReadEventListRows(qint32 types, qint32 seqNo, const QString &model, EventListRows &out, QString *error);
+bool ReadEventListRows(qint32 types, qint64 seqNo, const QString &model, EventListRows &out, QString *error);
 
 // The export's first line of the kind.
 QString EventListTitle(qint32 types);

@@ -1,5 +1,6 @@
 // The trend graph of the Log Browse page.
 #include "ui/browse/LogBrowsePage.h"
+#include "ui/browse/TrendGraphSwitches.h"
 
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
@@ -41,13 +42,6 @@ QString BottomTitle(double first, double last)
     return ResText(5603, stamp(first), stamp(last));
 }
 
-void SetBoxColour(QCheckBox *box, quint32 rgb)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
-    box->setPalette(p);
-}
-
 // Enable, decimals and full scale of slots 0 to 4, and slot 0's ratio.
 struct GraphSlots {
     std::array<bool, 5> enable{};
@@ -68,6 +62,27 @@ struct GraphSlots {
 QString SeriesName(const QString &name) { return name.isEmpty() ? QStringLiteral(" ") : name; }
 
 } // namespace
+
+void SetBoxColour(QCheckBox *box, quint32 rgb)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+    box->setPalette(p);
+}
+
+void FillZoomList(QComboBox &zoom, int sampleCount)
+{
+    const QSignalBlocker block(&zoom);
+    zoom.clear();
+    zoom.addItem(QStringLiteral("1"));
+    // Each factor needs more samples than its threshold.
+    const std::pair<int, const char *> steps[] = {{30, "3"}, {50, "5"}, {100, "10"},
+                                                  {200, "20"}, {300, "30"}, {500, "50"}};
+    for (const auto &[above, text] : steps)
+        if (sampleCount > above)
+            zoom.addItem(QString::fromLatin1(text));
+    zoom.setCurrentIndex(0);
+}
 
 qint32 LogBrowsePage::GetMaxValidPointCount(const clsInterval &log)
 {
@@ -98,19 +113,7 @@ void LogBrowsePage::ShowTrendGraph()
     else if (m_sel.Types == 2)
         fillAlarmGraph();
 
-    QComboBox &zoom = *w.cmbBrowse;
-    {
-        const QSignalBlocker block(&zoom);
-        zoom.clear();
-        zoom.addItem(QStringLiteral("1"));
-        const int n = graph.SampleCount();
-        const std::pair<int, const char *> steps[] = {{30, "3"}, {50, "5"}, {100, "10"},
-                                                      {200, "20"}, {300, "30"}, {500, "50"}};
-        for (const auto &[above, text] : steps)
-            if (n > above)
-                zoom.addItem(QString::fromLatin1(text));
-        zoom.setCurrentIndex(0);
-    }
+    FillZoomList(*w.cmbBrowse, graph.SampleCount());
     graph.Zoom(qint16(1));
     graph.MinX(0);
     graph.MaxX(0);

@@ -9,14 +9,13 @@
 #include "ui/browse/BrowseDatasType.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
+#include "ui/common/ExportSave.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/common/frmUpload.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QTreeWidget>
 #include <QHash>
@@ -27,7 +26,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -62,16 +60,6 @@ protected:
         }
     }
 };
-
-// The descriptions of a "description|pattern|..." list: the dialog's filters.
-QStringList DialogItems(const QString &list)
-{
-    const QStringList parts = list.split(QLatin1Char('|'));
-    QStringList names;
-    for (qsizetype k = 0; k + 1 < parts.size(); k += 2)
-        names << parts[k];
-    return names;
-}
 
 // Mouse moves over the record table, with the cell under them.
 class GridMouseMove : public QObject {
@@ -158,10 +146,7 @@ void LogBrowsePage::cmdDetail_Click()
         GridControl &g = *w.vfgBrowse;
         if (m_sel.Alarm().GasBaseInfo(11).toInt() != 2 && g.Rows() > 1) {
             g.setTopRow(1);
-            int b = g.rowAt(qMax(0, g.viewport()->height() - 1));
-            if (b < 0)
-                b = g.Rows() - 1;
-            g.setTopRow(qBound(0, int(std::nearbyint(362.0 - double(b) / 2.0)), g.Rows() - 1));
+            g.setTopRow(qMax(0, int(std::nearbyint(362.0 - double(g.BottomRow()) / 2.0))));
         } else {
             g.setTopRow(1);
         }
@@ -457,16 +442,8 @@ void LogBrowsePage::cmdBrowse_Click(int index)
 void LogBrowsePage::SaveShownLog()
 {
     const bool text = tableMode() || m_sel.Types == 9;
-    const QString ext = text ? QStringLiteral("csv") : QStringLiteral("bmp");
-    QString proposal;
-    if (!m_state.LastExportFile.isEmpty()) {
-        // The last name's last three characters give way to the extension,
-        // whatever they were ("report" becomes "repcsv").
-        proposal = m_state.LastExportFile.right(3).compare(ext, Qt::CaseInsensitive) == 0 ? m_state.LastExportFile
-                                                                               : m_state.LastExportFile.chopped(qMin<qsizetype>(3, m_state.LastExportFile.size())) + ext;
-    } else {
-        proposal = QDir(Settings().StartFolder).filePath(text ? QStringLiteral("Sample.csv") : QStringLiteral("Sample.bmp"));
-    }
+    const QString proposal = ExportSave::ProposedName(m_state.LastExportFile, Settings().StartFolder,
+                                                      text ? QStringLiteral("csv") : QStringLiteral("bmp"));
     int listId = kListBitmap;
     if (text) {
         if (m_sel.Types == 1)
@@ -476,23 +453,14 @@ void LogBrowsePage::SaveShownLog()
         else
             listId = kListText;
     }
-    const QStringList items = DialogItems(ResText(listId));
-    QString chosen;
-    const QString path =
-        km::Messages().saveFileName(QString(), proposal, items.join(QStringLiteral(";;")), &chosen, false);
-    if (path.isEmpty())
-        return;
-    const int item = int(qMax<qsizetype>(items.indexOf(chosen), 0)) + 1;
-    if (QFileInfo::exists(path) &&
-        km::Messages().show(ResText(5307), ResText(5308), km::MsgButtons::YesNo, km::MsgIcon::Question) !=
-            km::MsgAnswer::Yes)
+    QString path;
+    int item = 1;
+    if (ExportSave::AskTarget(proposal, listId, &path, &item) != ExportSave::Answer::Chosen)
         return;
 
-    QSaveFile file(path);
     QString error;
     if (!text) {
-        if (!file.open(QIODevice::WriteOnly) || !w.tvqGraph->Picture().save(&file, "BMP") || !file.commit())
-            error = file.errorString();
+        ExportSave::WriteBitmap(path, w.tvqGraph->Picture(), &error);
     } else {
         WaitCursor busy;
         Settings().DownloadState = 8;
@@ -504,20 +472,17 @@ void LogBrowsePage::SaveShownLog()
         const ExportFormat format = ExportFormat::ForItem(listId, item, Settings().DebugMode);
         // The window keeps drawing; no input reaches it until the file is written.
         InputBlocker blockInput;
-        QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [] {
+        const QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        if (error.isEmpty()) {
-            if (m_sel.Types != 1 && m_sel.Types != 9)
-                body += QStringLiteral("\r\n");
-            const QByteArray bytes = body.toUtf8();
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                error = file.errorString();
-        }
+        // The interval trends end with their last line; every other kind
+        // gets one more line end.
+        if (error.isEmpty())
+            ExportSave::WriteWhole(path, m_sel.Types != 1 && m_sel.Types != 9 ? ExportSave::TextBytes(body) : body.toUtf8(),
+                                   &error);
     }
     if (!error.isEmpty()) {
-        km::Messages().show(QStringLiteral("The file could not be written:\r\n%1\r\n%2").arg(path, error), ResText(5308),
-                            km::MsgButtons::Ok, km::MsgIcon::Critical);
+        ExportSave::ReportFailure(path, error);
         return;
     }
     m_state.LastExportFile = path;

@@ -1,4 +1,5 @@
 // The summary grid and the record tables of the Log Browse page.
+#include "ui/browse/AlarmTrendGrids.h"
 #include "ui/browse/BrowseCells.h"
 #include "ui/browse/EventListRows.h"
 #include "ui/browse/IntervalEventRow.h"
@@ -191,27 +192,7 @@ void LogBrowsePage::fillSummaryTrend()
     const QString absent = modGasCommon::AbsentText;
 
     if (alarm) {
-        const clsAlarm &a = m_sel.Alarm();
-        Reset(g, 5, 13);
-        g.setFixedRows(1);
-        property(0, ResText(5604), ResText(5605));
-        property(1, ResText(5606), log.GasBaseInfo(0));
-        property(2, ResText(5616), modDate::GeneralDate(log.GasBaseInfo(2).toDouble()));
-        property(3, ResText(5608), log.GasBaseInfo(8));
-        property(4, ResText(5609), log.GasBaseInfo(7));
-        property(5, ResText(5610), log.GasBaseInfo(6));
-        property(6, ResText(5611), QString::number(a.DataCount()));
-        property(7, ResText(5612), log.GasBaseInfo(10));
-        QVariantList titles{ResText(5750)};
-        for (int c = 0; c < 4; ++c)
-            titles << modGasCommon::GasTitle(log, c);
-        g.SetGridRowCells(8, 0, false, titles);
-        g.SetGridRowCells(9, 0, false, {ResText(5642), level(0, 11), level(1, 11), level(2, 11), level(3, 11)});
-        g.SetGridRowCells(10, 0, false, {ResText(5643), level(0, 12), level(1, 12), level(2, 12), level(3, 12)});
-        g.SetGridRowCells(11, 0, false, {ResText(5644), na, na, level(2, 13), level(3, 13)});
-        g.SetGridRowCells(12, 0, false, {ResText(5645), na, na, level(2, 14), level(3, 14)});
-        UnitPass(g, 9, s);
-        FinishTrendSummary(g, false);
+        FillAlarmSummary(g, m_sel.Alarm());
         return;
     }
 
@@ -472,10 +453,8 @@ void LogBrowsePage::fillIntervalTable()
                 g.setCellAlignment(r, c, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void LogBrowsePage::fillAlarmTable()
+void FillAlarmTable(GridControl &g, const clsAlarm &log)
 {
-    GridControl &g = *w.vfgBrowse;
-    const clsAlarm &log = m_sel.Alarm();
     const std::array<Slot, 5> s = Slots(log);
     const qint16 n = log.DataCount();
     Reset(g, 6, n + 1);
@@ -506,20 +485,52 @@ void LogBrowsePage::fillAlarmTable()
                                                  s[size_t(c)].full, QString(), s[size_t(c)].unit);
             row << text;
         }
-        PutRecordRow(g, k + 1, row, nullptr, DateRole, t);
+        PutRecordRow(g, k + 1, row, nullptr, LogBrowsePage::DateRole, t);
     }
-    if (g.Rows() > 361)
+    if (g.Rows() > 361) {
         for (int c = 1; c <= 5; ++c)
             SetBack(g, 361, c, Rgb(255, 0, 0));
+        g.setCurrentCell(361, g.Cols() - 1);
+    }
     Align(g, 0, 0, 0, 5, kCentre);
-    // Row 361, the alarm moment, near the middle of the view.
+    // Row 361, the alarm moment, in the middle of the view.
     g.setTopRow(1);
-    int b = g.rowAt(qMax(0, g.viewport()->height() - 1));
-    if (b < 0)
-        b = g.Rows() - 1;
-    const int top = int(std::nearbyint(361.0 - double(b) / 2.0 + 1.0));
-    g.setTopRow(qBound(0, top, qMax(0, g.Rows() - 1)));
+    g.setTopRow(int(std::nearbyint(361.0 - double(g.BottomRow()) / 2.0 + 1.0)));
 }
+
+void FillAlarmSummary(GridControl &g, const clsAlarm &log)
+{
+    const std::array<Slot, 5> s = Slots(log);
+    auto property = [&](int row, const QString &name, const QVariant &value) { g.SetGridRowCells(row, 0, true, {name, value}); };
+    auto level = [&](int slot, int field) {
+        return s[size_t(slot)].enable
+                   ? modGasCommon::ValueToText(log.GasListInfo(slot, field).toFloat(), s[size_t(slot)].point)
+                   : modGasCommon::AbsentText;
+    };
+    const QString na = modGasCommon::NotApplicableText;
+    Reset(g, 5, 13);
+    g.setFixedRows(1);
+    property(0, ResText(5604), ResText(5605));
+    property(1, ResText(5606), log.GasBaseInfo(0));
+    property(2, ResText(5616), modDate::GeneralDate(log.GasBaseInfo(2).toDouble()));
+    property(3, ResText(5608), log.GasBaseInfo(8));
+    property(4, ResText(5609), log.GasBaseInfo(7));
+    property(5, ResText(5610), log.GasBaseInfo(6));
+    property(6, ResText(5611), QString::number(log.DataCount()));
+    property(7, ResText(5612), log.GasBaseInfo(10));
+    QVariantList titles{ResText(5750)};
+    for (int c = 0; c < 4; ++c)
+        titles << modGasCommon::GasTitle(log, c);
+    g.SetGridRowCells(8, 0, false, titles);
+    g.SetGridRowCells(9, 0, false, {ResText(5642), level(0, 11), level(1, 11), level(2, 11), level(3, 11)});
+    g.SetGridRowCells(10, 0, false, {ResText(5643), level(0, 12), level(1, 12), level(2, 12), level(3, 12)});
+    g.SetGridRowCells(11, 0, false, {ResText(5644), na, na, level(2, 13), level(3, 13)});
+    g.SetGridRowCells(12, 0, false, {ResText(5645), na, na, level(2, 14), level(3, 14)});
+    UnitPass(g, 9, s);
+    FinishTrendSummary(g, false);
+}
+
+void LogBrowsePage::fillAlarmTable() { FillAlarmTable(*w.vfgBrowse, m_sel.Alarm()); }
 
 void LogBrowsePage::fillHistoryTable()
 {

@@ -477,7 +477,7 @@ ExportLog ExportLog::FromSelection(BrowseDatasType &selection)
     return log;
 }
 
-ExportLog ExportLog::FromAlarm(const clsAlarm &alarm, qint32 seqNo, const QString &model)
+ExportLog ExportLog::FromAlarm(const clsAlarm &alarm, qint64 seqNo, const QString &model)
 {
     ExportLog log;
     log.Types = 2;

@@ -18,7 +18,7 @@ namespace browse {
 // (5 to 8) read their rows from the database by key and model.
 struct ExportLog {
     qint32 Types = 0;
-    qint32 SeqNo = 0;
+    qint64 SeqNo = 0;
     QString ModelName;
     clsInterval *Interval = nullptr; // 1, 9 (its time merge is walked)
     const clsAlarm *Alarm = nullptr; // 2
@@ -29,7 +29,7 @@ struct ExportLog {
     // The selected log of the browse selection, with the record of its kind.
     static ExportLog FromSelection(BrowseDatasType &selection);
     // An alarm-trend record of its own (the detail window's).
-    static ExportLog FromAlarm(const clsAlarm &alarm, qint32 seqNo, const QString &model);
+    static ExportLog FromAlarm(const clsAlarm &alarm, qint64 seqNo, const QString &model);
 };
 
 // What the chosen file-type item of the save dialog switches on.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +20,9 @@ struct BrowseViewState {
     bool summaryVisible = false;   // vfgSummary shown
     double windowWidth = 0;        // the main window's outer size, twips
     double windowHeight = 0;
+    // The page's alarm- and interval-trend pictures: of the table view
+    // (AlarmG, IntervalG) and of the graph view (Alarm0, Interval0).
+    QPixmap AlarmG, IntervalG, Alarm0, Interval0;
 };
 
 // What the detail window opens with: the alarm-trend log found near an event.

@@ -53,7 +53,6 @@ QString N(const char *base, int i = -1)
     return i < 0 ? QString::fromLatin1(base) : QString::fromLatin1(base) + QString::number(i);
 }
 
-const QString kPartNumber = QStringLiteral("73918");
 const QString kConverterId = QStringLiteral("VID_10C4&PID_EA60");
 
 // The design size of the window, in twips, when the settings file holds none.
@@ -126,6 +125,10 @@ BrowseViewState frmMain::BrowseView() const
     v.summaryVisible = !b.vfgSummary->isHidden();
     v.windowWidth = Twips::FromPixels(frameGeometry().width());
     v.windowHeight = Twips::FromPixels(frameGeometry().height());
+    v.AlarmG = b.AlarmG->pixmap();
+    v.IntervalG = b.IntervalG->pixmap();
+    v.Alarm0 = b.Alarm0->pixmap();
+    v.Interval0 = b.Interval0->pixmap();
     return v;
 }
 
@@ -315,7 +318,7 @@ void frmMain::setCaption(const QString &name, int textId)
 
 void frmMain::SetLanguageCaptions()
 {
-    setWindowTitle(ResText(5001) + QStringLiteral(" [P.No.") + kPartNumber + QLatin1Char(']'));
+    setWindowTitle(modMain::ProgramTitle());
     static const struct {
         const char *name;
         int id;

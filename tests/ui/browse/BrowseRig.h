@@ -8,6 +8,7 @@
 #include "ui/browse/LogBrowsePage.h"
 #include "ui/common/PageControls.h"
 #include "ui/common/PageServices.h"
+#include "platform/MessageSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,20 @@
 #include <QRadioButton>
 
 #include <memory>
+
+// The proposal and filter of every save dialog, answered from a queue.
+class RecordingMessages : public km::ScriptedMessages {
+public:
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter, QString *selectedFilter,
+                         bool confirmOverwrite) override
+    {
+        proposals << dir;
+        dialogFilters << filter;
+        return ScriptedMessages::saveFileName(title, dir, filter, selectedFilter, confirmOverwrite);
+    }
+    QStringList proposals;
+    QStringList dialogFilters;
+};
 
 // What the detail hook was asked to open.
 struct DetailCall {

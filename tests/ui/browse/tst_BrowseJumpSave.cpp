@@ -39,20 +39,6 @@ qint32 StoreAlarm(const QString &serial, double date, const QString &model = kMo
     return db.scalar(QStringLiteral("SELECT MAX(SeqNo) FROM Log_head")).toInt();
 }
 
-// The proposal and filter of every save dialog, answered from a queue.
-class RecordingMessages : public km::ScriptedMessages {
-public:
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter, QString *selectedFilter,
-                         bool confirmOverwrite) override
-    {
-        proposals << dir;
-        dialogFilters << filter;
-        return ScriptedMessages::saveFileName(title, dir, filter, selectedFilter, confirmOverwrite);
-    }
-    QStringList proposals;
-    QStringList dialogFilters;
-};
-
 QByteArray Read(const QString &path)
 {
     QFile f(path);

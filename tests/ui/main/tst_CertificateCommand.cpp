@@ -1,6 +1,7 @@
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "print/PrinterChoice.h"
+#include "support/ModalPoll.h"
 #include "support/PreparedDatabase.h"
 #include "support/TestRegistry.h"
 #include "ui/browse/BrowseDatasType.h"
@@ -43,25 +44,7 @@ void FillBrowse(const BrowsePageControls &b, qint64 recordKey)
     s->SetGridRowCells(3, 0, false, {"User ID", "USER-1"});
 }
 
-// Runs `answer` on the report window as soon as it is the active modal window.
-// A busy machine may turn the event loop before the window is up, so this looks
-// on every turn (a bounded number of them) instead of once.
-void WhenReportShown(std::function<void(frmCertificate *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(0);
-    auto turns = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, turns, answer] {
-        auto *w = qobject_cast<frmCertificate *>(QApplication::activeModalWidget());
-        if (!w && ++*turns < 100000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (w)
-            answer(w);
-    });
-    poll->start();
-}
+void WhenReportShown(std::function<void(frmCertificate *)> answer) { WhenModalShown<frmCertificate>(std::move(answer)); }
 
 // Answers the report window once it is up: types the executor and leaves by
 // the button named.

@@ -1,0 +1,18 @@
+#pragma once
+#include <QtGlobal>
+
+class QCheckBox;
+class QComboBox;
+
+// The controls beside a trend graph, shared by the Log Browse page and the
+// detail window.
+namespace browse {
+
+// A series switch's caption in its series' colour (a Windows RGB value).
+void SetBoxColour(QCheckBox *box, quint32 rgb);
+// The zoom list for a graph of sampleCount X points: "1", then "3", "5",
+// "10", "20", "30" and "50" while the count is above 30, 50, 100, 200, 300
+// and 500; the first entry selected, without a change signal.
+void FillZoomList(QComboBox &zoom, int sampleCount);
+
+} // namespace browse
