@@ -87,15 +87,19 @@ void Print(const char *name, const Figures &f)
                 static_cast<long long>(f.addedAgain), clean ? "" : "  (AN IMPORT WAS NOT CLEAN)");
 }
 
-// "--dump FOLDER": a first import and a re-import on a clock that stands
-// still, the folder they wrote (database, trend files, serial log) copied to
-// FOLDER, so that what two builds store can be compared byte for byte.
+// "--dump FOLDER": a first import and, a minute and a half later, a
+// re-import, on a clock that moves only then; the folder they wrote
+// (database, trend files) is copied to FOLDER, so that what two builds store
+// can be compared byte for byte.
 int Dump(const imagebuild::ImageBuilder &image, const char *folder)
 {
     km::ManualClock clock;
     km::ScopedClock scoped(&clock);
     PreparedDatabase db;
-    if (!db.isReady() || !image.save(db.imagePath()) || !Import(db.imagePath()).clean || !Import(db.imagePath()).clean)
+    if (!db.isReady() || !image.save(db.imagePath()) || !Import(db.imagePath()).clean)
+        return 1;
+    clock.setNow(clock.now().addSecs(90));
+    if (!Import(db.imagePath()).clean)
         return 1;
     std::error_code ec;
     std::filesystem::copy(db.path().toStdString(), folder, std::filesystem::copy_options::recursive, ec);
