@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -28,17 +29,27 @@ constexpr int kRounds = 3;
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0; // the process's processor time (user and system): less swayed by other loads
     double walkSeconds = 0;
     bool clean = false;
 };
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 Run Import(const QString &image)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = CpuSeconds();
     Run r;
     r.clean = benchimages::ImportImage(image, kDetector, &r.walkSeconds);
     r.seconds = double(t.nsecsElapsed()) / 1e9;
+    r.cpuSeconds = CpuSeconds() - cpu;
     return r;
 }
 
@@ -80,10 +91,11 @@ void Print(const char *name, const Figures &f)
     const bool clean = std::all_of(f.first.begin(), f.first.end(), [](const Run &r) { return r.clean; }) &&
                        std::all_of(f.again.begin(), f.again.end(), [](const Run &r) { return r.clean; });
     std::printf("%s\n", name);
-    std::printf("  first import:             %7.1f ms (walks %5.1f ms), %lld rows added\n", Median(f.first, &Run::seconds),
-                Median(f.first, &Run::walkSeconds), static_cast<long long>(f.added));
-    std::printf("  re-import, all duplicate: %7.1f ms (walks %5.1f ms), %lld rows added%s\n",
-                Median(f.again, &Run::seconds), Median(f.again, &Run::walkSeconds),
+    std::printf("  first import:             %7.1f ms (processor %6.1f ms, walks %5.1f ms), %lld rows added\n",
+                Median(f.first, &Run::seconds), Median(f.first, &Run::cpuSeconds), Median(f.first, &Run::walkSeconds),
+                static_cast<long long>(f.added));
+    std::printf("  re-import, all duplicate: %7.1f ms (processor %6.1f ms, walks %5.1f ms), %lld rows added%s\n",
+                Median(f.again, &Run::seconds), Median(f.again, &Run::cpuSeconds), Median(f.again, &Run::walkSeconds),
                 static_cast<long long>(f.addedAgain), clean ? "" : "  (AN IMPORT WAS NOT CLEAN)");
 }
 
