@@ -146,10 +146,7 @@ void LogBrowsePage::cmdDetail_Click()
         GridControl &g = *w.vfgBrowse;
         if (m_sel.Alarm().GasBaseInfo(11).toInt() != 2 && g.Rows() > 1) {
             g.setTopRow(1);
-            int b = g.rowAt(qMax(0, g.viewport()->height() - 1));
-            if (b < 0)
-                b = g.Rows() - 1;
-            g.setTopRow(qBound(0, int(std::nearbyint(362.0 - double(b) / 2.0)), g.Rows() - 1));
+            g.setTopRow(qMax(0, int(std::nearbyint(362.0 - double(g.BottomRow()) / 2.0))));
         } else {
             g.setTopRow(1);
         }

@@ -61,6 +61,7 @@ frmIntermittence::frmIntermittence(qint64 seqNo, qint32 logKind, const QString &
 {
     setObjectName(QStringLiteral("frmIntermittence"));
     setModal(true);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     m_sel.setModelName(modelName);
     buildControls();
     m_drawLineWidth = tvqGraph->DrawLineWidth();
