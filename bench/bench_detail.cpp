@@ -4,8 +4,6 @@
 #include "BenchFixture.h"
 #include "BenchTiming.h"
 
-#include "foundation/DbSession.h"
-#include "foundation/DatabasePreparation.h"
 #include "foundation/ResText.h"
 #include "graph/uclTvqGraph.h"
 #include "platform/widgets/GridControl.h"
@@ -22,15 +20,6 @@ namespace {
 
 using benchtiming::Figures;
 using benchtiming::Measure;
-
-void Print(const char *what, const Figures &f, double target)
-{
-    if (target > 0)
-        std::printf("%-44s best %7.1f ms  median %7.1f ms  worst %7.1f ms  target < %.0f ms  %s\n", what, f.best,
-                    f.median, f.worst, target, f.median < target ? "met" : "NOT MET");
-    else
-        std::printf("%-44s best %7.1f ms  median %7.1f ms  worst %7.1f ms\n", what, f.best, f.median, f.worst);
-}
 
 QString LoadAverage()
 {
@@ -66,14 +55,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const benchfixture::Fixture &fx = copy.fixture();
-    QString model;
-    qint64 dataCount = 0;
-    {
-        DbSession db(modMain::DatabasePath());
-        model = db.scalar(QStringLiteral("SELECT Model FROM Log_head WHERE SeqNo = ?"), {fx.alarmTrendSeqNo}).toString();
-        dataCount = db.scalar(QStringLiteral("SELECT Dcount FROM Log_head WHERE SeqNo = ?"), {fx.alarmTrendSeqNo})
-                        .toLongLong();
-    }
+    const benchfixture::LogHead head = benchfixture::ReadLogHead(fx.alarmTrendSeqNo);
+    const QString &model = head.model;
+    const qint64 dataCount = head.dataCount;
     std::printf("database: %lld logs; alarm trend SeqNo %lld (%s), %lld samples; %d cores, load average %s\n",
                 fx.logs, fx.alarmTrendSeqNo, qPrintable(fx.alarmTrendName), dataCount, QThread::idealThreadCount(),
                 qPrintable(LoadAverage()));
@@ -113,9 +97,9 @@ int main(int argc, char **argv)
     });
     std::printf("export text: %lld characters\n", qint64(chars));
 
-    Print("Table view: constructor to first paint", table, 200);
-    Print("Graph view: constructor to first paint", graph, 200);
-    Print("Export text, comma (item 1)", text, 0);
-    Print("Export text, %LEL with unit columns (item 4)", units, 0);
+    benchtiming::PrintFigures("Table view: constructor to first paint", table, 200);
+    benchtiming::PrintFigures("Graph view: constructor to first paint", graph, 200);
+    benchtiming::PrintFigures("Export text, comma (item 1)", text);
+    benchtiming::PrintFigures("Export text, %LEL with unit columns (item 4)", units);
     return 0;
 }
