@@ -20,6 +20,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace benchfixture {
 
 namespace {
@@ -189,8 +192,19 @@ WorkingCopy::WorkingCopy() : m_fixture(Get())
         return;
     std::error_code ec;
     const fs::path to(m_dir.path().toStdString());
-    fs::copy_file(m_fixture.databasePath.toStdString(), to / modMain::DatabaseFileName, ec);
+    const fs::path database = to / modMain::DatabaseFileName;
+    fs::copy_file(m_fixture.databasePath.toStdString(), database, ec);
     if (ec)
+        return;
+    // On the disk before any timing starts: a site's database was written
+    // long before its next import, whose first flush would else write the
+    // whole fresh copy.
+    const int fd = ::open(database.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced)
         return;
     const fs::path from(m_fixture.dataFolder.toStdString());
     for (const auto &e : fs::recursive_directory_iterator(from)) {

@@ -6,6 +6,7 @@
 #include "DetectorImages.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
+#include "platform/Clock.h"
 #include "support/FullImage.h"
 #include "support/PreparedDatabase.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -85,6 +87,21 @@ void Print(const char *name, const Figures &f)
                 static_cast<long long>(f.addedAgain), clean ? "" : "  (AN IMPORT WAS NOT CLEAN)");
 }
 
+// "--dump FOLDER": a first import and a re-import on a clock that stands
+// still, the folder they wrote (database, trend files, serial log) copied to
+// FOLDER, so that what two builds store can be compared byte for byte.
+int Dump(const imagebuild::ImageBuilder &image, const char *folder)
+{
+    km::ManualClock clock;
+    km::ScopedClock scoped(&clock);
+    PreparedDatabase db;
+    if (!db.isReady() || !image.save(db.imagePath()) || !Import(db.imagePath()).clean || !Import(db.imagePath()).clean)
+        return 1;
+    std::error_code ec;
+    std::filesystem::copy(db.path().toStdString(), folder, std::filesystem::copy_options::recursive, ec);
+    return ec ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,6 +110,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const imagebuild::ImageBuilder image = imagebuild::FullImage();
+    if (argc > 2 && qstrcmp(argv[1], "--dump") == 0)
+        return Dump(image, argv[2]);
 
     Figures empty;
     for (int r = 0; r < kRounds; ++r) {

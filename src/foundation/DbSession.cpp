@@ -416,12 +416,21 @@ int DbSession::TextWidth(const QString &column)
 void DbSession::BindValues(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     // Parsed once per statement text: a prepared statement binds many rows.
-    static QHash<QString, QStringList> parsed;
+    struct Places {
+        QStringList columns;
+        QList<int> widths;
+    };
+    static QHash<QString, Places> parsed;
     static QSet<QString> logged;
     auto found = parsed.constFind(sql);
-    if (found == parsed.constEnd())
-        found = parsed.insert(sql, placeholderColumns(sql));
-    const QStringList &columns = *found;
+    if (found == parsed.constEnd()) {
+        Places places{placeholderColumns(sql), {}};
+        for (const QString &column : std::as_const(places.columns))
+            places.widths << TextWidth(column);
+        found = parsed.insert(sql, places);
+    }
+    const QStringList &columns = found->columns;
+    const QList<int> &widths = found->widths;
     bool writes = false;
     for (qsizetype k = 0; k < values.size(); ++k) {
         const QVariant &v = values[k];
@@ -433,7 +442,7 @@ void DbSession::BindValues(QSqlQuery &q, const QString &sql, const QVariantList 
         if (text.isNull())
             text = QStringLiteral(""); // not null: stored as ''
 
-        const int width = k < columns.size() ? TextWidth(columns[k]) : 0;
+        const int width = widths.value(k, 0);
         if (width > 0 && text.size() > width) {
             if (!writes)
                 writes = !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);

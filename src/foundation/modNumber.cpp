@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +31,20 @@ qint64 RoundHalfEven(double v)
 
 double StoreSingle(float v)
 {
-    return SingleText(v).toDouble();
+    // The text round trip is dear and a store meets the same few values
+    // again and again (limits, blanks, scales): the last result for each
+    // slot of a small table is kept and given again for the same bits.
+    struct Slot {
+        quint32 bits = 0;
+        bool filled = false;
+        double stored = 0;
+    };
+    thread_local std::array<Slot, 512> kept;
+    const quint32 bits = std::bit_cast<quint32>(v);
+    Slot &slot = kept[(bits ^ (bits >> 9) ^ (bits >> 18)) % kept.size()];
+    if (!slot.filled || slot.bits != bits)
+        slot = {bits, true, SingleText(v).toDouble()};
+    return slot.stored;
 }
 
 QString SingleText(float v)

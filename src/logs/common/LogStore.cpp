@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <array>
+
 
 namespace logstore {
 
@@ -72,25 +74,49 @@ qint64 NextKey(DbSession &db, const QString &table)
     return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
 }
 
+namespace {
+
+// The head insert's text for each choice of the optional columns, built once:
+// an import inserts a head for nearly every log.
+const QString &HeadInsertSql(bool withLast, bool withLogNo)
+{
+    static const std::array<QString, 4> texts = [] {
+        std::array<QString, 4> out;
+        for (int variant = 0; variant < 4; ++variant) {
+            QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Dates")};
+            if (variant & 1)
+                columns << QStringLiteral("Last");
+            if (variant & 2)
+                columns << QStringLiteral("LogNo");
+            columns << QStringLiteral("UserID") << QStringLiteral("StationID") << QStringLiteral("SerialNo")
+                    << QStringLiteral("Types") << QStringLiteral("RomNum") << QStringLiteral("Interval")
+                    << QStringLiteral("Sampling") << QStringLiteral("FolderID") << QStringLiteral("Dcount")
+                    << QStringLiteral("LunchBreak") << QStringLiteral("LEL_lo") << QStringLiteral("LEL_hi")
+                    << QStringLiteral("ppm_lo") << QStringLiteral("ppm_hi") << QStringLiteral("vol_lo")
+                    << QStringLiteral("vol_hi");
+            for (int n = 0; n < 5; ++n)
+                for (const char *c : kGasColumns)
+                    columns << QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(c));
+            columns << QStringLiteral("Model");
+            out[size_t(variant)] = QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)")
+                                       .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+        }
+        return out;
+    }();
+    return texts[size_t((withLast ? 1 : 0) | (withLogNo ? 2 : 0))];
+}
+
+} // namespace
+
 bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, QString *error, bool withLogNo)
 {
-    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Dates")};
     QVariantList values{seqNo, BlankIfEmpty(h.Names), h.Dates};
-    if (withLast) {
-        columns << QStringLiteral("Last");
+    values.reserve(3 + 2 + 16 + 5 * 16 + 1);
+    if (withLast)
         values << h.Last;
-    }
-    if (withLogNo) {
-        columns << QStringLiteral("LogNo");
+    if (withLogNo)
         values << h.LogNo;
-    }
-    columns << QStringLiteral("UserID") << QStringLiteral("StationID")
-            << QStringLiteral("SerialNo") << QStringLiteral("Types") << QStringLiteral("RomNum")
-            << QStringLiteral("Interval") << QStringLiteral("Sampling") << QStringLiteral("FolderID")
-            << QStringLiteral("Dcount") << QStringLiteral("LunchBreak") << QStringLiteral("LEL_lo")
-            << QStringLiteral("LEL_hi") << QStringLiteral("ppm_lo") << QStringLiteral("ppm_hi")
-            << QStringLiteral("vol_lo") << QStringLiteral("vol_hi");
     values << modMain::EmptyAsDashes(h.UserID, 0) << modMain::EmptyAsDashes(h.StationID, 1)
            << modMain::EmptyAsDashes(h.SerialNo, 2) << types << romNumber << h.Interval << h.Sampling
            << BlankIfEmpty(h.FolderID) << h.Dcount << h.LunchBreak;
@@ -98,21 +124,13 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
         values << s;
     for (int n = 0; n < 5; ++n) {
         const GasChannel &g = h.Gas[size_t(n)];
-        for (const char *c : kGasColumns)
-            columns << QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(c));
         values << BlankIfEmpty(g.Name) << SingleValue(g.Full) << SingleValue(g.Desit) << (g.Enable ? 1 : 0)
                << g.Point << BlankIfEmpty(g.Unit) << SingleValue(g.Max) << SingleValue(g.Avr) << SingleValue(g.Min)
                << g.MaxDate << g.MinDate << SingleValue(g.Warning) << SingleValue(g.Alarm) << SingleValue(g.Stel)
                << SingleValue(g.Twa) << SingleValue(g.Ratio);
     }
-    columns << QStringLiteral("Model");
     values << modelName;
-    QStringList marks;
-    for (qsizetype k = 0; k < columns.size(); ++k)
-        marks << QStringLiteral("?");
-    if (!db.execReused(
-            QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')),
-            values)) {
+    if (!db.execReused(HeadInsertSql(withLast, withLogNo), values)) {
         SetError(error, db.errorText());
         return false;
     }

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 
+#include <bit>
 #include <cmath>
 
 namespace eventstore {
@@ -27,18 +29,67 @@ void SetText(QString *out, const QString &text)
         *out = text;
 }
 
-QString RowKey(double dates, const QVariantList &keys)
+// What tells one event from another of its head: the date to the second and
+// the key values, each a whole number or else its text (as two keys of which
+// either is not whole compare).
+struct RowKey {
+    quint64 second = 0; // the bits of the date rounded to the second
+    QVarLengthArray<qint64, 4> numbers;
+    QStringList texts; // every key value's text, when one is not a whole number
+
+    RowKey(double rounded, const QVariantList &keys) : second(std::bit_cast<quint64>(rounded))
+    {
+        for (const QVariant &v : keys) {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::UInt:
+                numbers.append(v.toLongLong());
+                continue;
+            default:
+                break;
+            }
+            numbers.clear();
+            for (const QVariant &k : keys)
+                texts << k.toString();
+            return;
+        }
+    }
+    bool operator==(const RowKey &o) const { return second == o.second && numbers == o.numbers && texts == o.texts; }
+};
+
+size_t qHash(const RowKey &k, size_t seed = 0)
 {
-    QStringList parts{QString::number(modDate::RoundToSecond(dates), 'g', 17)};
-    for (const QVariant &v : keys)
-        parts << v.toString();
-    return parts.join(QChar(0x1F));
+    return qHashMulti(seed, k.second, qHashRange(k.numbers.begin(), k.numbers.end()), k.texts);
 }
+
+// The date rounded to the second; the events of a block share their date,
+// so the last answer serves again.
+class SecondRounding {
+public:
+    double operator()(double dates)
+    {
+        if (!m_held || std::bit_cast<quint64>(dates) != std::bit_cast<quint64>(m_dates)) {
+            m_held = true;
+            m_dates = dates;
+            m_rounded = modDate::RoundToSecond(dates);
+        }
+        return m_rounded;
+    }
+
+private:
+    bool m_held = false;
+    double m_dates = 0;
+    double m_rounded = 0;
+};
 
 // How many rows of each event the head already holds at the date of row,
 // added to stored by event. The events of one block share their date, so
 // one query serves the whole block.
-bool CountStored(DbSession &db, const EventTable &t, qint64 relNo, double dates, QHash<QString, qint64> &stored)
+bool CountStored(DbSession &db, const EventTable &t, qint64 relNo, double dates, SecondRounding &rounding,
+                 QHash<RowKey, qint64> &stored)
 {
     // Table and column names are fixed names of the schema, never values.
     const QString keys = t.KeyColumns.join(u',');
@@ -50,11 +101,12 @@ bool CountStored(DbSession &db, const EventTable &t, qint64 relNo, double dates,
     if (!q.isActive())
         return false;
     const int n = int(t.KeyColumns.size());
+    QVariantList values;
     while (q.next()) {
-        QVariantList values;
+        values.clear();
         for (int k = 1; k <= n; ++k)
             values << q.value(k);
-        stored[RowKey(q.value(0).toDouble(), values)] += q.value(n + 1).toLongLong();
+        stored[RowKey(rounding(q.value(0).toDouble()), values)] += q.value(n + 1).toLongLong();
     }
     return true;
 }
@@ -123,39 +175,45 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
             return false;
     }
 
-    qint64 key = logstore::NextKey(db, log.Rows.Table);
-    if (key < 0) {
-        SetText(error, db.errorText());
-        return false;
-    }
+    // The statement and the key of the new rows, once there is one.
+    QSqlQuery *insertRow = nullptr;
+    qint64 key = -1;
     QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Dates")};
     columns << log.Rows.KeyColumns << log.Rows.ExtraColumns;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(log.Rows.Table, columns.join(u','),
                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    QSqlQuery &insertRow = db.prepareReused(insert); // a failed prepare fails at the first exec
-    QHash<QString, qint64> alreadyStored; // per event: stored rows not yet matched by this log
+    QHash<RowKey, qint64> alreadyStored; // per event: stored rows not yet matched by this log
     QSet<qint64> datesCounted;
+    SecondRounding rounding;
     QStringList skipped;
     for (const EventRow &row : log.Events) {
         const qint64 second = qint64(std::llround(row.Dates * 86400.0));
         if (!datesCounted.contains(second)) {
-            if (!CountStored(db, log.Rows, relNo, row.Dates, alreadyStored)) {
+            if (!CountStored(db, log.Rows, relNo, row.Dates, rounding, alreadyStored)) {
                 SetText(error, db.errorText());
                 return false;
             }
             datesCounted.insert(second);
         }
-        qint64 &unmatched = alreadyStored[RowKey(row.Dates, row.Keys)];
-        if (unmatched > 0) {
-            --unmatched;
+        const auto unmatched = alreadyStored.find(RowKey(rounding(row.Dates), row.Keys));
+        if (unmatched != alreadyStored.end() && *unmatched > 0) {
+            --*unmatched;
             continue;
+        }
+        if (!insertRow) {
+            key = logstore::NextKey(db, log.Rows.Table);
+            if (key < 0) {
+                SetText(error, db.errorText());
+                return false;
+            }
+            insertRow = &db.prepareReused(insert); // a failed prepare fails at the first exec
         }
         QVariantList values{key, relNo, row.Dates};
         values << row.Keys << row.Extra;
-        DbSession::BindValues(insertRow, insert, values);
-        if (!insertRow.exec()) {
-            const QString why = insertRow.lastError().text();
+        DbSession::BindValues(*insertRow, insert, values);
+        if (!insertRow->exec()) {
+            const QString why = insertRow->lastError().text();
             if (!log.SkipFailedRows) {
                 SetText(error, why);
                 return false;

@@ -8,6 +8,8 @@
 #include "logs/events/EventStore.h"
 #include "logs/common/LogText.h"
 
+#include <QHash>
+
 using modBinaryDump::ByteAt;
 using modBinaryDump::ImageError;
 
@@ -97,11 +99,16 @@ bool clsGasEventLog::Update()
     log.Rows = {EventTable(), {QStringLiteral("GasNo"), QStringLiteral("Alarm_Type")}, {QStringLiteral("GasName")}};
     log.SkipFailedRows = SkipFailedRows();
     QStringList unknown;
+    QHash<qint16, QString> gasNames; // a block's events name few gases, each many times
+    log.Events.reserve(qMin(m_count, TableSize));
     for (qint32 i = 0; i < m_count && i < TableSize; ++i) {
         const Entry &e = m_entries[size_t(i)];
         if ((e.GasNo < 0 || e.GasNo > 5) && e.GasNo != kBody)
             unknown << QString::number(e.GasNo);
-        log.Events.append({{e.GasNo, e.Events}, e.Dates, {EventGasName(e.GasNo)}});
+        auto name = gasNames.constFind(e.GasNo);
+        if (name == gasNames.constEnd())
+            name = gasNames.insert(e.GasNo, EventGasName(e.GasNo));
+        log.Events.append({{e.GasNo, e.Events}, e.Dates, {*name}});
     }
     QString why, warning;
     if (!unknown.isEmpty()) {

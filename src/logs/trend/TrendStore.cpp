@@ -118,28 +118,59 @@ bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, 
 
 namespace {
 
-// Gives h a Names whose trend file no stored trend log uses: the name as it
-// is, else with "_2", "_3", ... appended. Two logs can be given one name (the
-// same start second of one detector), and the later one would overwrite the
-// earlier one's samples.
+// What a name is compared by: two names share a trend file when their safe
+// file names match without regard to case (the folder is the same).
+QString TrendNameKey(const QString &names) { return modTrendFile::SafeFileName(names).toLower(); }
+
+// The leading part (lower case) that the name of every log sharing a trend
+// file with names, or with one of its "_2", "_3" ... forms, starts with, as
+// the text column compares (ASCII letters without regard to case). It ends
+// before the first character that another character can stand for in a file
+// name: one the safe file name replaces, "_" itself, and "k" (the Kelvin sign
+// lowers to it). A name with any character beyond ASCII gives nothing (every
+// stored name is read), as a character lowering to two shifts the later ones.
+QString CollisionPrefix(const QString &names)
+{
+    const QString safe = modTrendFile::SafeFileName(names);
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QChar c = names[i];
+        if (c.unicode() >= 0x80)
+            return {};
+        if (end < 0 && (safe[i] != c || c == u'_' || c == u'k' || c == u'K'))
+            end = i;
+    }
+    return names.left(end < 0 ? names.size() : end).toLower();
+}
+
+} // namespace
+
 bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error)
 {
-    QSqlQuery &q = db.selectReused(
-        QStringLiteral("SELECT Names FROM Log_head WHERE FolderID = ? AND Types IN (1, 2, 9)"), {h.FolderID});
+    // Only the stored names that can share a file with one of h's names are
+    // read: those in the range of the leading part, on the folder's index.
+    const QString prefix = CollisionPrefix(h.Names);
+    QString sql = QStringLiteral("SELECT Names FROM Log_head WHERE FolderID = ? AND Types IN (1, 2, 9)");
+    QVariantList values{h.FolderID};
+    if (!prefix.isEmpty()) {
+        QString after = prefix;
+        after.back() = QChar(after.back().unicode() + 1);
+        sql += QStringLiteral(" AND Names >= ? AND Names < ?");
+        values << prefix << after;
+    }
+    QSqlQuery &q = db.selectReused(sql, values);
     if (!q.isActive()) {
         SetError(error, db.errorText());
         return false;
     }
     QSet<QString> used;
     while (q.next())
-        used.insert(modTrendFile::TrendFilePath(h.FolderID, q.value(0).toString()).toLower());
+        used.insert(TrendNameKey(q.value(0).toString()));
     const QString base = h.Names;
-    for (int k = 2; used.contains(modTrendFile::TrendFilePath(h.FolderID, h.Names).toLower()); ++k)
+    for (int k = 2; used.contains(TrendNameKey(h.Names)); ++k)
         h.Names = base + QStringLiteral("_%1").arg(k);
     return true;
 }
-
-} // namespace
 
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,

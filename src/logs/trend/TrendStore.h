@@ -50,6 +50,12 @@ bool OpenRing(const QString &imagePath, bool alarmRing, modBinaryDump::Image &im
 bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, qint32 &end, qint16 &state,
               QString *error);
 
+// Gives h a Names whose trend file no stored trend log uses: the name as it
+// is, else with "_2", "_3", ... appended. Two logs can be given one name (the
+// same start second of one detector), and the later one would overwrite the
+// earlier one's samples. False with *error when the look-up fails.
+bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error);
+
 // Stores one downloaded trend log, all or nothing: nothing when it is already
 // stored; else setDcount(trend records, 0 without a log name), its Log_head row, children(db,
 // logKey) and its trend file, in one transaction. False with *error on a

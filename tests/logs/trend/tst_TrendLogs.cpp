@@ -437,6 +437,60 @@ private Q_SLOTS:
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
     }
 
+    // The free name is found among the stored trend logs of the folder whose
+    // names give the same file name: without regard to case, with the
+    // characters a file name cannot hold read as "_".
+    void freeTrendNameSkipsEveryNameOfTheSameFile_data()
+    {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("stored"); // "name|FolderID|Types"
+        QTest::addColumn<QString>("taken");
+        const QString n = QStringLiteral("iv05140709_SN0001");
+        auto row = [](const char *tag, const QString &names, const QStringList &stored, const QString &taken) {
+            QTest::newRow(tag) << names << stored << taken;
+        };
+        row("nothing stored", n, {}, n);
+        row("the name stored", n, {n + QStringLiteral("|03/24|9")}, n + QStringLiteral("_2"));
+        row("stored in other case", n, {QStringLiteral("IV05140709_sn0001|03/24|1")}, n + QStringLiteral("_2"));
+        row("unsafe character read as _", n, {QStringLiteral("iv05140709:SN0001|03/24|2")}, n + QStringLiteral("_2"));
+        row("name and _2 stored", n, {n + QStringLiteral("|03/24|9"), n + QStringLiteral("_2|03/24|9")},
+            n + QStringLiteral("_3"));
+        row("only _2 stored", n, {n + QStringLiteral("_2|03/24|9")}, n);
+        row("_2 taken by another spelling", n,
+            {n + QStringLiteral("|03/24|9"), QStringLiteral("IV05140709_SN0001?2|03/24|9")}, n + QStringLiteral("_3"));
+        row("other folder", n, {n + QStringLiteral("|04/24|9")}, n);
+        row("not a trend log", n, {n + QStringLiteral("|03/24|4")}, n);
+        row("neighbours of the name", n,
+            {QStringLiteral("iv0514070_SN0001|03/24|9"), QStringLiteral("iv05140709|03/24|9"),
+             QStringLiteral("iv05140710_SN0001|03/24|9")},
+            n);
+        // The Kelvin sign lowers to "k"; a name can hold no other letters.
+        row("Kelvin sign", QStringLiteral("k0514"), {QStringLiteral("\u212A0514|03/24|9")}, QStringLiteral("k0514_2"));
+        row("not ASCII", QStringLiteral("\u00E905"), {QStringLiteral("\u00C905|03/24|9")}, QStringLiteral("\u00E905_2"));
+        row("capital I with dot", QStringLiteral("ai\u0307x"), {QStringLiteral("a\u0130x|03/24|9")},
+            QStringLiteral("ai\u0307x_2"));
+    }
+    void freeTrendNameSkipsEveryNameOfTheSameFile()
+    {
+        QFETCH(QString, names);
+        QFETCH(QStringList, stored);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        DbSession s(modMain::DatabasePath());
+        qint64 key = 0;
+        for (const QString &entry : std::as_const(stored)) {
+            const QStringList f = entry.split(u'|');
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, FolderID, Types) VALUES (?, ?, ?, ?)"),
+                           {++key, f[0], f[1], f[2].toInt()}));
+        }
+        LogHeader h;
+        h.Names = names;
+        h.FolderID = QStringLiteral("03/24");
+        QString error;
+        QVERIFY2(trendstore::TakeFreeTrendName(s, h, &error), qPrintable(error));
+        QTEST(h.Names, "taken");
+    }
+
     void failingInsertRollsTheLogBack()
     {
         PreparedDatabase db;

@@ -45,6 +45,11 @@ private Q_SLOTS:
                                      "UPDATE Log_head", "DELETE FROM Log_head", "SELECT MAX(SeqNo) FROM Log_head",
                                      "SELECT Names FROM Log_head WHERE FolderID = ?"})
             QVERIFY2(!lookups.filter(QLatin1String(expected)).isEmpty(), expected);
+        // The free trend name reads only the folder's names in reach of the
+        // log's own, not every name of the month.
+        const QStringList nameLookups = lookups.filter(QLatin1String("SELECT Names FROM Log_head WHERE FolderID = ?"));
+        QCOMPARE(nameLookups.size(), 1);
+        QVERIFY2(nameLookups.first().contains(QLatin1String("Names >= ? AND Names < ?")), qPrintable(nameLookups.first()));
 
         const QRegularExpression byDetector(QStringLiteral(
             R"(^SEARCH Log_head( USING (COVERING )?INDEX \w+ \((SerialNo|FolderID)=\?| USING INTEGER PRIMARY KEY|$))"));
@@ -63,6 +68,8 @@ private Q_SLOTS:
                 QVERIFY2(!step.startsWith(QLatin1String("SCAN")), qPrintable(shown));
                 if (step.startsWith(QLatin1String("SEARCH Log_head")))
                     QVERIFY2(byDetector.match(step).hasMatch(), qPrintable(shown));
+                if (nameLookups.contains(sql))
+                    QVERIFY2(step.contains(QLatin1String("Names>?")), qPrintable(shown));
             }
         }
     }
