@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -82,18 +83,101 @@ void GridControl::setRows(int rows)
 {
     setRowCount(qMax(0, rows));
     styleFixedCells();
+    updateFrozen();
 }
 
 void GridControl::setCols(int cols)
 {
     setColumnCount(qMax(0, cols));
     styleFixedCells();
+    updateFrozen();
+}
+
+void GridControl::setFrozenFixedRows(bool on)
+{
+    if (on == (m_frozen != nullptr))
+        return;
+    if (!on) {
+        delete m_frozen;
+        m_frozen = nullptr;
+        for (int r = 0; r < qMin(m_frozenRows, rowCount()); ++r)
+            setRowHidden(r, false);
+        m_frozenRows = 0;
+        horizontalHeader()->hide();
+        return;
+    }
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(objectName() + QStringLiteral("Fixed"));
+    m_frozen->setModel(model());
+    m_frozen->setItemDelegate(itemDelegate());
+    m_frozen->horizontalHeader()->hide();
+    m_frozen->verticalHeader()->hide();
+    m_frozen->horizontalHeader()->setMinimumSectionSize(1);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setSelectionMode(NoSelection);
+    m_frozen->setEditTriggers(NoEditTriggers);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_frozen,
+            [this](int col, int, int size) { m_frozen->setColumnWidth(col, size); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozen->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(model(), &QAbstractItemModel::rowsInserted, m_frozen, [this] { updateFrozen(); });
+    m_frozen->show();
+    updateFrozen();
+}
+
+void GridControl::updateFrozen()
+{
+    if (!m_frozen)
+        return;
+    const int n = qMin(m_fixedRows, rowCount());
+    for (int r = 0; r < qMax(n, qMin(m_frozenRows, rowCount())); ++r)
+        setRowHidden(r, r < n);
+    m_frozenRows = n;
+    int height = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        m_frozen->setRowHidden(r, r >= n);
+        if (r < n)
+            height += m_frozen->rowHeight(r);
+    }
+    for (int c = 0; c < columnCount(); ++c)
+        m_frozen->setColumnWidth(c, columnWidth(c));
+    m_frozen->clearSpans();
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (columnSpan(r, c) > 1)
+                m_frozen->setSpan(r, c, 1, columnSpan(r, c));
+    // The table's own head row, otherwise unused, keeps the room above the
+    // scrolled rows; the fixed rows are drawn over it.
+    horizontalHeader()->setFixedHeight(height);
+    horizontalHeader()->setVisible(height > 0);
+    m_frozen->setVisible(height > 0);
+    placeFrozen();
+    m_frozen->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+// Right above the scrolled rows, as wide as they are.
+void GridControl::placeFrozen()
+{
+    const QRect v = viewport()->geometry();
+    const int height = horizontalHeader()->height();
+    m_frozen->setGeometry(v.x(), v.y() - height, v.width(), height);
+    m_frozen->raise();
+}
+
+bool GridControl::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_frozen)
+        placeFrozen();
+    return QTableWidget::viewportEvent(event);
 }
 
 void GridControl::setFixedRows(int n)
 {
     m_fixedRows = qMax(0, n);
     styleFixed();
+    updateFrozen();
 }
 
 void GridControl::setFixedCols(int n)

@@ -26,6 +26,9 @@ public:
     void setFixedRows(int n);
     int FixedCols() const { return m_fixedCols; }
     void setFixedCols(int n);
+    // The fixed rows stay in place above the other rows, which scroll under
+    // them (off unless asked for: the fixed rows then scroll with the rest).
+    void setFrozenFixedRows(bool on);
 
     // Widths and heights in twips.
     double ColWidth(int col) const;
@@ -123,8 +126,11 @@ protected:
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    void updateFrozen();
+    void placeFrozen();
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();
@@ -144,4 +150,6 @@ private:
     QSet<int> m_mergeRows;
     QSet<int> m_mergeCols;
     QList<QPoint> m_autoSpans; // (col, row) of the spans the merging made
+    QTableView *m_frozen = nullptr; // the fixed rows, over the scrolled ones
+    int m_frozenRows = 0;           // rows hidden here because m_frozen shows them
 };

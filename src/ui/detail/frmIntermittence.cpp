@@ -124,6 +124,8 @@ void frmIntermittence::buildControls()
     vfgSummary = Make<GridControl>(p, QStringLiteral("vfgSummary"));
     vfgSummary->hide();
     vfgBrowse = Make<GridControl>(p, QStringLiteral("vfgBrowse"));
+    // The head row stays in view while the alarm row is centred.
+    vfgBrowse->setFrozenFixedRows(true);
     tvqGraph = Make<uclTvqGraph>(p, QStringLiteral("tvqGraph"));
     for (int k = 0; k < 7; ++k)
         chkBrowse[size_t(k)] = Make<QCheckBox>(p, Indexed("chkBrowse", k));

@@ -199,6 +199,40 @@ private Q_SLOTS:
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(295, 195));
         QCOMPARE(down.last().at(1).toInt(), -1);
     }
+
+    // Top row and bottom row; a top row beyond the last scrolls as far as it can.
+    // Frozen fixed rows stay above the scrolled rows.
+    void scrollingAndFrozenRows()
+    {
+        GridControl g;
+        g.resize(300, 200);
+        g.setCols(2);
+        g.setRows(100);
+        g.setFixedRows(1);
+        for (int r = 0; r < 100; ++r)
+            g.setTextMatrix(r, 0, QString::number(r));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(40);
+        QCOMPARE(g.TopRow(), 40);
+        QVERIFY(g.BottomRow() > 40 && g.BottomRow() < 99);
+        g.setTopRow(500);
+        QCOMPARE(g.BottomRow(), 99);
+        const int lastTop = g.TopRow();
+        QVERIFY(lastTop > 40);
+
+        g.setFrozenFixedRows(true);
+        auto *fixed = g.findChild<QTableView *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(fixed && fixed->isVisible());
+        QCOMPARE(fixed->geometry().bottom() + 1, g.viewport()->geometry().top());
+        QVERIFY(g.isRowHidden(0) && !fixed->isRowHidden(0) && fixed->isRowHidden(1));
+        g.setTopRow(1);
+        QCOMPARE(g.TopRow(), 1);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("0"));
+        g.setFrozenFixedRows(false);
+        QVERIFY(!g.isRowHidden(0));
+        QVERIFY(!g.findChild<QTableView *>(QString(), Qt::FindDirectChildrenOnly));
+    }
 };
 
 KM_TEST_MAIN_CLASS(TestGridControl)
