@@ -232,4 +232,13 @@ WorkingCopy::~WorkingCopy()
     Settings().CommandLineDataFolder.clear();
 }
 
+LogHead ReadLogHead(qint64 seqNo)
+{
+    DbSession db(modMain::DatabasePath());
+    LogHead h;
+    h.model = db.scalar(QStringLiteral("SELECT Model FROM Log_head WHERE SeqNo = ?"), {seqNo}).toString();
+    h.dataCount = db.scalar(QStringLiteral("SELECT Dcount FROM Log_head WHERE SeqNo = ?"), {seqNo}).toLongLong();
+    return h;
+}
+
 } // namespace benchfixture

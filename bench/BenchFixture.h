@@ -36,6 +36,14 @@ struct Fixture {
 // processes making it at the same time (they wait for one another).
 Fixture Get();
 
+// The model and sample count (Log_head Model and Dcount) of a log of the
+// database the program has open (a working copy).
+struct LogHead {
+    QString model;
+    qint64 dataCount = 0;
+};
+LogHead ReadLogHead(qint64 seqNo);
+
 // A writable copy of the fixture in a fresh temporary folder that the
 // program's settings point at, prepared (and locked) as at start-up, so
 // modMain::DatabasePath() and DataFolder() answer the copy. The database

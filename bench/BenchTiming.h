@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace benchtiming {
@@ -26,6 +27,15 @@ inline Figures Measure(int rounds, const std::function<void()> &step)
     }
     std::sort(ms.begin(), ms.end());
     return {ms.first(), ms.at(ms.size() / 2), ms.last()};
+}
+
+// One line of figures; with a target above 0, whether the median meets it.
+inline void PrintFigures(const char *what, const Figures &f, double target = 0)
+{
+    std::printf("%-44s best %8.1f ms  median %8.1f ms  worst %8.1f ms", what, f.best, f.median, f.worst);
+    if (target > 0)
+        std::printf("  target < %.0f ms  %s", target, f.median < target ? "met" : "NOT MET");
+    std::printf("\n");
 }
 
 } // namespace benchtiming

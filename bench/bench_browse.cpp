@@ -3,7 +3,6 @@
 #include "BenchFixture.h"
 #include "BenchTiming.h"
 
-#include "foundation/DbSession.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
@@ -22,18 +21,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
 using benchtiming::Figures;
 using benchtiming::Measure;
-
-void Print(const char *what, const Figures &f, double target)
-{
-    std::printf("%-40s best %8.1f ms  median %8.1f ms  target < %.0f ms  %s\n", what, f.best, f.median, target,
-                f.median < target ? "met" : "NOT MET");
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -47,14 +36,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const benchfixture::Fixture &fx = copy.fixture();
-    QString model;
-    qint64 dataCount = 0;
-    {
-        DbSession db(modMain::DatabasePath());
-        model = db.scalar(QStringLiteral("SELECT Model FROM Log_head WHERE SeqNo = ?"), {fx.longTrendSeqNo}).toString();
-        dataCount = db.scalar(QStringLiteral("SELECT Dcount FROM Log_head WHERE SeqNo = ?"), {fx.longTrendSeqNo})
-                        .toLongLong();
-    }
+    const benchfixture::LogHead head = benchfixture::ReadLogHead(fx.longTrendSeqNo);
+    const QString &model = head.model;
+    const qint64 dataCount = head.dataCount;
     std::printf("database: %lld logs; interval trend SeqNo %lld (%s), %lld records; %d cores\n", fx.logs,
                 fx.longTrendSeqNo, qPrintable(fx.longTrendName), dataCount, QThread::idealThreadCount());
 
@@ -94,8 +78,8 @@ int main(int argc, char **argv)
     });
     std::printf("csv: %lld bytes\n", bytes);
 
-    Print("Table mode: loaded and drawn", table, 200);
-    Print("Graph mode: loaded and drawn", graph, 200);
-    Print("CSV export", exportCsv, 300);
+    benchtiming::PrintFigures("Table mode: loaded and drawn", table, 200);
+    benchtiming::PrintFigures("Graph mode: loaded and drawn", graph, 200);
+    benchtiming::PrintFigures("CSV export", exportCsv, 300);
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -28,17 +29,27 @@ constexpr int kRounds = 3;
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0; // the process's processor time (user and system): less swayed by other loads
     double walkSeconds = 0;
     bool clean = false;
 };
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 Run Import(const QString &image)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = CpuSeconds();
     Run r;
     r.clean = benchimages::ImportImage(image, kDetector, &r.walkSeconds);
     r.seconds = double(t.nsecsElapsed()) / 1e9;
+    r.cpuSeconds = CpuSeconds() - cpu;
     return r;
 }
 
@@ -80,22 +91,27 @@ void Print(const char *name, const Figures &f)
     const bool clean = std::all_of(f.first.begin(), f.first.end(), [](const Run &r) { return r.clean; }) &&
                        std::all_of(f.again.begin(), f.again.end(), [](const Run &r) { return r.clean; });
     std::printf("%s\n", name);
-    std::printf("  first import:             %7.1f ms (walks %5.1f ms), %lld rows added\n", Median(f.first, &Run::seconds),
-                Median(f.first, &Run::walkSeconds), static_cast<long long>(f.added));
-    std::printf("  re-import, all duplicate: %7.1f ms (walks %5.1f ms), %lld rows added%s\n",
-                Median(f.again, &Run::seconds), Median(f.again, &Run::walkSeconds),
+    std::printf("  first import:             %7.1f ms (processor %6.1f ms, walks %5.1f ms), %lld rows added\n",
+                Median(f.first, &Run::seconds), Median(f.first, &Run::cpuSeconds), Median(f.first, &Run::walkSeconds),
+                static_cast<long long>(f.added));
+    std::printf("  re-import, all duplicate: %7.1f ms (processor %6.1f ms, walks %5.1f ms), %lld rows added%s\n",
+                Median(f.again, &Run::seconds), Median(f.again, &Run::cpuSeconds), Median(f.again, &Run::walkSeconds),
                 static_cast<long long>(f.addedAgain), clean ? "" : "  (AN IMPORT WAS NOT CLEAN)");
 }
 
-// "--dump FOLDER": a first import and a re-import on a clock that stands
-// still, the folder they wrote (database, trend files, serial log) copied to
-// FOLDER, so that what two builds store can be compared byte for byte.
+// "--dump FOLDER": a first import and, a minute and a half later, a
+// re-import, on a clock that moves only then; the folder they wrote
+// (database, trend files) is copied to FOLDER, so that what two builds store
+// can be compared byte for byte.
 int Dump(const imagebuild::ImageBuilder &image, const char *folder)
 {
     km::ManualClock clock;
     km::ScopedClock scoped(&clock);
     PreparedDatabase db;
-    if (!db.isReady() || !image.save(db.imagePath()) || !Import(db.imagePath()).clean || !Import(db.imagePath()).clean)
+    if (!db.isReady() || !image.save(db.imagePath()) || !Import(db.imagePath()).clean)
+        return 1;
+    clock.setNow(clock.now().addSecs(90));
+    if (!Import(db.imagePath()).clean)
         return 1;
     std::error_code ec;
     std::filesystem::copy(db.path().toStdString(), folder, std::filesystem::copy_options::recursive, ec);

@@ -54,12 +54,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 logs = copy.fixture().logs;
-    QString model;
-    {
-        DbSession db(modMain::DatabasePath());
-        model = db.scalar(QStringLiteral("SELECT Model FROM Log_head WHERE SeqNo = ?"), {copy.fixture().alarmTrendSeqNo})
-                    .toString();
-    }
+    const QString model = benchfixture::ReadLogHead(copy.fixture().alarmTrendSeqNo).model;
 
     GridControl vfgLog;
     QPushButton cmdDetail, cmdLogInst;

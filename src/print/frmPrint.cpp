@@ -340,6 +340,10 @@ float frmPrint::RowHeight(PrintTarget &target)
     return 1.1f * target.TextHeight(QStringLiteral("W"));
 }
 
+namespace {
+constexpr float kNextCellGap = 45; // twips kept before the next cell's text
+} // namespace
+
 void frmPrint::PrintRow(PrintTarget &target, const QStringList &cells)
 {
     const float y = target.CurrentY();
@@ -349,8 +353,15 @@ void frmPrint::PrintRow(PrintTarget &target, const QStringList &cells)
         if (text.isEmpty())
             continue;
         float offset = 0;
-        if (ColumnAlign[size_t(c)] == AlignCenter)
-            offset = (ColumnStops[size_t(c) + 1] - ColumnStops[size_t(c)] - target.TextWidth(text)) / 2;
+        if (ColumnAlign[size_t(c)] == AlignCenter) {
+            const float room = ColumnStops[size_t(c) + 1] - ColumnStops[size_t(c)] - target.TextWidth(text);
+            offset = room / 2;
+            // A centred text wider than its column would run into the text of
+            // the next cell ("361" and "1 Mar" reading "3611 Mar"): it keeps a
+            // gap before that text instead.
+            if (c + 1 < n && !cells.at(c + 1).isEmpty())
+                offset = std::min(offset, room - kNextCellGap);
+        }
         target.CurrentX(ColumnStops[size_t(c)] + offset);
         target.CurrentY(y);
         target.Print(text, false);

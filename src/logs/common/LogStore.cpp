@@ -5,6 +5,7 @@
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -76,12 +77,18 @@ qint64 NextKey(DbSession &db, const QString &table)
 
 namespace {
 
-// The head insert's text for each choice of the optional columns, built once:
-// an import inserts a head for nearly every log.
-const QString &HeadInsertSql(bool withLast, bool withLogNo)
+struct HeadInsert {
+    QStringList columns;
+    QString sql;
+    QHash<QString, qsizetype> at; // place of each column (in lower case) among columns
+};
+
+// The head insert for each choice of the optional columns, built once: an
+// import inserts a head for nearly every log.
+const HeadInsert &HeadInsertFor(bool withLast, bool withLogNo)
 {
-    static const std::array<QString, 4> texts = [] {
-        std::array<QString, 4> out;
+    static const std::array<HeadInsert, 4> inserts = [] {
+        std::array<HeadInsert, 4> out;
         for (int variant = 0; variant < 4; ++variant) {
             QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Dates")};
             if (variant & 1)
@@ -98,18 +105,21 @@ const QString &HeadInsertSql(bool withLast, bool withLogNo)
                 for (const char *c : kGasColumns)
                     columns << QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(c));
             columns << QStringLiteral("Model");
-            out[size_t(variant)] = QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)")
-                                       .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+            const QString sql = QStringLiteral("INSERT INTO Log_head (%1) VALUES (%2)")
+                                    .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+            QHash<QString, qsizetype> at;
+            for (qsizetype k = 0; k < columns.size(); ++k)
+                at.insert(columns[k].toLower(), k);
+            out[size_t(variant)] = {columns, sql, at};
         }
         return out;
     }();
-    return texts[size_t((withLast ? 1 : 0) | (withLogNo ? 2 : 0))];
+    return inserts[size_t((withLast ? 1 : 0) | (withLogNo ? 2 : 0))];
 }
 
-} // namespace
-
-bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
-                   const QString &modelName, bool withLast, QString *error, bool withLogNo)
+// The values of a head row, in the order of HeadInsertFor's columns.
+QVariantList HeadValues(qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber, const QString &modelName,
+                        bool withLast, bool withLogNo)
 {
     QVariantList values{seqNo, BlankIfEmpty(h.Names), h.Dates};
     values.reserve(3 + 2 + 16 + 5 * 16 + 1);
@@ -130,7 +140,82 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
                << SingleValue(g.Twa) << SingleValue(g.Ratio);
     }
     values << modelName;
-    if (!db.execReused(HeadInsertSql(withLast, withLogNo), values)) {
+    return values;
+}
+
+// Whether binding value into column would store what stored already is.
+// Only the plain cases count (a text as it is, a whole number, a real
+// number, each into a column that keeps it so); anything else counts as a
+// change, and the row is written.
+bool StoredAlready(const QVariant &stored, const QVariant &value, const QString &column)
+{
+    if (stored.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        const int width = DbSession::TextWidth(column);
+        return (width == 0 || text.size() <= width) && stored.typeId() == QMetaType::QString &&
+               stored.toString() == text;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return stored.typeId() == QMetaType::LongLong && stored.toLongLong() == value.toLongLong();
+    case QMetaType::Double:
+        return stored.typeId() == QMetaType::Double && stored.toDouble() == value.toDouble();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                   const QString &modelName, bool withLast, QString *error, bool withLogNo)
+{
+    if (!db.execReused(HeadInsertFor(withLast, withLogNo).sql,
+                       HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo))) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                    const QString &modelName, bool withLast, QString *error, bool withLogNo)
+{
+    const HeadInsert &insert = HeadInsertFor(withLast, withLogNo);
+    const QVariantList values = HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo);
+    // A row that holds these values already stays as it is: rewriting it
+    // would rewrite every index of the head table for nothing.
+    QSqlQuery &q = db.selectReused(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seqNo});
+    if (!q.isActive()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        bool same = true;
+        qsizetype written = 0;
+        for (int at = 0; at < r.count() && same; ++at) {
+            const qsizetype k = insert.at.value(r.fieldName(at).toLower(), -1);
+            if (k < 0) {
+                same = q.value(at).isNull(); // a column the insert leaves out stays Null
+                continue;
+            }
+            same = StoredAlready(q.value(at), values[k], insert.columns[k]);
+            ++written;
+        }
+        same = same && written == insert.columns.size();
+        q.finish();
+        if (same)
+            return true;
+    }
+    if (!db.execReused(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {seqNo, modelName}) ||
+        !db.execReused(insert.sql, values)) {
         SetError(error, db.errorText());
         return false;
     }

@@ -30,6 +30,12 @@ qint64 NextKey(DbSession &db, const QString &table);
 bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
 
+// Puts the Log_head row of a log in place of the row seqNo of the same
+// model, as InsertLogHead writes it; a row that holds the same already is
+// left as it is.
+bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                    const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
+
 // Which Log_head columns a reload takes into the record.
 enum class HeadColumns { Interval, Alarm };
 // Reads the Log_head row of seqNo (and modelName when not empty) into h;

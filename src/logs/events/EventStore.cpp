@@ -119,17 +119,29 @@ QString IdentityWhere(const Identity &id, QVariantList &values)
     return QStringLiteral("UserID = ? AND StationID = ? AND SerialNo = ? AND Model = ? AND Types = ?");
 }
 
-bool FindLogHead(DbSession &db, const Identity &id, qint64 &seqNo, QString *error)
+bool FindLogHead(DbSession &db, const Identity &id, qint64 &seqNo, QString *error, double at, bool *dated)
 {
     QVariantList values;
     const QString where = IdentityWhere(id, values);
     QSqlQuery &q =
-        db.selectReused(QStringLiteral("SELECT SeqNo FROM Log_head WHERE %1 ORDER BY SeqNo").arg(where), values);
+        db.selectReused(QStringLiteral("SELECT SeqNo, Dates FROM Log_head WHERE %1 ORDER BY SeqNo").arg(where), values);
     if (!q.isActive()) {
         SetText(error, db.errorText());
         return false;
     }
-    seqNo = q.next() ? q.value(0).toLongLong() : -1;
+    seqNo = -1;
+    if (dated)
+        *dated = true;
+    while (q.next()) {
+        if (seqNo < 0)
+            seqNo = q.value(0).toLongLong();
+        if (!dated)
+            break;
+        const QVariant d = q.value(1);
+        // Compared as stored: the same number, not a text or a null.
+        if (d.typeId() != QMetaType::Double || d.toDouble() != at)
+            *dated = false;
+    }
     return true;
 }
 
@@ -147,17 +159,19 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
     }
     const double now = modDate::Now();
     qint64 relNo = -1;
-    if (!FindLogHead(db, log.Id, relNo, error))
+    bool dated = false;
+    if (!FindLogHead(db, log.Id, relNo, error, now, &dated))
         return false;
-    if (relNo >= 0) {
-        // Every head of the detector and kind shows when its events were last stored.
+    if (relNo >= 0 && !dated) {
+        // Every head of the detector and kind shows when its events were last
+        // stored (the blocks of one import mostly share their second).
         QVariantList values{now};
         const QString where = IdentityWhere(log.Id, values);
         if (!db.execReused(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE %1").arg(where), values)) {
             SetText(error, db.errorText());
             return false;
         }
-    } else {
+    } else if (relNo < 0) {
         relNo = logstore::NextKey(db, QStringLiteral("Log_head"));
         LogHeader head = log.Head;
         head.Names = log.Names;

@@ -26,9 +26,11 @@ struct Identity {
 // values appended to values in the order of the placeholders.
 QString IdentityWhere(const Identity &id, QVariantList &values);
 
-// SeqNo of the detector's head of that kind, -1 when there is none; false
-// (and *error) on a database error.
-bool FindLogHead(DbSession &db, const Identity &id, qint64 &seqNo, QString *error);
+// SeqNo of the detector's head of that kind (the first by key), -1 when
+// there is none; with dated, whether every such head is dated at already.
+// False (and *error) on a database error.
+bool FindLogHead(DbSession &db, const Identity &id, qint64 &seqNo, QString *error, double at = 0,
+                 bool *dated = nullptr);
 
 // The rows of one event table: the columns that tell one event from another
 // (besides RelNo and Dates) and the columns only written.

@@ -5,6 +5,10 @@
 #include "foundation/modUtilities.h"
 #include "logs/common/clsLogRecord.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
+
 namespace snaprows {
 
 namespace {
@@ -42,27 +46,40 @@ QString GasColumn(int slot, const char *field)
     return QStringLiteral("Gas%1%2").arg(slot + 1).arg(QLatin1String(field));
 }
 
-bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, const QVariantList &values,
-               QString *error)
+QString InsertStatement(const QString &table, const QStringList &columns)
 {
-    QStringList marks;
-    for (qsizetype k = 0; k < columns.size(); ++k)
-        marks << QStringLiteral("?");
-    if (!db.execReused(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
-            values)) {
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}
+
+bool InsertRow(DbSession &db, const QString &insert, const QVariantList &values, QString *error)
+{
+    if (!db.execReused(insert, values)) {
         SetError(error, db.errorText());
         return false;
     }
     return true;
 }
 
+bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, const QVariantList &values,
+               QString *error)
+{
+    return InsertRow(db, InsertStatement(table, columns), values, error);
+}
+
+const QStringList &DetailHeadColumns()
+{
+    static const QStringList columns{QStringLiteral("SeqNo"),     QStringLiteral("RelNo"),
+                                     QStringLiteral("UserID"),    QStringLiteral("StationID"),
+                                     QStringLiteral("SerialNo"),  QStringLiteral("WriteDates"),
+                                     QStringLiteral("Dates")};
+    return columns;
+}
+
 void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QStringList &columns,
                 QVariantList &values)
 {
-    columns = QStringList{QStringLiteral("SeqNo"),     QStringLiteral("RelNo"),    QStringLiteral("UserID"),
-                          QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
-                          QStringLiteral("Dates")};
+    columns = DetailHeadColumns();
     values = QVariantList{seqNo,
                           relNo,
                           modMain::EmptyAsDashes(h.UserID, 0),
@@ -72,17 +89,26 @@ void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QS
                           dates};
 }
 
-bool DetailRowExists(DbSession &db, const QString &table, qint64 relNo, double date, bool &exists, QString *error)
+bool StoredDates(DbSession &db, const QString &table, qint64 relNo, double first, double last, QList<double> &dates,
+                 QString *error)
 {
-    QSqlQuery &q = db.selectReused(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?").arg(table),
-        {relNo, date - kHalfSecond, date + kHalfSecond});
-    if (!q.isActive() || !q.next()) {
+    QSqlQuery &q =
+        db.selectReused(QStringLiteral("SELECT Dates FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?").arg(table),
+                        {relNo, first - kHalfSecond, last + kHalfSecond});
+    if (!q.isActive()) {
         SetError(error, db.errorText());
         return false;
     }
-    exists = q.value(0).toLongLong() > 0;
+    while (q.next())
+        dates << q.value(0).toDouble();
     return true;
+}
+
+bool HoldsDate(const QList<double> &dates, double date)
+{
+    const double from = date - kHalfSecond;
+    const double to = date + kHalfSecond;
+    return std::any_of(dates.begin(), dates.end(), [&](double d) { return d >= from && d < to; });
 }
 
 } // namespace snaprows

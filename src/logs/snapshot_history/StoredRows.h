@@ -38,14 +38,26 @@ QString GasColumn(int slot, const char *field);
 // false with *error on a failure.
 bool InsertRow(DbSession &db, const QString &table, const QStringList &columns, const QVariantList &values,
                QString *error);
+// The same with the statement text made once by InsertStatement, for the
+// rows of a block.
+QString InsertStatement(const QString &table, const QStringList &columns);
+bool InsertRow(DbSession &db, const QString &insert, const QVariantList &values, QString *error);
 
+// The columns DetailHead gives.
+const QStringList &DetailHeadColumns();
 // The columns every detail row starts with: its key, its log's key, the
 // log's IDs (dashes when empty), the time of storing and the row's date.
 void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QStringList &columns,
                 QVariantList &values);
 
-// Whether table holds a row of this log (RelNo) dated to the second like date.
-bool DetailRowExists(DbSession &db, const QString &table, qint64 relNo, double date, bool &exists, QString *error);
+// The dates of the rows of this log (RelNo) in table that lie within half a
+// second of the span first..last, appended to dates; false with *error on a
+// failure.
+bool StoredDates(DbSession &db, const QString &table, qint64 relNo, double first, double last, QList<double> &dates,
+                 QString *error);
+// Whether one of dates lies within half a second of date (a row dated to the
+// second like date), compared as the database compares them.
+bool HoldsDate(const QList<double> &dates, double date);
 
 // The text a store writes for a text that may be empty: one blank then.
 inline QString BlankIfEmpty(const QString &s) { return s.isEmpty() ? QStringLiteral(" ") : s; }

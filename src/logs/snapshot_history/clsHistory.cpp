@@ -146,51 +146,66 @@ bool clsHistory::HistoryUpdate()
     qint64 key = FindLogHead(db, types, &why);
     if (key == -2)
         return fail(why);
-    if (key >= 0) {
-        // The head is replaced under its own key, so the rows of earlier
-        // downloads stay attached to it.
-        if (!db.execReused(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {key, m_modelName}))
-            return fail(db.errorText());
-    } else {
-        key = logstore::NextKey(db, QStringLiteral("Log_head"));
-        if (key < 0)
-            return fail(db.errorText());
-    }
     LogHeader head = m_header;
     head.Names = bump ? QStringLiteral("Bump Test") : QStringLiteral("Calibration Histories");
     head.Dates = modDate::Now();
     head.FolderID = QStringLiteral("-----");
-    if (!logstore::InsertLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
-        return fail(why);
+    if (key >= 0) {
+        // The head is replaced under its own key, so the rows of earlier
+        // downloads stay attached to it.
+        if (!logstore::ReplaceLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
+            return fail(why);
+    } else {
+        key = logstore::NextKey(db, QStringLiteral("Log_head"));
+        if (key < 0)
+            return fail(db.errorText());
+        if (!logstore::InsertLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
+            return fail(why);
+    }
+    if (m_dcount <= 0)
+        return tx.commit() || fail(db.errorText());
 
     const QString table = DetailTable(bump);
-    qint64 next = m_dcount > 0 ? logstore::NextKey(db, table) : 1;
+    qint64 next = logstore::NextKey(db, table);
     if (next < 0)
         return fail(db.errorText());
+    // The dates the head holds near the block's rows, read once; a row
+    // stored by this block counts too.
+    double first = m_rows.front().Dates;
+    double last = first;
+    for (qint32 i = 0; i < m_dcount; ++i) {
+        first = qMin(first, m_rows[size_t(i)].Dates);
+        last = qMax(last, m_rows[size_t(i)].Dates);
+    }
+    QList<double> storedDates;
+    if (!snaprows::StoredDates(db, table, key, first, last, storedDates, &why))
+        return fail(why);
+    QStringList gasColumns;
+    for (int g = 0; g < 5; ++g) {
+        for (const char *field : {"Name", "Desit", "Point", "Unit", "Enable", "Before", "After"})
+            gasColumns << GasColumn(g, field);
+        if (bump)
+            gasColumns << GasColumn(g, "Judge");
+    }
+    const QString insert = snaprows::InsertStatement(table, snaprows::DetailHeadColumns() + gasColumns);
+    QStringList columns;
+    QVariantList values;
     for (qint32 i = 0; i < m_dcount; ++i) {
         const Row &row = m_rows[size_t(i)];
-        bool stored = false;
-        if (!snaprows::DetailRowExists(db, table, key, row.Dates, stored, &why))
-            return fail(why);
-        if (stored)
+        if (snaprows::HoldsDate(storedDates, row.Dates))
             continue;
-        QStringList columns;
-        QVariantList values;
         snaprows::DetailHead(next, key, m_header, row.Dates, columns, values);
         for (int g = 0; g < 5; ++g) {
             const GasChannel &gas = m_header.Gas[size_t(g)];
             const Cell &c = row.Gas[size_t(g)];
-            for (const char *field : {"Name", "Desit", "Point", "Unit", "Enable", "Before", "After"})
-                columns << GasColumn(g, field);
             values << gas.Name << logstore::SingleValue(gas.Desit) << gas.Point << gas.Unit << (gas.Enable ? 1 : 0)
                    << logstore::SingleValue(c.Before) << logstore::SingleValue(c.After);
-            if (bump) {
-                columns << GasColumn(g, "Judge");
+            if (bump)
                 values << c.Judge;
-            }
         }
-        if (!snaprows::InsertRow(db, table, columns, values, &why))
+        if (!snaprows::InsertRow(db, insert, values, &why))
             return fail(why);
+        storedDates << row.Dates;
         ++next;
     }
     if (!tx.commit())

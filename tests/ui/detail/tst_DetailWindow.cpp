@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QImage>
 #include <QTest>
 
@@ -426,6 +427,10 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Alarm Trend")));
         // Every sample row carries slot 1's 20.9 vol%; the graph prints no rows.
         QCOMPARE(int(text.count(QStringLiteral("20.9 vol%"))), graphView ? 0 : 720);
+        // Each row number stands apart from its date, three-digit ones too.
+        static const QRegularExpression separate(QStringLiteral("^ *\\d{1,3} +\\d+ \\S+ \\d{4} "),
+                                                 QRegularExpression::MultilineOption);
+        QCOMPARE(int(text.count(separate)), graphView ? 0 : 720);
     }
 
     void layout_data()

@@ -1,4 +1,5 @@
 #include "DownloadRig.h"
+#include "platform/Clock.h"
 #include "support/FullImage.h"
 #include "support/PreparedDatabase.h"
 #include "support/TestRegistry.h"
@@ -28,9 +29,13 @@ private Q_SLOTS:
         import.Instrument = &instrument;
         QStringList statements;
         {
-            // The first import stores; the second finds every log stored.
+            // The first import stores; the second, a minute later, finds
+            // every log stored and dates the event and history heads anew.
+            km::ManualClock clock;
+            km::ScopedClock scoped(&clock);
             DbBatch batch(modMain::DatabasePath());
             QVERIFY(import.ImportAll());
+            clock.setNow(clock.now().addSecs(60));
             QVERIFY(import.ImportAll());
             statements = batch.statements();
         }
