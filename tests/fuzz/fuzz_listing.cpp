@@ -2,6 +2,7 @@
 // chooses the collection; the rest is its listing, one line per line, first
 // checked (as a listing is before it is taken) and then taken.
 #include "foundation/DatabasePreparation.h"
+#include "foundation/DbSession.h"
 #include "foundation/ProgramSettings.h"
 #include "fuzz/FuzzCommon.h"
 #include "logs/events/clsEventCollections.h"
@@ -33,6 +34,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     Settings().StartFolder = kmfuzz::Scratch();
     Settings().CommandLineDataFolder = kmfuzz::Scratch();
     KM_FUZZ_CHECK(modMain::PrepareDatabase() == modMain::PrepareResult::Ready);
+    // One connection for the whole run, as an import holds one: opening the
+    // database for every look-up (the connection reads the whole schema)
+    // took a fifth of the time.
+    static DbBatch batch(modMain::DatabasePath());
+    KM_FUZZ_CHECK(batch.isOpen());
     return 0;
 }
 
