@@ -12,13 +12,21 @@ namespace {
 bool InReach(qint16 index) { return index >= 0 && index < clsPowerEvent::Reach; }
 } // namespace
 
-clsPowerEvent::clsPowerEvent() : m_entries(TableSize) { ClearDatas(); }
+// The table starts with every entry cleared; only the rest of the record
+// needs clearing (a region can hold a log header every few bytes, each a
+// fresh record).
+clsPowerEvent::clsPowerEvent() : m_entries(TableSize) { clearHead(); }
 
-void clsPowerEvent::ClearDatas()
+void clsPowerEvent::clearHead()
 {
     clsLogRecord::ClearDatas();
     m_error = false;
     m_count = 0;
+}
+
+void clsPowerEvent::ClearDatas()
+{
+    clearHead();
     for (int k = 0; k < Reach; ++k)
         m_entries[size_t(k)] = Entry{};
 }

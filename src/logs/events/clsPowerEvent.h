@@ -52,6 +52,7 @@ public:
     bool SetDataF0(const QString &vData, bool TestFlag);
 
 private:
+    void clearHead();
     std::vector<Entry> m_entries;
     qint32 m_count = 0;
 };
