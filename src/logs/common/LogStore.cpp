@@ -189,30 +189,47 @@ bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 type
 {
     const HeadInsert &insert = HeadInsertFor(withLast, withLogNo);
     const QVariantList values = HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo);
-    // A row that holds these values already stays as it is: rewriting it
-    // would rewrite every index of the head table for nothing.
+    // Only the columns that change are written (mostly the date and the log
+    // number): a new row would rewrite every index of the head table.
     QSqlQuery &q = db.selectReused(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seqNo});
     if (!q.isActive()) {
         SetError(error, db.errorText());
         return false;
     }
-    if (q.next()) {
+    bool inPlace = q.next();
+    QList<qsizetype> changed;
+    if (inPlace) {
         const QSqlRecord r = q.record();
-        bool same = true;
-        qsizetype written = 0;
-        for (int at = 0; at < r.count() && same; ++at) {
+        qsizetype found = 0;
+        for (int at = 0; at < r.count() && inPlace; ++at) {
             const qsizetype k = insert.at.value(r.fieldName(at).toLower(), -1);
             if (k < 0) {
-                same = q.value(at).isNull(); // a column the insert leaves out stays Null
+                inPlace = q.value(at).isNull(); // a column the insert leaves out stays Null
                 continue;
             }
-            same = StoredAlready(q.value(at), values[k], insert.columns[k]);
-            ++written;
+            ++found;
+            if (!StoredAlready(q.value(at), values[k], insert.columns[k]))
+                changed << k;
         }
-        same = same && written == insert.columns.size();
-        q.finish();
-        if (same)
+        // A row of another model is not this head's to replace.
+        inPlace = inPlace && found == insert.columns.size() && !changed.contains(insert.at.value(QStringLiteral("model")));
+    }
+    q.finish();
+    if (inPlace) {
+        if (changed.isEmpty())
             return true;
+        QStringList sets;
+        QVariantList changes;
+        for (qsizetype k : std::as_const(changed)) {
+            sets << insert.columns[k] + QStringLiteral(" = ?");
+            changes << values[k];
+        }
+        changes << seqNo;
+        if (!db.execReused(QStringLiteral("UPDATE Log_head SET %1 WHERE SeqNo = ?").arg(sets.join(u',')), changes)) {
+            SetError(error, db.errorText());
+            return false;
+        }
+        return true;
     }
     if (!db.execReused(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {seqNo, modelName}) ||
         !db.execReused(insert.sql, values)) {

@@ -31,8 +31,8 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
                    const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
 
 // Puts the Log_head row of a log in place of the row seqNo of the same
-// model, as InsertLogHead writes it; a row that holds the same already is
-// left as it is.
+// model, as InsertLogHead writes it: only the columns that change are
+// written (none when the row holds the same already).
 bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                     const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::newRow("the same head") << 0 << false;
         QTest::newRow("a later date") << 1 << true;
+        QTest::newRow("the next log number") << 6 << true;
         QTest::newRow("a changed alarm level") << 2 << true;
         QTest::newRow("a name in other case") << 3 << true;
         QTest::newRow("a column the head leaves out holds a value") << 4 << true;
@@ -78,6 +79,8 @@ private Q_SLOTS:
             h.Gas[0].Alarm = 18.0f;
         if (change == 3)
             h.Names = QStringLiteral("calibration histories");
+        if (change == 6)
+            h.LogNo += 1;
         // A row left alone is never deleted: the trigger would refuse it.
         if (!written)
             QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Log_head "
