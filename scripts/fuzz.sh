@@ -6,9 +6,12 @@
 # report, a leak or an input slower than the time limit.
 #
 # Environment: KM_FUZZ_JOBS (build jobs, default the core count),
-# KM_FUZZ_PARALLEL (targets at a time, default the core count, at most 3),
+# KM_FUZZ_PARALLEL (fuzzing processes at a time, default the core count, at
+# most 3), KM_FUZZ_WORKERS (processes per target, default 1; they share the
+# target's corpus and their executions are added up),
 # KM_FUZZ_TIMEOUT (seconds one input may take, default 1),
-# KM_FUZZ_TARGETS (a space-separated subset of the target names).
+# KM_FUZZ_TARGETS (a space-separated subset of the target names),
+# KM_FUZZ_RUNS (each process stops after this many runs, if sooner).
 # Inputs found are kept in build-fuzz/corpus/<target> and grow run by run;
 # findings go to build-fuzz/findings/.
 set -euo pipefail
@@ -43,8 +46,10 @@ scratch_root=/dev/shm
 scratch="$(mktemp -d "$scratch_root/km-fuzz.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 
-rm -rf "$out/seeds"
-TMPDIR="$scratch" "$bin/km_fuzz_seeds" "$out/seeds"
+# Seeds are made afresh for each run (in its scratch folder, so that runs of
+# different targets side by side do not clash).
+seeds="$scratch/seeds"
+TMPDIR="$scratch" "$bin/km_fuzz_seeds" "$seeds"
 mkdir -p "$out/corpus" "$out/findings" "$out/logs"
 
 targets="${KM_FUZZ_TARGETS:-}"
@@ -53,7 +58,7 @@ if [ -z "$targets" ]; then
 fi
 
 run_target() {
-  local t="$1" dict=()
+  local t="$1" w="$2" dict=()
   case "$t" in
     image_*) dict=(-dict="$dicts/image.dict") ;;
     reply) dict=(-dict="$dicts/reply.dict") ;;
@@ -62,41 +67,69 @@ run_target() {
   mkdir -p "$out/corpus/$t" "$scratch/$t"
   # Leaks are looked for. The quarantine is kept small and fresh blocks are
   # not filled, so that millions of runs do not spend their time faulting in
-  # fresh pages.
-  TMPDIR="$scratch/$t" ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:detect_leaks=1" \
+  # fresh pages. No allocation stacks are kept: Qt's libraries have no frame
+  # pointers, so most such stacks end in stray words that differ run by run,
+  # and the store of stacks grew by hundreds of bytes a run (out of memory
+  # after some ten million runs) and took a third of the time. A report
+  # still says where the bad access is; re-run its input without these
+  # options to see where the block was made and freed.
+  # Inputs are chosen in proportion to their speed as well
+  # (-entropic_scale_per_exec_time): a full region takes a hundred times as
+  # long as a short one, and without it nearly all time went to mutating the
+  # full-region seeds.
+  TMPDIR="$scratch/$t" \
+  ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:malloc_context_size=0:detect_leaks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2560 \
+      -entropic_scale_per_exec_time=1 ${KM_FUZZ_RUNS:+-runs="$KM_FUZZ_RUNS"} \
       -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
-      "$out/corpus/$t" "$out/seeds/$t" >"$out/logs/$t.log" 2>&1 || true
+      "$out/corpus/$t" "$seeds/$t" >"$out/logs/$t.$w.log" 2>&1 || true
 }
 
-# At most $parallel targets at a time.
+workers="${KM_FUZZ_WORKERS:-1}"
+for t in $targets; do rm -f "$out/logs/$t".*log; done
+# At most $parallel processes at a time; the workers of one target run side
+# by side.
 running=0
 for t in $targets; do
-  run_target "$t" &
+ for w in $(seq 1 "$workers"); do
+  run_target "$t" "$w" &
   running=$((running + 1))
   if [ "$running" -ge "$parallel" ]; then
     wait -n || true
     running=$((running - 1))
   fi
+ done
 done
 wait
 
 found=0
-printf '%-22s %14s %10s  %s\n' target executions exec/s result
+summary="$(mktemp)"
+printf '%-22s %14s %10s %8s  %s\n' target executions exec/s slowest result | tee "$summary"
 for t in $targets; do
-  log="$out/logs/$t.log"
-  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
-  result=ok
-  if grep -qE '^SUMMARY: |ERROR: libFuzzer|==ERROR|runtime error:|check failed:' "$log"; then
-    artifact="$(sed -n "s/.*Test unit written to //p" "$log" | tail -1)"
-    result="FOUND: $(grep -m1 -oE 'SUMMARY: .*|ERROR: libFuzzer: [a-z-]+|check failed: .*' "$log" | head -1) ${artifact}"
-    found=1
-  elif [ -z "$runs" ] || [ "$runs" = 0 ]; then
-    result="FAILED: no run finished (see $log)"
-    found=1
-  fi
-  printf '%-22s %14s %10s  %s\n' "$t" "${runs:-0}" "${rate:-0}" "$result"
+  runs=0 rate=0 slowest=0 result=ok
+  for log in "$out/logs/$t".*.log; do
+    [ -f "$log" ] || continue
+    n="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+    r="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+    s="$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log" | tail -1)"
+    runs=$((runs + ${n:-0})) rate=$((rate + ${r:-0}))
+    [ "${s:-0}" -gt "$slowest" ] && slowest="$s"
+    if grep -qE '^SUMMARY: |ERROR: libFuzzer|==ERROR|runtime error:|check failed:' "$log"; then
+      artifact="$(sed -n "s/.*Test unit written to //p" "$log" | tail -1)"
+      result="FOUND: $(grep -m1 -oE 'SUMMARY: .*|ERROR: libFuzzer: [a-z-]+|check failed: .*' "$log" | head -1) ${artifact}"
+      found=1
+    elif [ -z "$n" ] || [ "$n" = 0 ]; then
+      result="FAILED: no run finished (see $log)"
+      found=1
+    fi
+  done
+  # libFuzzer gives the slowest input in whole seconds: 0 means under one.
+  [ "$slowest" = 0 ] && slowest="<1s" || slowest="${slowest}s"
+  printf '%-22s %14s %10s %8s  %s\n' "$t" "$runs" "$rate" "$slowest" "$result" | tee -a "$summary"
 done
+# Every run's table is kept, with its length and number of processes.
+{ echo "# $(date -u '+%F %T') ${seconds}s, $workers process(es) per target, $parallel at a time"; cat "$summary"; } \
+  >>"$out/logs/history.txt"
+rm -f "$summary"
 exit "$found"

@@ -134,10 +134,32 @@ float notUsedAsNotSet(float v)
     return v == -1.0f ? -101.0f : v;
 }
 
-// Applies one line to s and d; returns true when its password field was in
-// the old form. Throws BadLine, perhaps after some fields were set: the
-// caller applies to copies and keeps them only when the whole line was good.
-bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, clsInstrument &d)
+// The instrument defaults a line is applied to: copied only when the line
+// changes them, as a copy of the instrument costs far more than most lines.
+class StagedDefaults {
+public:
+    clsInstrument &operator()()
+    {
+        if (!m_copy)
+            m_copy.emplace(::DefaultSettings());
+        return *m_copy;
+    }
+    // Makes the staged copy, if any, the defaults.
+    void keep()
+    {
+        if (m_copy)
+            ::DefaultSettings() = std::move(*m_copy);
+    }
+
+private:
+    std::optional<clsInstrument> m_copy;
+};
+
+// Applies one line to s and the staged defaults; returns true when its
+// password field was in the old form. Throws BadLine, perhaps after some
+// fields were set: the caller applies to copies and keeps them only when the
+// whole line was good.
+bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, StagedDefaults &staged)
 {
     if (key == QLatin1String("EXECUTE COUNT")) {
         s.ExecuteCount = f.int32(1, 0);
@@ -176,6 +198,7 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, clsInstr
         for (int g = 0; g < 4; ++g)
             s.CalibRange[size_t(g)] = float(f.whole(1 + g, 0, -32768, 32767));
     } else if (key == QLatin1String("DEFAULTVALUE1")) {
+        clsInstrument &d = staged();
         d.setCalLimit(f.int16(1, 90));
         d.setLcdBackLight(f.int16(2, 30));
         d.setAlarmMode(f.int16(3, 1));
@@ -186,6 +209,7 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, clsInstr
         d.setDispCalLimit((f.truth(5) || (f.numeric(5, &v) && v != 0)) ? 1 : 0);
         d.setCalCheck(f.int16(6, 0));
     } else if (key == QLatin1String("DEFAULTVALUE2")) {
+        clsInstrument &d = staged();
         d.setLogOverWrite(f.int16(1, 1));
         d.setFlowValue(f.int16(2, 128));
         d.setAlarmO2(f.int16(3, 1));
@@ -198,6 +222,7 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, clsInstr
         if (g < 0 || g > 4)
             throw BadLine("gas number out of range");
         const int i = int(g);
+        clsInstrument &d = staged();
         d.setGasName(i, f.text(2));
         d.setGasEnabled(i, f.truth(3));
         s.GasLocked[size_t(i)] = f.truth(4);
@@ -445,12 +470,12 @@ void ReadSettingsFile()
             if (tok.TokenCount() < 2)
                 continue;
             // Applied to copies first: a line that fails half-way changes nothing.
-            clsInstrument stagedDefaults = ::DefaultSettings();
+            StagedDefaults stagedDefaults;
             ProgramSettings staged = Settings();
             if (applyLine(tok.Tokens(0).toUpper(), Fields(tok), staged, stagedDefaults))
                 upgradePassword = true;
             Settings() = std::move(staged);
-            ::DefaultSettings() = stagedDefaults;
+            stagedDefaults.keep();
         } catch (const std::exception &e) {
             qCWarning(lcSettingsFile).noquote()
                 << QStringLiteral("%1 line %2 skipped: %3").arg(FileName).arg(n + 1).arg(QString::fromUtf8(e.what()));

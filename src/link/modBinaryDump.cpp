@@ -1,10 +1,11 @@
 #include "link/modBinaryDump.h"
 
 #include "foundation/modCodePage.h"
-
 #include "foundation/modDate.h"
 
 #include <QFile>
+
+#include <cstring>
 
 namespace modBinaryDump {
 
@@ -13,10 +14,7 @@ namespace {
 void CheckRange(const QByteArray &buffer, qint32 index, qint32 count)
 {
     if (index < 0 || count < 0 || qint64(index) + count > buffer.size())
-        throw ImageError(QStringLiteral("Read of %1 bytes at %2 outside a block of %3 bytes")
-                             .arg(count)
-                             .arg(index)
-                             .arg(buffer.size()));
+        ThrowOutOfRange(buffer, index, count);
 }
 
 bool BlankUnit(const Image &image, qint32 address)
@@ -92,26 +90,22 @@ bool Image::Load(const QString &path, QString *error)
     return true;
 }
 
-quint8 ByteAt(const QByteArray &buffer, qint32 index)
+void ThrowOutOfRange(const QByteArray &buffer, qint32 index, qint32 count)
 {
-    CheckRange(buffer, index, 1);
-    return quint8(buffer.at(index));
-}
-
-quint16 WordAt(const QByteArray &buffer, qint32 index)
-{
-    CheckRange(buffer, index, 2);
-    return quint16((quint8(buffer.at(index)) << 8) | quint8(buffer.at(index + 1)));
+    throw ImageError(QStringLiteral("Read of %1 bytes at %2 outside a block of %3 bytes")
+                         .arg(count)
+                         .arg(index)
+                         .arg(buffer.size()));
 }
 
 QByteArray ReadImageBytes(const Image &image, qint32 address, qint32 n)
 {
     QByteArray out(qMax(n, 0), char(0xFF));
-    for (qint32 k = 0; k < n; ++k) {
-        const qint64 a = qint64(address) + k;
-        if (a >= 0 && a < ImageSize)
-            out[k] = image.bytes().at(qint32(a));
-    }
+    // The part of address .. address+n-1 inside the image, copied at once.
+    const qint64 from = qMax<qint64>(address, 0);
+    const qint64 to = qMin<qint64>(qint64(address) + qMax(n, 0), ImageSize);
+    if (from < to)
+        std::memcpy(out.data() + (from - address), image.bytes().constData() + from, size_t(to - from));
     return out;
 }
 

@@ -67,9 +67,24 @@ private:
 };
 
 // ---- Bounds-checked reads of a byte buffer (throw ImageError) ----
-quint8 ByteAt(const QByteArray &buffer, qint32 index);
+// Throws the ImageError of a read of count bytes at index outside buffer.
+[[noreturn]] void ThrowOutOfRange(const QByteArray &buffer, qint32 index, qint32 count);
+
+// Inline: the walks read every byte of a region through these.
+inline quint8 ByteAt(const QByteArray &buffer, qint32 index)
+{
+    if (index < 0 || index >= buffer.size())
+        ThrowOutOfRange(buffer, index, 1);
+    return quint8(buffer.constData()[index]);
+}
 // Big-endian 16-bit word at index, index+1.
-quint16 WordAt(const QByteArray &buffer, qint32 index);
+inline quint16 WordAt(const QByteArray &buffer, qint32 index)
+{
+    if (index < 0 || qint64(index) + 2 > buffer.size())
+        ThrowOutOfRange(buffer, index, 2);
+    const char *p = buffer.constData() + index;
+    return quint16((quint8(p[0]) << 8) | quint8(p[1]));
+}
 
 // The n bytes at address .. address+n-1 (bytes outside the image read 0xFF).
 QByteArray ReadImageBytes(const Image &image, qint32 address, qint32 n);

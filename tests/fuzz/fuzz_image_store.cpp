@@ -43,15 +43,45 @@ void ReLoadAll(const QList<qint64> &keys)
 
 namespace {
 
-// A fresh database costs more to create than a run should take; each run
-// starts from a copy of one made at start-up.
-QByteArray g_freshDatabase;
+// Opening a database costs far more than a run should take (the connection
+// reads the whole schema), so the target keeps one database prepared at
+// start-up and one batch connection on it for the whole fuzzing run, as an
+// import does for its logs. After each run the database is made fresh again:
+// every table that was empty after preparation is emptied, the few rows
+// preparation writes must still be as they were, and the trend files written
+// are deleted.
+QStringList g_emptyTables;
+QHash<QString, qint64> g_preparedRows;
+// What the data folder (the trend files) held after preparation.
+QStringList g_preparedFiles;
 
-void PrepareIn(const QString &folder)
+QStringList DataFiles()
 {
-    Settings().StartFolder = folder;
-    Settings().CommandLineDataFolder = folder;
-    KM_FUZZ_CHECK(modMain::PrepareDatabase() == modMain::PrepareResult::Ready);
+    return QDir(modMain::DataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+qint64 RowCount(DbSession &db, const QString &table)
+{
+    QSqlQuery &q = db.selectReused(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+    KM_FUZZ_CHECK(q.next());
+    return q.value(0).toLongLong();
+}
+
+void MakeFresh()
+{
+    DbSession db(modMain::DatabasePath());
+    KM_FUZZ_CHECK(db.isOpen());
+    for (const QString &table : std::as_const(g_emptyTables))
+        KM_FUZZ_CHECK(db.execReused(QStringLiteral("DELETE FROM \"%1\"").arg(table)));
+    for (auto it = g_preparedRows.cbegin(); it != g_preparedRows.cend(); ++it)
+        KM_FUZZ_CHECK(RowCount(db, it.key()) == it.value());
+    const QDir data(modMain::DataFolder());
+    for (const QString &name : DataFiles()) {
+        if (g_preparedFiles.contains(name))
+            continue;
+        const QString path = data.filePath(name);
+        KM_FUZZ_CHECK(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    }
 }
 
 } // namespace
@@ -61,12 +91,31 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     kmfuzz::StartQt();
     static km::ScriptedMessages messages;
     QDir scratch(kmfuzz::Scratch());
-    scratch.mkdir(QStringLiteral("template"));
-    PrepareIn(scratch.filePath(QStringLiteral("template")));
-    QFile db(modMain::DatabasePath());
-    KM_FUZZ_CHECK(db.open(QIODevice::ReadOnly));
-    g_freshDatabase = db.readAll();
-    modMain::ReleaseDatabaseLock();
+    scratch.mkdir(QStringLiteral("run"));
+    const QString folder = scratch.filePath(QStringLiteral("run"));
+    Settings().StartFolder = folder;
+    Settings().CommandLineDataFolder = folder;
+    KM_FUZZ_CHECK(modMain::PrepareDatabase() == modMain::PrepareResult::Ready);
+    static DbBatch batch(modMain::DatabasePath());
+    KM_FUZZ_CHECK(batch.isOpen());
+    DbSession db(modMain::DatabasePath());
+    QStringList tables;
+    {
+        QSqlQuery q = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (q.next())
+            tables << q.value(0).toString();
+    }
+    KM_FUZZ_CHECK(!tables.isEmpty());
+    g_preparedFiles = DataFiles();
+    for (const QString &table : std::as_const(tables)) {
+        if (table.startsWith(QLatin1String("sqlite_")))
+            continue;
+        const qint64 rows = RowCount(db, table);
+        if (rows == 0)
+            g_emptyTables << table;
+        else
+            g_preparedRows.insert(table, rows);
+    }
     return 0;
 }
 
@@ -75,18 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const auto kind = kmfuzz::Kind(data[0] % kmfuzz::KindCount);
-    QDir scratch(kmfuzz::Scratch());
-    scratch.mkdir(QStringLiteral("run"));
-    const QString folder = scratch.filePath(QStringLiteral("run"));
-    kmfuzz::WriteFile(QDir(folder).filePath(QLatin1String(modMain::DatabaseFileName)), g_freshDatabase);
-    PrepareIn(folder);
     clsInstrument instrument;
     instrument.setSerialNo(QStringLiteral("SN0001"));
     instrument.setStationID(QStringLiteral("ST01"));
     instrument.setUserID(QStringLiteral("USER01"));
     {
         const modBinaryDump::Image image = kmfuzz::ImageWith(kind, data + 1, size - 1);
-        DbBatch batch(modMain::DatabasePath());
         kmfuzz::WithCollection(kind, [&](auto &logs) {
             logs.setModelName(QStringLiteral("KM-7160"));
             logs.ReadBinaryLog(image);
@@ -96,7 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 Store(*log);
             }
         });
-        batch.close();
     }
 
     QList<qint64> keys;
@@ -113,7 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (kind == kmfuzz::SnapShots)
         ReLoadAll<clsLeak>(keys);
 
-    modMain::ReleaseDatabaseLock();
-    QDir(folder).removeRecursively();
+    MakeFresh();
     return 0;
 }

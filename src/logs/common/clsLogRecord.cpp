@@ -8,6 +8,7 @@
 #include "foundation/modGasCommon.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using modBinaryDump::ByteAt;
@@ -20,7 +21,15 @@ namespace {
 
 const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb"};
 
-float Scaled(double word, int point) { return float(word / std::pow(10.0, point)); }
+// Decimal points of a detector are small whole numbers: their powers of ten
+// are exact doubles, taken from a table (the same values std::pow gives).
+float Scaled(double word, int point)
+{
+    static constexpr double Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = (point >= 0 && point < int(std::size(Exact))) ? Exact[point] : std::pow(10.0, point);
+    return float(word / scale);
+}
 
 bool Numeric(const QVariant &v, double &out)
 {

@@ -78,7 +78,7 @@ void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double 
 {
     const qsizetype at = qsizetype(n - 1) * modTrendFile::RecordSize;
     if (data.size() < at + modTrendFile::RecordSize)
-        data.append(QByteArray(at + modTrendFile::RecordSize - data.size(), '\0'));
+        data.append(at + modTrendFile::RecordSize - data.size(), '\0');
     qToLittleEndian(time, data.data() + at);
     qToLittleEndian(modTrendFile::EncodeTrendValue(value), data.data() + at + 8 + 4 * (channel - 1));
 }

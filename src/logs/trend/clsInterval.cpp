@@ -56,59 +56,67 @@ bool clsInterval::SetHeader(const QByteArray &vData, qint32 &st)
 
 bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
 {
-    const quint8 gasByte = ByteAt(vData, st + 2);
-    const int g = gasByte & 0x0F;
     bool ok = true;
     try {
-        if (gasByte & 0x80) {
-            const int n = ByteAt(vData, st + 3);
-            const quint8 hi = ByteAt(vData, st), lo = ByteAt(vData, st + 1);
-            for (int k = 0; k < n; ++k) {
-                if (g > 4)
-                    throw ImageError(QStringLiteral("A value record for gas slot %1").arg(g));
-                const qint32 c = ++m_counters[size_t(g)];
-                if (c > kMaxTrendRecords) {
-                    m_error = true;
-                    setErrorText(QStringLiteral("The log %1 holds more samples than a detector can record.")
-                                     .arg(m_header.Names));
-                    throw ImageError(ErrorText());
-                }
-                const double time = modDate::AddSeconds(m_header.Dates, qint64(c) * m_header.Interval);
-                const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
-                trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
-            }
-        } else {
-            const qint32 code = modGasCommon::IndexToStatusCode(QString::number(ByteAt(vData, st + 3)));
-            const QList<int> targets = g == 15 ? QList<int>{0, 1, 2, 3, 4} : QList<int>{g};
-            for (int s : targets) {
-                if (s > 5)
-                    throw ImageError(QStringLiteral("An event record for gas slot %1").arg(s));
-                const bool named = !m_header.Gas[size_t(s)].Name.isEmpty();
-                const bool volOnSlot0 = s == 0 && code == -175 && !m_header.Gas[4].Name.isEmpty();
-                if (!named && !volOnSlot0)
-                    continue;
-                qint32 w = WordAt(vData, st);
-                if (w > 900) {
-                    if (m_header.Interval == 0)
-                        throw ImageError(QStringLiteral("An event offset without an interval"));
-                    w %= m_header.Interval;
-                }
-                if (s > 4)
-                    throw ImageError(QStringLiteral("An event record for gas slot 5"));
-                const double time =
-                    modDate::AddSeconds(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
-                const QString common =
-                    code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
-                AddEvents(qint16(s), time, code, m_header.Dates, common);
-            }
-            if (code == -182)
-                st += 16;
-        }
+        ok = setRecord(vData, st);
     } catch (const ImageError &) {
-        ok = false;
+        ok = false; // the record runs past its block
     }
     st += 4;
     return ok;
+}
+
+// One value or event record; false when it is refused. A refusal is not
+// thrown: a hostile region can hold thousands of refused records, and each
+// throw costs more than the whole record.
+bool clsInterval::setRecord(const QByteArray &vData, qint32 &st)
+{
+    const quint8 gasByte = ByteAt(vData, st + 2);
+    const int g = gasByte & 0x0F;
+    if (gasByte & 0x80) {
+        const int n = ByteAt(vData, st + 3);
+        const quint8 hi = ByteAt(vData, st), lo = ByteAt(vData, st + 1);
+        for (int k = 0; k < n; ++k) {
+            if (g > 4)
+                return false; // a value record for a gas slot that does not exist
+            const qint32 c = ++m_counters[size_t(g)];
+            if (c > kMaxTrendRecords) {
+                m_error = true;
+                setErrorText(QStringLiteral("The log %1 holds more samples than a detector can record.")
+                                 .arg(m_header.Names));
+                return false;
+            }
+            const double time = modDate::AddSeconds(m_header.Dates, qint64(c) * m_header.Interval);
+            const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
+            trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
+        }
+        return true;
+    }
+    const qint32 code = modGasCommon::IndexToStatusCode(QString::number(ByteAt(vData, st + 3)));
+    // Gas 15 stands for every slot.
+    const int first = g == 15 ? 0 : g, last = g == 15 ? 4 : g;
+    for (int s = first; s <= last; ++s) {
+        if (s > 5)
+            return false; // an event record for a gas slot that does not exist
+        const bool named = !m_header.Gas[size_t(s)].Name.isEmpty();
+        const bool volOnSlot0 = s == 0 && code == -175 && !m_header.Gas[4].Name.isEmpty();
+        if (!named && !volOnSlot0)
+            continue;
+        qint32 w = WordAt(vData, st);
+        if (w > 900) {
+            if (m_header.Interval == 0)
+                return false; // an event offset without an interval
+            w %= m_header.Interval;
+        }
+        if (s > 4)
+            return false; // an event record for gas slot 5
+        const double time = modDate::AddSeconds(m_header.Dates, qint64(m_counters[size_t(s)]) * m_header.Interval + w);
+        const QString common = code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
+        AddEvents(qint16(s), time, code, m_header.Dates, common);
+    }
+    if (code == -182)
+        st += 16;
+    return true;
 }
 
 qint16 clsInterval::SetTrailer(const QByteArray &vData, qint32 &st)

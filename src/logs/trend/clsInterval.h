@@ -99,6 +99,7 @@ protected:
     bool HasLast() const override { return true; }
 
 private:
+    bool setRecord(const QByteArray &vData, qint32 &st);
     void addEventRowIndex(qint32 row);
     // The three steps of ReLoad: the head, trend file and event rows of the
     // stored log (false when it is not there, why says why); the samples
