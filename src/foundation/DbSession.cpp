@@ -343,6 +343,12 @@ DbBatch::DbBatch(const QString &path)
         return;
     }
     QSqlQuery q(db);
+    // The batch keeps its locks from its first write to its close instead of
+    // taking and dropping them at every log's transaction: another program
+    // waits (its busy timeout) for the import to end before it reads. Set
+    // before the write-ahead log, whose index then stays in memory.
+    q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    q.finish();
     // Commits are left unflushed only with a write-ahead log, where a crash
     // can lose the newest commits but never damage the file; with any other
     // journal every commit stays fully flushed.
