@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <array>
+#include <bit>
 
 
 namespace logstore {
@@ -184,11 +185,66 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
     return true;
 }
 
+namespace {
+
+QString HeadMemoKey(qint64 seqNo) { return QStringLiteral("Log_head %1").arg(seqNo); }
+
+// The same type and the same value, a real number to the bit.
+bool SameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.typeId() == QMetaType::Double)
+        return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    return a == b;
+}
+
+bool UpdateHeadColumns(DbSession &db, qint64 seqNo, const HeadInsert &insert, const QVariantList &values,
+                       const QList<qsizetype> &changed, QString *error)
+{
+    if (changed.isEmpty())
+        return true;
+    QStringList sets;
+    QVariantList changes;
+    for (qsizetype k : changed) {
+        sets << insert.columns[k] + QStringLiteral(" = ?");
+        changes << values[k];
+    }
+    changes << seqNo;
+    if (!db.execReused(QStringLiteral("UPDATE Log_head SET %1 WHERE SeqNo = ?").arg(sets.join(u',')), changes)) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RememberHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                  const QString &modelName, bool withLast, bool withLogNo)
+{
+    QVariantList memo{(withLast ? 1 : 0) | (withLogNo ? 2 : 0)};
+    memo << HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo);
+    db.setBatchMemo(HeadMemoKey(seqNo), memo);
+}
+
 bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                     const QString &modelName, bool withLast, QString *error, bool withLogNo)
 {
     const HeadInsert &insert = HeadInsertFor(withLast, withLogNo);
     const QVariantList values = HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo);
+    const qsizetype modelAt = insert.at.value(QStringLiteral("model"));
+    // A row this batch wrote is known without reading it back: only the
+    // values that differ from the ones it was written with change.
+    const QVariantList memo = db.batchMemo(HeadMemoKey(seqNo)).toList();
+    if (memo.size() == values.size() + 1 && memo.front().toInt() == ((withLast ? 1 : 0) | (withLogNo ? 2 : 0))) {
+        QList<qsizetype> changed;
+        for (qsizetype k = 0; k < values.size(); ++k)
+            if (!SameValue(memo[k + 1], values[k]))
+                changed << k;
+        if (!changed.contains(modelAt))
+            return UpdateHeadColumns(db, seqNo, insert, values, changed, error);
+    }
     // Only the columns that change are written (mostly the date and the log
     // number): a new row would rewrite every index of the head table.
     QSqlQuery &q = db.selectReused(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seqNo});
@@ -212,25 +268,11 @@ bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 type
                 changed << k;
         }
         // A row of another model is not this head's to replace.
-        inPlace = inPlace && found == insert.columns.size() && !changed.contains(insert.at.value(QStringLiteral("model")));
+        inPlace = inPlace && found == insert.columns.size() && !changed.contains(modelAt);
     }
     q.finish();
-    if (inPlace) {
-        if (changed.isEmpty())
-            return true;
-        QStringList sets;
-        QVariantList changes;
-        for (qsizetype k : std::as_const(changed)) {
-            sets << insert.columns[k] + QStringLiteral(" = ?");
-            changes << values[k];
-        }
-        changes << seqNo;
-        if (!db.execReused(QStringLiteral("UPDATE Log_head SET %1 WHERE SeqNo = ?").arg(sets.join(u',')), changes)) {
-            SetError(error, db.errorText());
-            return false;
-        }
-        return true;
-    }
+    if (inPlace)
+        return UpdateHeadColumns(db, seqNo, insert, values, changed, error);
     if (!db.execReused(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {seqNo, modelName}) ||
         !db.execReused(insert.sql, values)) {
         SetError(error, db.errorText());

@@ -36,6 +36,12 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
 bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                     const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
 
+// Keeps with the open import batch what a head row holds after the caller
+// committed its InsertLogHead or ReplaceLogHead, so that the next
+// ReplaceLogHead of the row need not read it back.
+void RememberHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                  const QString &modelName, bool withLast, bool withLogNo = true);
+
 // Which Log_head columns a reload takes into the record.
 enum class HeadColumns { Interval, Alarm };
 // Reads the Log_head row of seqNo (and modelName when not empty) into h;

@@ -162,8 +162,12 @@ bool clsHistory::HistoryUpdate()
         if (!logstore::InsertLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
             return fail(why);
     }
-    if (m_dcount <= 0)
-        return tx.commit() || fail(db.errorText());
+    if (m_dcount <= 0) {
+        if (!tx.commit())
+            return fail(db.errorText());
+        logstore::RememberHead(db, key, head, types, romNumber, m_modelName, false);
+        return true;
+    }
 
     const QString table = DetailTable(bump);
     qint64 next = logstore::NextKey(db, table);
@@ -210,6 +214,7 @@ bool clsHistory::HistoryUpdate()
     }
     if (!tx.commit())
         return fail(db.errorText());
+    logstore::RememberHead(db, key, head, types, romNumber, m_modelName, false);
     return true;
 }
 
