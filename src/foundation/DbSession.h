@@ -65,6 +65,7 @@ public:
     // outside a batch): what a store wrote and committed, so that the next
     // log need not read it back. A batch holds its locks from its first
     // write on, so no other program changes what it wrote meanwhile.
+    bool inBatch() const { return m_shared; }
     QVariant batchMemo(const QString &key) const;
     void setBatchMemo(const QString &key, const QVariant &value);
 

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -65,6 +66,13 @@ bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const 
     DbSession db(path);
     bool exists = false;
     return db.isOpen() && LogHeadExists(db, h, types, modelName, exists, nullptr) && exists;
+}
+
+bool HoldsDate(const QList<double> &dates, double date)
+{
+    const double from = date - kHalfSecond;
+    const double to = date + kHalfSecond;
+    return std::any_of(dates.begin(), dates.end(), [&](double d) { return d >= from && d < to; });
 }
 
 qint64 NextKey(DbSession &db, const QString &table)

@@ -21,6 +21,10 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
 // cannot be read.
 bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName);
 
+// Whether one of dates lies within half a second of date (a row dated to the
+// second like date), compared as the database compares stored dates.
+bool HoldsDate(const QList<double> &dates, double date);
+
 // The largest SeqNo of a table plus 1 (1 for an empty table); -1 on an error.
 qint64 NextKey(DbSession &db, const QString &table);
 

@@ -196,7 +196,7 @@ bool clsHistory::HistoryUpdate()
     QVariantList values;
     for (qint32 i = 0; i < m_dcount; ++i) {
         const Row &row = m_rows[size_t(i)];
-        if (snaprows::HoldsDate(storedDates, row.Dates))
+        if (logstore::HoldsDate(storedDates, row.Dates))
             continue;
         snaprows::DetailHead(next, key, m_header, row.Dates, columns, values);
         for (int g = 0; g < 5; ++g) {
