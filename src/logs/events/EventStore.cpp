@@ -259,7 +259,8 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
             skipped << why;
             continue;
         }
-        added << row.Dates;
+        if (added.isEmpty() || added.last() != row.Dates) // a block's events share their date
+            added << row.Dates;
         ++key;
     }
     if (!tx.commit()) {
