@@ -21,6 +21,7 @@ struct OpenBatch {
     QString connection;
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
     QSet<QString> prepared; // every statement text, for a look at their query plans
+    QHash<QString, QVariant> memo;
 };
 
 // Open batches by canonical database path (the program works on one thread).
@@ -275,6 +276,19 @@ QSqlQuery &DbSession::selectReused(const QString &sql, const QVariantList &value
     return q;
 }
 
+QVariant DbSession::batchMemo(const QString &key) const
+{
+    const auto batch = m_shared ? batches().constFind(m_batchKey) : batches().constEnd();
+    return batch == batches().constEnd() ? QVariant() : batch->memo.value(key);
+}
+
+void DbSession::setBatchMemo(const QString &key, const QVariant &value)
+{
+    const auto batch = m_shared ? batches().find(m_batchKey) : batches().end();
+    if (batch != batches().end())
+        batch->memo.insert(key, value);
+}
+
 bool DbSession::begin()
 {
     if (!m_open)
@@ -343,6 +357,12 @@ DbBatch::DbBatch(const QString &path)
         return;
     }
     QSqlQuery q(db);
+    // The batch keeps its locks from its first write to its close instead of
+    // taking and dropping them at every log's transaction: another program
+    // waits (its busy timeout) for the import to end before it reads. Set
+    // before the write-ahead log, whose index then stays in memory.
+    q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    q.finish();
     // Commits are left unflushed only with a write-ahead log, where a crash
     // can lose the newest commits but never damage the file; with any other
     // journal every commit stays fully flushed.
@@ -352,7 +372,7 @@ DbBatch::DbBatch(const QString &path)
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     q.finish();
-    batches().insert(m_path, OpenBatch{m_name, {}, {}});
+    batches().insert(m_path, OpenBatch{m_name, {}, {}, {}});
     m_open = true;
 }
 

@@ -61,6 +61,13 @@ public:
     QSqlQuery &selectReused(const QString &sql, const QVariantList &values = {});
     // The id SQLite gave the last inserted row.
     qint64 lastInsertId() const { return m_lastInsertId; }
+    // A value kept with the open import batch until it closes (nothing
+    // outside a batch): what a store wrote and committed, so that the next
+    // log need not read it back. A batch holds its locks from its first
+    // write on, so no other program changes what it wrote meanwhile.
+    bool inBatch() const { return m_shared; }
+    QVariant batchMemo(const QString &key) const;
+    void setBatchMemo(const QString &key, const QVariant &value);
 
     [[nodiscard]] bool begin();
     [[nodiscard]] bool commit();

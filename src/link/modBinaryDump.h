@@ -70,7 +70,11 @@ private:
 // Throws the ImageError of a read of count bytes at index outside buffer.
 [[noreturn]] void ThrowOutOfRange(const QByteArray &buffer, qint32 index, qint32 count);
 
-// Inline: the walks read every byte of a region through these.
+// Inline: the walks read every byte of a region through these. An optimising
+// GCC takes a constant index into an empty array's single byte for a read
+// past it, though the size test rules that out; the warning is off here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 inline quint8 ByteAt(const QByteArray &buffer, qint32 index)
 {
     if (index < 0 || index >= buffer.size())
@@ -85,6 +89,7 @@ inline quint16 WordAt(const QByteArray &buffer, qint32 index)
     const char *p = buffer.constData() + index;
     return quint16((quint8(p[0]) << 8) | quint8(p[1]));
 }
+#pragma GCC diagnostic pop
 
 // The n bytes at address .. address+n-1 (bytes outside the image read 0xFF).
 QByteArray ReadImageBytes(const Image &image, qint32 address, qint32 n);

@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 
 namespace logstore {
@@ -64,6 +66,13 @@ bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const 
     DbSession db(path);
     bool exists = false;
     return db.isOpen() && LogHeadExists(db, h, types, modelName, exists, nullptr) && exists;
+}
+
+bool HoldsDate(const QList<double> &dates, double date)
+{
+    const double from = date - kHalfSecond;
+    const double to = date + kHalfSecond;
+    return std::any_of(dates.begin(), dates.end(), [&](double d) { return d >= from && d < to; });
 }
 
 qint64 NextKey(DbSession &db, const QString &table)
@@ -184,36 +193,94 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
     return true;
 }
 
+namespace {
+
+QString HeadMemoKey(qint64 seqNo) { return QStringLiteral("Log_head %1").arg(seqNo); }
+
+// The same type and the same value, a real number to the bit.
+bool SameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.typeId() == QMetaType::Double)
+        return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    return a == b;
+}
+
+bool UpdateHeadColumns(DbSession &db, qint64 seqNo, const HeadInsert &insert, const QVariantList &values,
+                       const QList<qsizetype> &changed, QString *error)
+{
+    if (changed.isEmpty())
+        return true;
+    QStringList sets;
+    QVariantList changes;
+    for (qsizetype k : changed) {
+        sets << insert.columns[k] + QStringLiteral(" = ?");
+        changes << values[k];
+    }
+    changes << seqNo;
+    if (!db.execReused(QStringLiteral("UPDATE Log_head SET %1 WHERE SeqNo = ?").arg(sets.join(u',')), changes)) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RememberHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                  const QString &modelName, bool withLast, bool withLogNo)
+{
+    QVariantList memo{(withLast ? 1 : 0) | (withLogNo ? 2 : 0)};
+    memo << HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo);
+    db.setBatchMemo(HeadMemoKey(seqNo), memo);
+}
+
 bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                     const QString &modelName, bool withLast, QString *error, bool withLogNo)
 {
     const HeadInsert &insert = HeadInsertFor(withLast, withLogNo);
     const QVariantList values = HeadValues(seqNo, h, types, romNumber, modelName, withLast, withLogNo);
-    // A row that holds these values already stays as it is: rewriting it
-    // would rewrite every index of the head table for nothing.
+    const qsizetype modelAt = insert.at.value(QStringLiteral("model"));
+    // A row this batch wrote is known without reading it back: only the
+    // values that differ from the ones it was written with change.
+    const QVariantList memo = db.batchMemo(HeadMemoKey(seqNo)).toList();
+    if (memo.size() == values.size() + 1 && memo.front().toInt() == ((withLast ? 1 : 0) | (withLogNo ? 2 : 0))) {
+        QList<qsizetype> changed;
+        for (qsizetype k = 0; k < values.size(); ++k)
+            if (!SameValue(memo[k + 1], values[k]))
+                changed << k;
+        if (!changed.contains(modelAt))
+            return UpdateHeadColumns(db, seqNo, insert, values, changed, error);
+    }
+    // Only the columns that change are written (mostly the date and the log
+    // number): a new row would rewrite every index of the head table.
     QSqlQuery &q = db.selectReused(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seqNo});
     if (!q.isActive()) {
         SetError(error, db.errorText());
         return false;
     }
-    if (q.next()) {
+    bool inPlace = q.next();
+    QList<qsizetype> changed;
+    if (inPlace) {
         const QSqlRecord r = q.record();
-        bool same = true;
-        qsizetype written = 0;
-        for (int at = 0; at < r.count() && same; ++at) {
+        qsizetype found = 0;
+        for (int at = 0; at < r.count() && inPlace; ++at) {
             const qsizetype k = insert.at.value(r.fieldName(at).toLower(), -1);
             if (k < 0) {
-                same = q.value(at).isNull(); // a column the insert leaves out stays Null
+                inPlace = q.value(at).isNull(); // a column the insert leaves out stays Null
                 continue;
             }
-            same = StoredAlready(q.value(at), values[k], insert.columns[k]);
-            ++written;
+            ++found;
+            if (!StoredAlready(q.value(at), values[k], insert.columns[k]))
+                changed << k;
         }
-        same = same && written == insert.columns.size();
-        q.finish();
-        if (same)
-            return true;
+        // A row of another model is not this head's to replace.
+        inPlace = inPlace && found == insert.columns.size() && !changed.contains(modelAt);
     }
+    q.finish();
+    if (inPlace)
+        return UpdateHeadColumns(db, seqNo, insert, values, changed, error);
     if (!db.execReused(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ? AND Model = ?"), {seqNo, modelName}) ||
         !db.execReused(insert.sql, values)) {
         SetError(error, db.errorText());

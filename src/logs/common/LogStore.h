@@ -21,6 +21,10 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
 // cannot be read.
 bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName);
 
+// Whether one of dates lies within half a second of date (a row dated to the
+// second like date), compared as the database compares stored dates.
+bool HoldsDate(const QList<double> &dates, double date);
+
 // The largest SeqNo of a table plus 1 (1 for an empty table); -1 on an error.
 qint64 NextKey(DbSession &db, const QString &table);
 
@@ -31,10 +35,16 @@ bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types
                    const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
 
 // Puts the Log_head row of a log in place of the row seqNo of the same
-// model, as InsertLogHead writes it; a row that holds the same already is
-// left as it is.
+// model, as InsertLogHead writes it: only the columns that change are
+// written (none when the row holds the same already).
 bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                     const QString &modelName, bool withLast, QString *error, bool withLogNo = true);
+
+// Keeps with the open import batch what a head row holds after the caller
+// committed its InsertLogHead or ReplaceLogHead, so that the next
+// ReplaceLogHead of the row need not read it back.
+void RememberHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
+                  const QString &modelName, bool withLast, bool withLogNo = true);
 
 // Which Log_head columns a reload takes into the record.
 enum class HeadColumns { Interval, Alarm };

@@ -197,14 +197,38 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(log.Rows.Table, columns.join(u','),
                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    // In an import batch the dates the head's rows hold are read once; a
+    // block whose date none of them is near has nothing stored to count.
+    const QString datesKey = QStringLiteral("%1 dates %2").arg(log.Rows.Table).arg(relNo);
+    QList<double> storedDates;
+    bool datesKnown = false;
+    if (db.inBatch()) {
+        const QVariant memo = db.batchMemo(datesKey);
+        datesKnown = memo.isValid();
+        if (datesKnown) {
+            storedDates = memo.value<QList<double>>();
+        } else {
+            QSqlQuery &q = db.selectReused(
+                QStringLiteral("SELECT DISTINCT Dates FROM %1 WHERE RelNo = ?").arg(log.Rows.Table), {relNo});
+            if (!q.isActive()) {
+                SetText(error, db.errorText());
+                return false;
+            }
+            while (q.next())
+                storedDates << q.value(0).toDouble();
+            datesKnown = true;
+        }
+    }
     QHash<RowKey, qint64> alreadyStored; // per event: stored rows not yet matched by this log
     QSet<qint64> datesCounted;
     SecondRounding rounding;
     QStringList skipped;
+    QList<double> added;
     for (const EventRow &row : log.Events) {
         const qint64 second = qint64(std::llround(row.Dates * 86400.0));
         if (!datesCounted.contains(second)) {
-            if (!CountStored(db, log.Rows, relNo, row.Dates, rounding, alreadyStored)) {
+            if ((!datesKnown || logstore::HoldsDate(storedDates, row.Dates)) &&
+                !CountStored(db, log.Rows, relNo, row.Dates, rounding, alreadyStored)) {
                 SetText(error, db.errorText());
                 return false;
             }
@@ -235,11 +259,19 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
             skipped << why;
             continue;
         }
+        if (added.isEmpty() || added.last() != row.Dates) // a block's events share their date
+            added << row.Dates;
         ++key;
     }
     if (!tx.commit()) {
         SetText(error, db.errorText());
         return false;
+    }
+    if (datesKnown) {
+        for (double d : std::as_const(added))
+            if (!storedDates.contains(d))
+                storedDates << d;
+        db.setBatchMemo(datesKey, QVariant::fromValue(storedDates));
     }
     if (!skipped.isEmpty())
         SetText(warning, QStringLiteral("%1 event(s) of %2 could not be stored: %3")

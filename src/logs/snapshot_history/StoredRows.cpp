@@ -7,7 +7,6 @@
 
 #include <QSqlQuery>
 
-#include <algorithm>
 
 namespace snaprows {
 
@@ -102,13 +101,6 @@ bool StoredDates(DbSession &db, const QString &table, qint64 relNo, double first
     while (q.next())
         dates << q.value(0).toDouble();
     return true;
-}
-
-bool HoldsDate(const QList<double> &dates, double date)
-{
-    const double from = date - kHalfSecond;
-    const double to = date + kHalfSecond;
-    return std::any_of(dates.begin(), dates.end(), [&](double d) { return d >= from && d < to; });
 }
 
 } // namespace snaprows

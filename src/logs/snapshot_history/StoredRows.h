@@ -55,9 +55,6 @@ void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QS
 // failure.
 bool StoredDates(DbSession &db, const QString &table, qint64 relNo, double first, double last, QList<double> &dates,
                  QString *error);
-// Whether one of dates lies within half a second of date (a row dated to the
-// second like date), compared as the database compares them.
-bool HoldsDate(const QList<double> &dates, double date);
 
 // The text a store writes for a text that may be empty: one blank then.
 inline QString BlankIfEmpty(const QString &s) { return s.isEmpty() ? QStringLiteral(" ") : s; }

@@ -162,8 +162,12 @@ bool clsHistory::HistoryUpdate()
         if (!logstore::InsertLogHead(db, key, head, types, romNumber, m_modelName, false, &why))
             return fail(why);
     }
-    if (m_dcount <= 0)
-        return tx.commit() || fail(db.errorText());
+    if (m_dcount <= 0) {
+        if (!tx.commit())
+            return fail(db.errorText());
+        logstore::RememberHead(db, key, head, types, romNumber, m_modelName, false);
+        return true;
+    }
 
     const QString table = DetailTable(bump);
     qint64 next = logstore::NextKey(db, table);
@@ -192,7 +196,7 @@ bool clsHistory::HistoryUpdate()
     QVariantList values;
     for (qint32 i = 0; i < m_dcount; ++i) {
         const Row &row = m_rows[size_t(i)];
-        if (snaprows::HoldsDate(storedDates, row.Dates))
+        if (logstore::HoldsDate(storedDates, row.Dates))
             continue;
         snaprows::DetailHead(next, key, m_header, row.Dates, columns, values);
         for (int g = 0; g < 5; ++g) {
@@ -210,6 +214,7 @@ bool clsHistory::HistoryUpdate()
     }
     if (!tx.commit())
         return fail(db.errorText());
+    logstore::RememberHead(db, key, head, types, romNumber, m_modelName, false);
     return true;
 }
 

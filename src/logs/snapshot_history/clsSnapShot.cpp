@@ -148,6 +148,14 @@ bool clsSnapShot::storeSnapShot(DbSession &db, qint64 logKey, QString *why) cons
         *why = db.errorText();
         return false;
     }
+    // The statement is the same for every snapshot: made once.
+    static const QString insert = [] {
+        QStringList columns = snaprows::DetailHeadColumns();
+        for (int g = 0; g < 5; ++g)
+            for (const char *field : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "sts"})
+                columns << GasColumn(g, field);
+        return snaprows::InsertStatement(QStringLiteral("SnapShot"), columns);
+    }();
     const LogHeader &h = m_header;
     QStringList columns;
     QVariantList values;
@@ -155,13 +163,11 @@ bool clsSnapShot::storeSnapShot(DbSession &db, qint64 logKey, QString *why) cons
     const Row &row = m_rows.front();
     for (int g = 0; g < 5; ++g) {
         const GasChannel &gas = h.Gas[size_t(g)];
-        for (const char *field : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "sts"})
-            columns << GasColumn(g, field);
         values << BlankIfEmpty(gas.Name) << SingleValue(gas.Full) << SingleValue(gas.Desit) << gas.Point
                << BlankIfEmpty(gas.Unit) << (gas.Enable ? 1 : 0) << SingleValue(row.Value[size_t(g)])
                << qint32(row.Event[size_t(g)]);
     }
-    return snaprows::InsertRow(db, QStringLiteral("SnapShot"), columns, values, why);
+    return snaprows::InsertRow(db, insert, values, why);
 }
 
 bool clsSnapShot::storeLeakCheck(DbSession &db, qint64 logKey, QString *why) const

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
+
 using namespace imagebuild;
 using Pairs = QList<std::pair<quint8, quint8>>;
 
@@ -201,14 +203,21 @@ private slots:
     void storeEachEventOnce_data()
     {
         QTest::addColumn<bool>("trouble");
-        QTest::newRow("alarm events") << false;
-        QTest::newRow("trouble events") << true;
+        QTest::addColumn<bool>("inBatch"); // every store in one import batch, which keeps the stored dates
+        QTest::newRow("alarm events") << false << false;
+        QTest::newRow("trouble events") << true << false;
+        QTest::newRow("alarm events, one batch") << false << true;
+        QTest::newRow("trouble events, one batch") << true << true;
     }
     void storeEachEventOnce()
     {
         QFETCH(bool, trouble);
+        QFETCH(bool, inBatch);
         PreparedDatabase pd;
         QVERIFY(pd.isReady());
+        std::optional<DbBatch> batch;
+        if (inBatch)
+            batch.emplace(modMain::DatabasePath());
         const qint32 region = trouble ? 0x60000 : 0x50000;
         const QString table = trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event");
         auto import = [&](const ImageBuilder &b) {

@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 LogHeader HistoryHead()
@@ -49,24 +51,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("change");
         QTest::addColumn<bool>("written");
-        QTest::newRow("the same head") << 0 << false;
-        QTest::newRow("a later date") << 1 << true;
-        QTest::newRow("a changed alarm level") << 2 << true;
-        QTest::newRow("a name in other case") << 3 << true;
-        QTest::newRow("a column the head leaves out holds a value") << 4 << true;
-        QTest::newRow("a blank unit stored as null") << 5 << true;
+        QTest::addColumn<bool>("inBatch"); // the head was written and committed in this import batch
+        for (bool inBatch : {false, true}) {
+            auto row = [&](const char *tag, int change, bool written) {
+                QTest::addRow("%s%s", tag, inBatch ? ", written in the batch" : "") << change << written << inBatch;
+            };
+            row("the same head", 0, false);
+            row("a later date", 1, true);
+            row("the next log number", 6, true);
+            row("a changed alarm level", 2, true);
+            row("a name in other case", 3, true);
+            if (!inBatch) {
+                row("a column the head leaves out holds a value", 4, true);
+                row("a blank unit stored as null", 5, true);
+            }
+        }
     }
     void headIsRewrittenOnlyWhenItChanges()
     {
         QFETCH(int, change);
         QFETCH(bool, written);
+        QFETCH(bool, inBatch);
         PreparedDatabase prepared;
         QVERIFY(prepared.isReady());
+        std::optional<DbBatch> batch;
+        if (inBatch)
+            batch.emplace(modMain::DatabasePath());
         DbSession db(modMain::DatabasePath());
         const QString model = QStringLiteral("KM-7160");
         QString error;
         LogHeader h = HistoryHead();
+        QVERIFY(db.begin());
         QVERIFY2(logstore::InsertLogHead(db, 1, h, 3, 7, model, false, &error), qPrintable(error));
+        QVERIFY(db.commit());
+        logstore::RememberHead(db, 1, h, 3, 7, model, false);
         if (change == 4)
             QVERIFY(db.exec(QStringLiteral("UPDATE Log_head SET Last = 45000 WHERE SeqNo = 1")));
         if (change == 5)
@@ -78,11 +96,16 @@ private Q_SLOTS:
             h.Gas[0].Alarm = 18.0f;
         if (change == 3)
             h.Names = QStringLiteral("calibration histories");
+        if (change == 6)
+            h.LogNo += 1;
         // A row left alone is never deleted: the trigger would refuse it.
         if (!written)
             QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Log_head "
                                            "BEGIN SELECT RAISE(ABORT, 'rewritten'); END")));
         QVERIFY2(logstore::ReplaceLogHead(db, 1, h, 3, 7, model, false, &error), qPrintable(error));
+        // In the batch the row is known and not read back.
+        if (batch)
+            QVERIFY(!batch->statements().contains(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?")));
 
         // What is stored is what an insert of the head on an empty table stores.
         const QStringList after = HeadRow(db);

@@ -47,7 +47,8 @@ private Q_SLOTS:
         for (const char *expected : {"SELECT COUNT(*) FROM Log_head WHERE Dates >= ?", "SELECT SeqNo FROM Log_head",
                                      "FROM Alarm_Event WHERE RelNo = ?", "FROM Trouble_Event WHERE RelNo = ?",
                                      "FROM Power_Event WHERE RelNo = ?", "FROM Bump WHERE RelNo = ?",
-                                     "UPDATE Log_head", "DELETE FROM Log_head", "SELECT MAX(SeqNo) FROM Log_head",
+                                     "UPDATE Log_head SET Dates = ? WHERE UserID = ?", "WHERE SeqNo = ?",
+                                     "SELECT MAX(SeqNo) FROM Log_head",
                                      "SELECT Names FROM Log_head WHERE FolderID = ?"})
             QVERIFY2(!lookups.filter(QLatin1String(expected)).isEmpty(), expected);
         // The free trend name reads only the folder's names in reach of the
