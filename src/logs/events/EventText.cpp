@@ -133,7 +133,7 @@ bool clsGasEventLog::EventLine(const QString &line, bool TestFlag)
         return true;
     // Each event line of a log stands for its one event; it carries the
     // log's date as the image's events do.
-    Entry &e = m_entries[0];
+    Entry &e = m_entries.write(0);
     e.GasNo = qint16(digit - 1);
     e.Events = modGasCommon::IndexToStatusCode(At(line, 5, 2));
     e.Dates = m_header.Dates;
@@ -152,7 +152,7 @@ bool clsPowerEvent::SetDataF0(const QString &vData, bool TestFlag)
         logtext::SetSerialLog(QStringLiteral("<<< too many power events in SetDataF0() >>> ") + vData);
         return true;
     }
-    Entry &e = m_entries[size_t(m_count)];
+    Entry &e = m_entries.write(m_count);
     double date = 0;
     qint64 seconds = 0;
     const bool good = LineDate(vData, date) && LineSeconds(vData, false, seconds);

@@ -18,15 +18,16 @@ constexpr qint16 kBody = 15;
 bool InReach(qint16 index) { return index >= 0 && index < clsGasEventLog::Reach; }
 } // namespace
 
-clsGasEventLog::clsGasEventLog() : m_entries(TableSize) {}
+clsGasEventLog::clsGasEventLog() = default;
 
 void clsGasEventLog::ClearDatas()
 {
     clsLogRecord::ClearDatas();
     m_count = 0;
     const double now = modDate::Now();
-    for (int k = 0; k < Reach; ++k)
-        ClearEntry(m_entries[size_t(k)], now);
+    Entry cleared;
+    ClearEntry(cleared, now);
+    m_entries.clear(Reach, cleared, [&](Entry &e) { ClearEntry(e, now); });
 }
 
 bool clsGasEventLog::SetHeader(const QByteArray &vData, qint32 &st)
@@ -43,7 +44,7 @@ bool clsGasEventLog::SetData(const QByteArray &vData, qint32 &cursor)
         throw ImageError(QStringLiteral("The event table of %1 is full.").arg(KindName()));
     const quint8 slot = ByteAt(vData, cursor);
     const quint8 index = ByteAt(vData, cursor + 1);
-    Entry &e = m_entries[size_t(m_count)];
+    Entry &e = m_entries.write(m_count);
     e.GasNo = qint16(int(slot) - 0x70);
     e.Events = modGasCommon::IndexToStatusCode(QString::number(index));
     e.Dates = m_header.Dates;
@@ -52,23 +53,23 @@ bool clsGasEventLog::SetData(const QByteArray &vData, qint32 &cursor)
     return true;
 }
 
-double clsGasEventLog::Dates(qint16 index) const { return InReach(index) ? m_entries[size_t(index)].Dates : modDate::Now(); }
+double clsGasEventLog::Dates(qint16 index) const { return InReach(index) ? m_entries.at(index).Dates : modDate::Now(); }
 void clsGasEventLog::setDates(qint16 index, double value)
 {
     if (InReach(index))
-        m_entries[size_t(index)].Dates = value;
+        m_entries.write(index).Dates = value;
 }
-qint16 clsGasEventLog::Events(qint16 index) const { return InReach(index) ? m_entries[size_t(index)].Events : 0; }
+qint16 clsGasEventLog::Events(qint16 index) const { return InReach(index) ? m_entries.at(index).Events : 0; }
 void clsGasEventLog::setEvents(qint16 index, qint16 value)
 {
     if (InReach(index))
-        m_entries[size_t(index)].Events = value;
+        m_entries.write(index).Events = value;
 }
-qint16 clsGasEventLog::GasNo(qint16 index) const { return InReach(index) ? m_entries[size_t(index)].GasNo : 0; }
+qint16 clsGasEventLog::GasNo(qint16 index) const { return InReach(index) ? m_entries.at(index).GasNo : 0; }
 void clsGasEventLog::setGasNo(qint16 index, qint16 value)
 {
     if (InReach(index))
-        m_entries[size_t(index)].GasNo = value;
+        m_entries.write(index).GasNo = value;
 }
 
 QString clsGasEventLog::EventGasName(qint16 gasNo) const
@@ -102,7 +103,7 @@ bool clsGasEventLog::Update()
     QHash<qint16, QString> gasNames; // a block's events name few gases, each many times
     log.Events.reserve(qMin(m_count, TableSize));
     for (qint32 i = 0; i < m_count && i < TableSize; ++i) {
-        const Entry &e = m_entries[size_t(i)];
+        const Entry e = m_entries.at(i);
         if ((e.GasNo < 0 || e.GasNo > 5) && e.GasNo != kBody)
             unknown << QString::number(e.GasNo);
         auto name = gasNames.constFind(e.GasNo);

@@ -1,5 +1,6 @@
 #pragma once
 #include "logs/common/clsLogRecord.h"
+#include "logs/events/EntryTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,6 +85,6 @@ protected:
     bool HeaderLine(const QString &line, bool TestFlag);
     bool EventLine(const QString &line, bool TestFlag);
 
-    std::vector<Entry> m_entries;
+    EntryTable<Entry> m_entries;
     qint32 m_count = 0;
 };

@@ -12,23 +12,14 @@ namespace {
 bool InReach(qint16 index) { return index >= 0 && index < clsPowerEvent::Reach; }
 } // namespace
 
-// The table starts with every entry cleared; only the rest of the record
-// needs clearing (a region can hold a log header every few bytes, each a
-// fresh record).
-clsPowerEvent::clsPowerEvent() : m_entries(TableSize) { clearHead(); }
+clsPowerEvent::clsPowerEvent() { ClearDatas(); }
 
-void clsPowerEvent::clearHead()
+void clsPowerEvent::ClearDatas()
 {
     clsLogRecord::ClearDatas();
     m_error = false;
     m_count = 0;
-}
-
-void clsPowerEvent::ClearDatas()
-{
-    clearHead();
-    for (int k = 0; k < Reach; ++k)
-        m_entries[size_t(k)] = Entry{};
+    m_entries.clear(Reach, Entry{}, [](Entry &e) { e = Entry{}; });
 }
 
 bool clsPowerEvent::SetData(const QByteArray &vData)
@@ -36,7 +27,7 @@ bool clsPowerEvent::SetData(const QByteArray &vData)
     if (m_count >= TableSize)
         throw ImageError(QStringLiteral("The power-event table is full."));
     const quint8 type = ByteAt(vData, 8);
-    Entry &e = m_entries[size_t(m_count)];
+    Entry &e = m_entries.write(m_count);
     e.LogCnt = WordAt(vData, 0);
     e.Dates = BytesToDate(vData, 2);
     e.Flags = type == 1;
@@ -44,23 +35,23 @@ bool clsPowerEvent::SetData(const QByteArray &vData)
     return true;
 }
 
-qint32 clsPowerEvent::LogCnt(qint16 index) const { return InReach(index) ? m_entries[size_t(index)].LogCnt : 0; }
+qint32 clsPowerEvent::LogCnt(qint16 index) const { return InReach(index) ? m_entries.at(index).LogCnt : 0; }
 void clsPowerEvent::setLogCnt(qint16 index, qint32 value)
 {
     if (InReach(index))
-        m_entries[size_t(index)].LogCnt = value;
+        m_entries.write(index).LogCnt = value;
 }
-bool clsPowerEvent::Flags(qint16 index) const { return InReach(index) && m_entries[size_t(index)].Flags; }
+bool clsPowerEvent::Flags(qint16 index) const { return InReach(index) && m_entries.at(index).Flags; }
 void clsPowerEvent::setFlags(qint16 index, bool value)
 {
     if (InReach(index))
-        m_entries[size_t(index)].Flags = value;
+        m_entries.write(index).Flags = value;
 }
-double clsPowerEvent::Dates(qint16 index) const { return InReach(index) ? m_entries[size_t(index)].Dates : 0.0; }
+double clsPowerEvent::Dates(qint16 index) const { return InReach(index) ? m_entries.at(index).Dates : 0.0; }
 void clsPowerEvent::setDates(qint16 index, double value)
 {
     if (InReach(index))
-        m_entries[size_t(index)].Dates = value;
+        m_entries.write(index).Dates = value;
 }
 
 bool clsPowerEvent::Update()
@@ -87,7 +78,7 @@ bool clsPowerEvent::Update()
     log.RomNumber = inst ? inst->RomNumber() : 0;
     log.Rows = {QStringLiteral("Power_Event"), {QStringLiteral("LogCnt"), QStringLiteral("Power_Type")}, {}};
     for (qint32 i = 0; i < m_count && i < TableSize; ++i) {
-        const Entry &e = m_entries[size_t(i)];
+        const Entry e = m_entries.at(i);
         log.Events.append({{e.LogCnt, e.Flags ? 1 : 0}, e.Dates, {}});
     }
     QString why;

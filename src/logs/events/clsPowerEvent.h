@@ -1,5 +1,6 @@
 #pragma once
 #include "logs/common/clsLogRecord.h"
+#include "logs/events/EntryTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,7 +53,6 @@ public:
     bool SetDataF0(const QString &vData, bool TestFlag);
 
 private:
-    void clearHead();
-    std::vector<Entry> m_entries;
+    EntryTable<Entry> m_entries;
     qint32 m_count = 0;
 };

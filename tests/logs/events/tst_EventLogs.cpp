@@ -162,6 +162,43 @@ private slots:
         QCOMPARE(off->Dates(1024), 0.0);
     }
 
+    // An entry never written reads as a cleared one of its kind, and clearing
+    // keeps what each kind keeps of a written entry (an alarm its date, a
+    // trouble event its gas).
+    void entriesNotWrittenReadAsCleared()
+    {
+        clsAlarmEvent alarm;
+        alarm.setGasNo(2, 5);
+        alarm.setDates(2, 100.0);
+        alarm.setEvents(2, -101);
+        QCOMPARE(alarm.GasNo(1), qint16(0));
+        QCOMPARE(alarm.Dates(1023), 0.0);
+        QCOMPARE(alarm.Events(500), qint16(0));
+        alarm.ClearDatas();
+        QCOMPARE(alarm.GasNo(2), qint16(0));
+        QCOMPARE(alarm.Events(2), qint16(0));
+        QCOMPARE(alarm.Dates(2), 100.0);
+
+        clsTroubleEvent trouble;
+        trouble.setGasNo(3, 7);
+        m_clock->advanceMs(60 * 1000);
+        trouble.ClearDatas();
+        QCOMPARE(trouble.Dates(3), modDate::Now());
+        QCOMPARE(trouble.GasNo(3), qint16(7));
+        QCOMPARE(trouble.Dates(900), modDate::Now());
+        QCOMPARE(trouble.GasNo(900), qint16(0));
+        QCOMPARE(trouble.Dates(1024), modDate::Now()); // beyond the reach: the current time
+
+        clsPowerEvent power;
+        power.setDates(5, 50.0);
+        power.setLogCnt(5, 9);
+        QCOMPARE(power.Dates(4), 2.0);
+        QCOMPARE(power.LogCnt(1000), 0);
+        power.ClearDatas();
+        QCOMPARE(power.Dates(5), 2.0);
+        QCOMPARE(power.LogCnt(5), 0);
+    }
+
     // A missing file is an error and gives nothing; a short file gives only
     // what it holds, never events from bytes beyond its end.
     void missingOrShortImage_data()
