@@ -12,6 +12,7 @@
 #include "print/PreviewGraph.h"
 #include "print/frmPrint.h"
 #include "ui/browse/AlarmTrendGrids.h"
+#include "ui/browse/RecordColumnShares.h"
 #include "ui/browse/TrendGraphSwitches.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/common/WidgetFonts.h"
@@ -418,22 +419,10 @@ void frmIntermittence::LayoutWindow()
     left -= buttonW;
     Place(cmdBrowse[0], left, 240, buttonW, rowH);
 
-    // Column shares of the record table by its column count (-1: kept).
-    static const double kShares[8][8] = {
-        {0.29, -1, -1, -1, -1, -1, -1, -1},
-        {0.29, 0.71 / 2, -1, -1, -1, -1, -1, -1},
-        {0.07, 0.22, 0.71 / 2, -1, -1, -1, -1, -1},
-        {0.1, 0.3, 0.2, 0.2, -1, -1, -1, -1},
-        {0.07, 0.19, 0.74 / 4, 0.74 / 4, 0.74 / 4, -1, -1, -1},
-        {0.07, 0.22, 0.14, 0.14, 0.14, 0.14, -1, -1},
-        {0.07, 0.19, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6},
-        {0.05, 0.16, 0.07, 0.12, 0.12, 0.12, 0.12, 0.12},
-    };
-    const int cols = vfgBrowse->Cols();
-    if (cols >= 2 && cols <= 9)
+    if (const auto *shares = browse::RecordColumnShares(vfgBrowse->Cols(), true))
         for (int c = 0; c < 8; ++c)
-            if (kShares[cols - 2][c] >= 0)
-                vfgBrowse->setColWidth(c, std::nearbyint(kShares[cols - 2][c] * width));
+            if ((*shares)[size_t(c)] >= 0)
+                vfgBrowse->setColWidth(c, std::nearbyint((*shares)[size_t(c)] * width));
     if (!vfgSummary->isHidden()) {
         vfgSummary->setColWidth(0, std::nearbyint(0.26 * width));
         for (int c = 1; c <= vfgSummary->Cols() - 2; ++c)

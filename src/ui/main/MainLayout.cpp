@@ -1,5 +1,7 @@
 #include "ui/main/MainLayout.h"
 
+#include "ui/browse/RecordColumnShares.h"
+
 #include <cmath>
 
 void LayoutModel::move(const QString &n, Opt left, Opt top, Opt width, Opt height)
@@ -288,23 +290,11 @@ void BrowsePage(LayoutModel &m, double FW, double FH, bool table, bool graph)
 
 void BrowseColumns(LayoutModel &m)
 {
-    // Record table: a fraction of the width per column, by column count (-1: keep).
-    static const double kShares[8][8] = {
-        {0.29, -1, -1, -1, -1, -1, -1, -1},
-        {0.29, 0.71 / 2, -1, -1, -1, -1, -1, -1},
-        {0.07, 0.22, 0.71 / 2, -1, -1, -1, -1, -1},
-        {0.1, 0.3, 0.2, 0.2, -1, -1, -1, -1},
-        {0.07, 0.19, 0.74 / 4, 0.74 / 4, 0.74 / 4, -1, -1, -1},
-        {0.07, 0.22, 0.14, 0.14, 0.14, 0.14, -1, -1},
-        {0.05, 0.75 / 6, 0.75 / 6, 0.19, 0.75 / 6, 0.75 / 6, 0.75 / 6, 0.75 / 6},
-        {0.05, 0.16, 0.07, 0.12, 0.12, 0.12, 0.12, 0.12},
-    };
     const double VW = m.W(S("vfgBrowse"));
-    const int C = m.cols(S("vfgBrowse"));
-    if (C >= 2 && C <= 9) {
+    if (const auto *shares = browse::RecordColumnShares(m.cols(S("vfgBrowse")), false)) {
         for (int k = 0; k < 8; ++k) {
-            if (kShares[C - 2][k] >= 0)
-                m.setColWidth(S("vfgBrowse"), k, kShares[C - 2][k] * VW);
+            if ((*shares)[size_t(k)] >= 0)
+                m.setColWidth(S("vfgBrowse"), k, (*shares)[size_t(k)] * VW);
         }
     }
 
