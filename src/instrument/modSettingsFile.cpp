@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -59,6 +58,24 @@ QString decodeFile(const QByteArray &bytes)
     if (utf8.hasError())
         return modCodePage::DecodeWindows1252(bytes);
     return text;
+}
+
+// The lines of the text; "\r\n", "\r" and "\n" each end a line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
 }
 
 // Keeps a file that cannot be read as "KM7160.ini.bad" (one generation), so
@@ -461,8 +478,7 @@ void ReadSettingsFile()
     tok.AddDelimiters(QStringLiteral("\t"));
     tok.AddStrings(QStringLiteral("'"));
 
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(lineEnd);
+    const QStringList lines = splitLines(text);
     bool upgradePassword = false;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         try {

@@ -2,17 +2,22 @@
 // settings read must read back to the same settings.
 #include "foundation/ProgramSettings.h"
 #include "fuzz/FuzzCommon.h"
+#include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
 
 #include <QStringList>
 
 namespace {
 
+// Fresh settings for each read. The default instrument is copied from one
+// made at start: making it anew costs more than the rest of a short input.
 void Reset()
 {
+    static const clsInstrument pristine;
     const QString folder = kmfuzz::Scratch();
     Settings() = ProgramSettings{};
     Settings().StartFolder = folder;
+    Settings().DefaultSettings = std::make_shared<clsInstrument>(pristine);
 }
 
 QByteArray ReadBack()

@@ -288,6 +288,8 @@ private Q_SLOTS:
         QTest::newRow("ninth gas type entry accepted")
             << QByteArray("ChgGas\t1\t9\t'X'\tTRUE\tFalse\t0\t'ppm'\t1\t2\t-1\t-1.5\r\n") << "ChgGas" << "X|-101|-1.5";
         QTest::newRow("bare CR line ends") << QByteArray("Retry\t6\rTimeout\t7\r") << "LinkTimeout" << "7";
+        QTest::newRow("LF and LF-CR line ends, last line unended")
+            << QByteArray("Timeout\t6\n\rRetry\t5\nTimeout\t7") << "LinkTimeout" << "7";
         QTest::newRow("windows-1252 file") << QByteArray("Factory Record Suffix\t\xe9t\xe9\x80\r\n")
                                            << "FactoryRecordSuffix" << QString::fromUtf8("\xc3\xa9t\xc3\xa9\xe2\x82\xac");
         QTest::newRow("utf-8 file") << QByteArray("Factory Record Suffix\t\xc3\xa9t\xc3\xa9\r\n")
