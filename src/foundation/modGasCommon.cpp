@@ -6,8 +6,8 @@
 
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace modGasCommon {
 
@@ -89,14 +89,16 @@ bool IsCodeRange(float value)
     return value >= -197.0f && value <= -101.0f && value == std::trunc(value);
 }
 
-// Fixed-point text with "." as the separator. printf rounds the exact binary
-// value; a true half (2.5, 0.125) goes to the even neighbour, as every
-// rounding of the program does.
+// Fixed-point text with "." as the separator, whatever the user's locale.
+// Rounded from the exact binary value; a true half (2.5, 0.125) goes to the
+// even neighbour, as every rounding of the program does.
 QString FixedText(float value, int decimals)
 {
+    // Room for the largest float with nine decimals.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, double(value));
-    QString s = QString::fromLatin1(buf);
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, double(value), std::chars_format::fixed, decimals);
+    QString s = QString::fromLatin1(buf, r.ptr - buf);
     if (s.startsWith(QLatin1Char('-')) && s.count(QLatin1Char('0')) + s.count(QLatin1Char('.')) == s.size() - 1)
         s.remove(0, 1); // no "-0.00"
     return s;

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace modNumber {
@@ -51,11 +50,12 @@ QString SingleText(float v)
 {
     if (!std::isfinite(v))
         return QString::number(double(v), 'g', 7);
-    // The C library rounds the exact value, a tie half to even, as the
-    // fixed-decimal texts of the program do.
+    // Rounded from the exact value, a tie half to even, as the fixed-decimal
+    // texts of the program do; always with ".", whatever the user's locale
+    // (printf would follow it, and a stored "12,5" reads back as 0).
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", double(v));
-    return QString::fromLatin1(buf);
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::general, 7);
+    return QString::fromLatin1(buf, r.ptr - buf);
 }
 
 namespace {

@@ -1,9 +1,14 @@
 #include "foundation/modDate.h"
+#include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "support/TestRegistry.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <ctime>
 
 class TestDateNumber : public QObject {
@@ -102,6 +107,40 @@ private Q_SLOTS:
             modNumber::ParseNumber(QString::fromLatin1(t), &ok);
             QVERIFY2(!ok, t);
         }
+    }
+
+    // Qt takes the user's locale for the C library too, so a user whose
+    // numbers have a decimal comma must still get "." in stored values, the
+    // settings file and the detector's requests. A locale with only a comma
+    // for its decimal point is made for the test (localedef is part of the C
+    // library's tools).
+    void numbersUnderACommaLocale()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile source(dir.filePath(QStringLiteral("comma.src")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+        source.close();
+        QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), source.fileName(),
+                                                        dir.filePath(QStringLiteral("comma"))});
+        const QByteArray oldPath = qgetenv("LOCPATH");
+        const QByteArray oldLocale = std::setlocale(LC_NUMERIC, nullptr);
+        qputenv("LOCPATH", dir.path().toLocal8Bit());
+        const bool made = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+        const QString single = modNumber::SingleText(12.5f);
+        const double stored = modNumber::StoreSingle(31.25f);
+        const QString request = modGasCommon::FormatByPoint(2.5f, 2);
+        std::setlocale(LC_NUMERIC, oldLocale.constData());
+        if (oldPath.isNull())
+            qunsetenv("LOCPATH");
+        else
+            qputenv("LOCPATH", oldPath);
+        if (!made)
+            QSKIP("no locale with a decimal comma could be made here");
+        QCOMPARE(single, QStringLiteral("12.5"));
+        QCOMPARE(stored, 31.25);
+        QCOMPARE(request, QStringLiteral(" 2.50"));
     }
 };
 
