@@ -73,12 +73,15 @@ run_target() {
   # after some ten million runs) and took a third of the time. A report
   # still says where the bad access is; re-run its input without these
   # options to see where the block was made and freed.
+  # Freed memory is never handed back to the system: on a busy virtual
+  # machine that hand-back (every 5 s by default) stalled a run of a few
+  # milliseconds past the time limit, a false "timeout".
   # Inputs are chosen in proportion to their speed as well
   # (-entropic_scale_per_exec_time): a full region takes a hundred times as
   # long as a short one, and without it nearly all time went to mutating the
   # full-region seeds.
   TMPDIR="$scratch/$t" \
-  ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:malloc_context_size=0:detect_leaks=1" \
+  ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:malloc_context_size=0:detect_leaks=1:allocator_release_to_os_interval_ms=-1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2560 \
       -entropic_scale_per_exec_time=1 ${KM_FUZZ_RUNS:+-runs="$KM_FUZZ_RUNS"} \
