@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     rig.host.resize(1280, 900);
     rig.host.show();
     rig.sel.Types = 1;
-    rig.sel.SeqNo = qint32(fx.longTrendSeqNo);
+    rig.sel.SeqNo = fx.longTrendSeqNo;
     rig.sel.setModelName(model);
     const int rounds = 5;
 

@@ -82,7 +82,7 @@ QString EmptyAsDashes(const QString &text, qint32 kind)
     }
 }
 
-qint32 LeadingNumber(const QString &key)
+qint64 LeadingNumber(const QString &key)
 {
     if (key.isEmpty())
         return 0;
@@ -96,11 +96,17 @@ qint32 LeadingNumber(const QString &key)
         ++n;
     while (n < part.size() && (isDigit(part.at(n).unicode()) || part.at(n) == QLatin1Char('.')))
         ++n;
+    const QString lead = part.left(n);
+    // A key is a whole number: read it exactly, past the 53 bits a double holds.
+    bool whole = false;
+    const qint64 k = lead.toLongLong(&whole);
+    if (whole)
+        return k;
     bool ok = false;
-    const double v = modNumber::ParseNumber(part.left(n), &ok);
-    if (!ok || v > 2147483647.0 || v < -2147483648.0)
+    const double v = modNumber::ParseNumber(lead, &ok);
+    if (!ok || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
         return 0;
-    return qint32(modNumber::RoundHalfEven(v));
+    return modNumber::RoundHalfEven(v);
 }
 
 QString DropLastTwo(const QString &text)

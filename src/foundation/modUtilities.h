@@ -33,7 +33,7 @@ QString EmptyAsDashes(const QString &text, qint32 kind);
 
 // The whole number before the first blank of an item key ("123 G" -> 123);
 // 0 for an empty text or one without a leading number.
-qint32 LeadingNumber(const QString &key);
+qint64 LeadingNumber(const QString &key);
 // The text without its last two characters; empty when shorter than 3.
 QString DropLastTwo(const QString &text);
 // The last blank-separated word, trimmed ("12 a G " -> "G").

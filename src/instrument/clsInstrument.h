@@ -64,8 +64,8 @@ public:
     // this SeqNo and Model, without raising change flags. A missing file, a
     // missing row or a row whose values do not convert changes nothing.
     // Returns true when the object was filled.
-    bool LoadDatabase(qint32 seqNo, const QString &modelName);
-    bool LoadDatabase(qint32 seqNo, const QString &modelName, const QString &databasePath);
+    bool LoadDatabase(qint64 seqNo, const QString &modelName);
+    bool LoadDatabase(qint64 seqNo, const QString &modelName, const QString &databasePath);
 
     // One field of a slot's gas record, as the log objects give theirs:
     // item 0 name, 1 full scale, 2 Desit, 3 decimals, 4 unit, 5 enabled; any

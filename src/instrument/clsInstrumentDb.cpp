@@ -176,12 +176,12 @@ bool clsInstrument::HistoryUpdate(const QString &databasePath)
     return true;
 }
 
-bool clsInstrument::LoadDatabase(qint32 seqNo, const QString &modelName)
+bool clsInstrument::LoadDatabase(qint64 seqNo, const QString &modelName)
 {
     return LoadDatabase(seqNo, modelName, modMain::DatabasePath());
 }
 
-bool clsInstrument::LoadDatabase(qint32 seqNo, const QString &modelName, const QString &databasePath)
+bool clsInstrument::LoadDatabase(qint64 seqNo, const QString &modelName, const QString &databasePath)
 {
     if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile())
         return false;

@@ -8,16 +8,14 @@
 #include "print/PrintTarget.h"
 #include "foundation/modDate.h"
 
-#include <limits>
-
 using modMain::ResText;
 
 void frmPrint::PrintCalibrationLog(PrintTarget &target)
 {
-    if (SeqNo <= 0 || SeqNo > std::numeric_limits<qint32>::max())
+    if (SeqNo <= 0)
         throw PrintError::LogNotFound();
     clsHistory history;
-    history.setSeqNo(qint32(SeqNo));
+    history.setSeqNo(SeqNo);
     history.setModelName(ModelName);
     if (!history.ReLoad())
         throw PrintError::Failed(history.ErrorText());

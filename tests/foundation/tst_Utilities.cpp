@@ -76,20 +76,24 @@ private Q_SLOTS:
     void keys_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("number");
+        QTest::addColumn<qint64>("number");
         QTest::addColumn<QString>("lastWord");
-        QTest::newRow("sequence and kind") << "123 G" << 123 << "G";
-        QTest::newRow("empty") << "" << 0 << "";
-        QTest::newRow("three words") << "12 a G" << 12 << "G";
-        QTest::newRow("trailing blank") << "12 a G " << 12 << "G";
-        QTest::newRow("no blank") << "G" << 0 << "G";
-        QTest::newRow("number without blank") << "45" << 45 << "45";
-        QTest::newRow("blanks only") << "   " << 0 << "";
+        QTest::newRow("sequence and kind") << "123 G" << qint64(123) << "G";
+        QTest::newRow("empty") << "" << qint64(0) << "";
+        QTest::newRow("three words") << "12 a G" << qint64(12) << "G";
+        QTest::newRow("trailing blank") << "12 a G " << qint64(12) << "G";
+        QTest::newRow("no blank") << "G" << qint64(0) << "G";
+        QTest::newRow("number without blank") << "45" << qint64(45) << "45";
+        QTest::newRow("blanks only") << "   " << qint64(0) << "";
+        QTest::newRow("key past 32 bits") << "4294967301 G" << qint64(4294967301) << "G";
+        QTest::newRow("key past 53 bits") << "9007199254740993 G" << qint64(9007199254740993) << "G";
+        QTest::newRow("fraction rounds half to even") << "2.5 G" << qint64(2) << "G";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999 G" << qint64(0) << "G";
     }
     void keys()
     {
         QFETCH(QString, key);
-        QFETCH(int, number);
+        QFETCH(qint64, number);
         QFETCH(QString, lastWord);
         QCOMPARE(LeadingNumber(key), number);
         QCOMPARE(LastWord(key), lastWord);

@@ -33,7 +33,7 @@ void ReLoadAll(const QList<qint64> &keys)
 {
     for (qint64 key : keys) {
         Record rec;
-        rec.setSeqNo(qint32(key));
+        rec.setSeqNo(key);
         rec.setModelName(QStringLiteral("KM-7160"));
         rec.ReLoad();
     }

@@ -70,13 +70,14 @@ public:
     }
 
     // A Log_head row of the kind with fixed IDs; its key.
-    qint64 AddLogHead(int types)
+    // A log head of this kind, under key when it is not 0.
+    qint64 AddLogHead(int types, qint64 key = 0)
     {
         DbSession s(modMain::DatabasePath());
-        if (!s.exec(QStringLiteral("INSERT INTO Log_head (Names, Model, SerialNo, StationID, UserID, Types, Dates) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {QStringLiteral("LOG"), QString::fromLatin1(Model), QStringLiteral("SN-4711"),
-                     QStringLiteral("ST-1"), QStringLiteral("US-1"), types, 46000.5}))
+        if (!s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, Model, SerialNo, StationID, UserID, Types, Dates) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {key == 0 ? QVariant() : QVariant(key), QStringLiteral("LOG"), QString::fromLatin1(Model),
+                     QStringLiteral("SN-4711"), QStringLiteral("ST-1"), QStringLiteral("US-1"), types, 46000.5}))
             return 0;
         return s.lastInsertId();
     }

@@ -103,8 +103,9 @@ bool Prepare(PrintRig &rig, Sources &src, int kind, int printType)
         };
         return true;
     case PrintKind::CalibrationHistory: {
-        // The image holds bump tests only: a calibration history of one gas.
-        const qint64 key = rig.AddLogHead(3);
+        // The image holds bump tests only: a calibration history of one gas,
+        // stored under a key past 32 bits.
+        const qint64 key = rig.AddLogHead(3, (qint64(1) << 32) + 3);
         f.SeqNo = key;
         return rig.Exec(QStringLiteral("UPDATE Log_head SET Gas1Name = ?, Gas1Full = ?, Gas1Point = ?, Gas1Unit = ? "
                                        "WHERE SeqNo = ?"),

@@ -24,7 +24,7 @@ public:
     QString FailLine() const { return m_failLine; }
     void setFailLine(const QString &text) { m_failLine = text; }
 
-    Record *Add(const QString &key, qint32 seqNos)
+    Record *Add(const QString &key, qint64 seqNos)
     {
         if (m_index.contains(key))
             return nullptr;

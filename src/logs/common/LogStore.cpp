@@ -289,7 +289,7 @@ bool ReplaceLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 type
     return true;
 }
 
-bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
+bool ReadLogHead(DbSession &db, qint64 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
                  QString *error)
 {
     QString sql = QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?");

@@ -50,7 +50,7 @@ void RememberHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types,
 enum class HeadColumns { Interval, Alarm };
 // Reads the Log_head row of seqNo (and modelName when not empty) into h;
 // false when there is none or on a database error (*error says which).
-bool ReadLogHead(DbSession &db, qint32 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
+bool ReadLogHead(DbSession &db, qint64 seqNo, const QString &modelName, HeadColumns columns, LogHeader &h,
                  QString *error);
 
 // Inserts rows child rows of a log into table: SeqNo (the table's next

@@ -98,8 +98,8 @@ public:
     clsInstrument *Instrument() const { return m_instrument; }
     QString Key() const { return m_key; }
     void setKey(const QString &key) { m_key = key; }
-    qint32 SeqNo() const { return m_seqNo; }
-    void setSeqNo(qint32 seqNo) { m_seqNo = seqNo; }
+    qint64 SeqNo() const { return m_seqNo; }
+    void setSeqNo(qint64 seqNo) { m_seqNo = seqNo; }
     bool Error() const { return m_error; }
     void setError(bool error) { m_error = error; }
     // Why the last store or reload failed, or what a reload did not find.
@@ -141,7 +141,7 @@ protected:
     QString m_modelName;
     clsInstrument *m_instrument = nullptr;
     QString m_key;
-    qint32 m_seqNo = 0;
+    qint64 m_seqNo = 0;
     bool m_error = false;
     QString m_errorText;
     QString m_databasePath;

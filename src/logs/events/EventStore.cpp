@@ -282,14 +282,14 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
 
 bool ReloadRecord(clsLogRecord &record, bool allColumns, QString &why)
 {
-    const qint32 seqNo = record.SeqNo();
+    const qint64 seqNo = record.SeqNo();
     record.ClearDatas(); // never show another log's header
     record.setSeqNo(seqNo);
     why.clear();
     return ReadEventHead(modMain::DatabasePath(), seqNo, record.ModelName(), allColumns, record.header(), &why);
 }
 
-bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,
+bool ReadEventHead(const QString &databasePath, qint64 seqNo, const QString &model, bool allColumns, LogHeader &h,
                    QString *error)
 {
     if (!QFile::exists(databasePath)) {

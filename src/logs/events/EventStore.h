@@ -75,7 +75,7 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
 // allColumns also reads Sampling, Dcount, LunchBreak, the scale words and
 // each gas's Unit, Stel, Twa and Ratio. False (and *error) when the database
 // or the row is missing; h is then unchanged.
-bool ReadEventHead(const QString &databasePath, qint32 seqNo, const QString &model, bool allColumns, LogHeader &h,
+bool ReadEventHead(const QString &databasePath, qint64 seqNo, const QString &model, bool allColumns, LogHeader &h,
                    QString *error);
 
 // The reload of an event record: clears it (keeping its SeqNo), then reads

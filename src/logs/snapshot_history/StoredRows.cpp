@@ -34,6 +34,14 @@ double ColumnReader::number(const QString &column, double null) const
     return (v.isNull() || !ok) ? null : d;
 }
 
+qint64 ColumnReader::key(const QString &column, qint64 null) const
+{
+    const QVariant v = value(column);
+    bool ok = false;
+    const qint64 k = v.toLongLong(&ok);
+    return (v.isNull() || !ok) ? null : k;
+}
+
 bool ColumnReader::flag(const QString &column, bool null) const
 {
     const QVariant v = value(column);

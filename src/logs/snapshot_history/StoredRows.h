@@ -25,6 +25,8 @@ public:
     double number(const QString &column, double null) const;
     float single(const QString &column, float null = -101) const { return float(number(column, null)); }
     bool flag(const QString &column, bool null) const;
+    // A key column: read as a whole number, so no key loses digits on the way.
+    qint64 key(const QString &column, qint64 null) const;
 
 private:
     const QSqlQuery &m_q;

@@ -41,7 +41,7 @@ clsHistory::clsHistory()
 
 void clsHistory::ClearDatas()
 {
-    const qint32 seqNo = m_seqNo;
+    const qint64 seqNo = m_seqNo;
     clsLogRecord::ClearDatas();
     m_seqNo = seqNo;
     m_instrument = nullptr;
@@ -106,7 +106,7 @@ clsHistory::Cell clsHistory::cell(qint16 gas, qint32 row) const
 }
 
 double clsHistory::Dates(qint32 row) const { return rowtable::Field(m_rows, row, &Row::Dates, 0.0); }
-qint32 clsHistory::RealSeqNo(qint32 row) const { return rowtable::Field(m_rows, row, &Row::RealSeqNo, -1); }
+qint64 clsHistory::RealSeqNo(qint32 row) const { return rowtable::Field(m_rows, row, &Row::RealSeqNo, qint64(-1)); }
 float clsHistory::Before(qint16 gas, qint32 row) const { return cell(gas, row).Before; }
 float clsHistory::After(qint16 gas, qint32 row) const { return cell(gas, row).After; }
 float clsHistory::Judge(qint16 gas, qint32 row) const { return float(cell(gas, row).Judge); }
@@ -268,7 +268,7 @@ bool clsHistory::ReLoad()
     while (rows.next()) {
         Row &row = rowAt(m_dataCount);
         row.Dates = r.number(QStringLiteral("Dates"), modDate::Now());
-        row.RealSeqNo = qint32(r.number(QStringLiteral("SeqNo"), -1));
+        row.RealSeqNo = r.key(QStringLiteral("SeqNo"), -1);
         for (int g = 0; g < 5; ++g) {
             Cell &c = row.Gas[size_t(g)];
             c.Before = r.single(GasColumn(g, "Before"));

@@ -23,7 +23,7 @@ public:
     };
     struct Row {
         double Dates = 0;
-        qint32 RealSeqNo = -1; // key of the stored cHistory or Bump row
+        qint64 RealSeqNo = -1; // key of the stored cHistory or Bump row
         std::array<Cell, 6> Gas{};
     };
 
@@ -60,7 +60,7 @@ public:
     // Row accessors: slot 0-5 first, row second; outside the rows held they
     // give the no-data values (-101, Judge 0, date 0, key -1).
     double Dates(qint32 row) const;
-    qint32 RealSeqNo(qint32 row) const;
+    qint64 RealSeqNo(qint32 row) const;
     float Before(qint16 gas, qint32 row) const;
     float After(qint16 gas, qint32 row) const;
     float Judge(qint16 gas, qint32 row) const;

@@ -45,7 +45,7 @@ QString clsLeak::GasUnit(qint32 row, qint16 slot) const { return slotAt(row, slo
 
 bool clsLeak::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
+    const qint64 seqNo = m_seqNo;
     ClearDatas();
     m_seqNo = seqNo;
     DbSession db(databasePath());
@@ -55,7 +55,7 @@ bool clsLeak::ReLoad()
     const ColumnReader r(rows);
     while (rows.next()) {
         Row row;
-        row.SeqNo = qint32(r.number(QStringLiteral("SeqNo"), 0));
+        row.SeqNo = r.key(QStringLiteral("SeqNo"), 0);
         row.Date = r.number(QStringLiteral("Dates"), modDate::EmptyImageDate);
         row.UserID = r.text(QStringLiteral("UserID"), QString());
         row.StationID = r.text(QStringLiteral("StationID"), QString());

@@ -23,7 +23,7 @@ public:
         qint16 Sts = -101;
     };
     struct Row {
-        qint32 SeqNo = 0;
+        qint64 SeqNo = 0;
         double Date = 2.0;
         QString Mode;
         QString StationID;

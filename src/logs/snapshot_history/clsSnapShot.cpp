@@ -195,7 +195,7 @@ bool clsSnapShot::storeLeakCheck(DbSession &db, qint64 logKey, QString *why) con
 
 bool clsSnapShot::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
+    const qint64 seqNo = m_seqNo;
     ClearDatas();
     m_seqNo = seqNo;
     DbSession db(databasePath());

@@ -143,7 +143,7 @@ bool clsAlarm::Update()
 
 bool clsAlarm::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
+    const qint64 seqNo = m_seqNo;
     ClearDatas(); // never keep another log's data
     m_seqNo = seqNo;
     QString why;

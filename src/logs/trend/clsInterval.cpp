@@ -424,7 +424,7 @@ bool clsInterval::Update()
 
 bool clsInterval::ReLoad()
 {
-    const qint32 seqNo = m_seqNo;
+    const qint64 seqNo = m_seqNo;
     const QString model = m_modelName;
     ClearDatas(); // never keep another log's data
     m_seqNo = seqNo;
@@ -442,7 +442,7 @@ bool clsInterval::ReLoad()
     return found;
 }
 
-bool clsInterval::readStored(qint32 seqNo, const QString &model, QList<modTrendFile::TrendRecord> &trend,
+bool clsInterval::readStored(qint64 seqNo, const QString &model, QList<modTrendFile::TrendRecord> &trend,
                              QString &why)
 {
     DbSession db(databasePath());
@@ -468,7 +468,7 @@ bool clsInterval::readStored(qint32 seqNo, const QString &model, QList<modTrendF
         if (size_t(n) >= m_events.size())
             m_events.resize(size_t(n) + 1);
         EventRow &e = m_events[size_t(n++)];
-        e.SeqNo = q.value(QStringLiteral("SeqNo")).toInt();
+        e.SeqNo = q.value(QStringLiteral("SeqNo")).toLongLong();
         const QVariant t = q.value(QStringLiteral("Datetimes"));
         e.Time = t.isNull() ? modDate::Now() : t.toDouble();
         for (int s = 0; s < 5; ++s) {

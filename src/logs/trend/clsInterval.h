@@ -19,7 +19,7 @@ public:
         double StartTime = 0;
     };
     struct EventRow {
-        qint32 SeqNo = 0;
+        qint64 SeqNo = 0;
         double Time = 0;
         std::array<float, 6> Status{-101, -101, -101, -101, -101, -101};
         double BaseDate = 0;
@@ -105,7 +105,7 @@ private:
     // stored log (false when it is not there, why says why); the samples
     // taken into the value rows, condensed when the view is; the raw-data
     // export of the rows.
-    bool readStored(qint32 seqNo, const QString &model, QList<modTrendFile::TrendRecord> &trend, QString &why);
+    bool readStored(qint64 seqNo, const QString &model, QList<modTrendFile::TrendRecord> &trend, QString &why);
     void condense(const QList<modTrendFile::TrendRecord> &trend);
     void exportRaw(bool found);
 

@@ -19,7 +19,7 @@
 class BrowseDatasType {
 public:
     qint32 Types = 0; // Log_head.Types of the selected log; 0 for a folder
-    qint32 SeqNo = 0;
+    qint64 SeqNo = 0;
     QString Keys;
     QString Sql;
 

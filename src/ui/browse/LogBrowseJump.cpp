@@ -43,10 +43,10 @@ constexpr double kHalfSecond = 0.5 / 86400.0;
 
 } // namespace
 
-qint32 LogBrowsePage::FindNearestAlarmTrend(qint32 seqNo, const QString &serialNo, double eventTime,
+qint64 LogBrowsePage::FindNearestAlarmTrend(qint64 seqNo, const QString &serialNo, double eventTime,
                                             const QString &modelName)
 {
-    qint32 result = -1;
+    qint64 result = -1;
     qint64 best = 600;
     DbSession db(modMain::DatabasePath());
     if (!db.isOpen())
@@ -62,7 +62,7 @@ qint32 LogBrowsePage::FindNearestAlarmTrend(qint32 seqNo, const QString &serialN
         const qint64 distance = std::llabs(modDate::SecondsBetween(eventTime, r.number(QStringLiteral("Dates"), 0)));
         if (distance < best) {
             best = distance;
-            result = qint32(r.number(QStringLiteral("SeqNo"), -1));
+            result = r.key(QStringLiteral("SeqNo"), -1);
         }
     }
     return result;
@@ -96,7 +96,7 @@ void LogBrowsePage::jumpTo(double eventTime, QWidget *pointerOwner)
         std::function<void()> f;
         ~Back() { f(); }
     } back{[&] { pointer(0); }};
-    const qint32 r = FindNearestAlarmTrend(m_sel.SeqNo, m_sel.Interval().GasBaseInfo(8).toString(), eventTime,
+    const qint64 r = FindNearestAlarmTrend(m_sel.SeqNo, m_sel.Interval().GasBaseInfo(8).toString(), eventTime,
                                            m_sel.ModelName());
     if (r < 0) {
         pointer(0);

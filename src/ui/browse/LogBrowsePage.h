@@ -54,7 +54,7 @@ public:
     // SeqNo of the alarm-trend log of the serial number and model nearest to
     // eventTime within the settings' search window and 599 s, the earlier of
     // two equally near; -1 when none (or the database cannot be read).
-    static qint32 FindNearestAlarmTrend(qint32 seqNo, const QString &serialNo, double eventTime,
+    static qint64 FindNearestAlarmTrend(qint64 seqNo, const QString &serialNo, double eventTime,
                                         const QString &modelName);
 
     bool ViewsRefreshed = false;

@@ -185,8 +185,7 @@ bool frmIntermittence::LoadDetailLog()
     for (int k = 0; k < 4; ++k)
         cmdBrowse[size_t(k)]->setEnabled(true);
     chkEvent->setEnabled(false);
-    // Log_head keys beyond the record's range name no stored log.
-    log.setSeqNo(m_seqNo >= 0 && m_seqNo <= std::numeric_limits<qint32>::max() ? qint32(m_seqNo) : -1);
+    log.setSeqNo(m_seqNo);
     if (!log.ReLoad())
         return false;
     fraMenu->setTitle(ResText(5151) + QLatin1Char('(') + ResText(intervalSampling() ? 5624 : 5625) +

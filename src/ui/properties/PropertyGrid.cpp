@@ -71,7 +71,7 @@ void PropertyGrid::ShowLogProperties(const QString &key, const QString &model)
     const QString code = modMain::LastWord(key);
     m_numberText = modMain::DropLastTwo(key);
     bool ok = false;
-    m_seqNo = m_numberText.toInt(&ok);
+    m_seqNo = m_numberText.toLongLong(&ok);
     m_seqValid = ok;
     if (const qint32 types = LogTypesOf(code); types != 0 && m_seqValid) {
         m_browse.Types = types;

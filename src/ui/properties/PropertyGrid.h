@@ -47,7 +47,7 @@ public:
     // Readings of slots 1..4 (indices 0..3) at the alarm moment of an alarm
     // trend: record 361 of its trend file. -101 (no reading) when the file is
     // missing or shorter, the FolderID is unusable or the log is not found.
-    void LoadAlarmMomentReadings(qint32 seqNo, const QString &model);
+    void LoadAlarmMomentReadings(qint64 seqNo, const QString &model);
     std::array<float, 6> AlarmMomentReadings{-101, -101, -101, -101, -101, -101};
 
 private:
@@ -96,7 +96,7 @@ private:
     std::function<void()> m_layoutWindow;
 
     QString m_numberText; // the key without its kind code
-    qint32 m_seqNo = 0;
+    qint64 m_seqNo = 0;
     bool m_seqValid = false;
     QString m_error; // the first failure of this call
 };

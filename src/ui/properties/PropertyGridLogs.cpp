@@ -50,7 +50,7 @@ float Value(const ColumnReader &r, int slot, const char *field)
 
 // ---- alarm trend -----------------------------------------------------------
 
-void PropertyGrid::LoadAlarmMomentReadings(qint32 seqNo, const QString &model)
+void PropertyGrid::LoadAlarmMomentReadings(qint64 seqNo, const QString &model)
 {
     for (int k = 0; k < 4; ++k)
         AlarmMomentReadings[k] = modTrendFile::NoValue;
@@ -269,7 +269,7 @@ void PropertyGrid::ShowLeakLogProperties(const QString &key, const QString &mode
 {
     m_numberText = modMain::DropLastTwo(key);
     bool ok = false;
-    m_seqNo = m_numberText.toInt(&ok);
+    m_seqNo = m_numberText.toLongLong(&ok);
     m_seqValid = ok;
 
     GridControl &g = *w.vfgLog;

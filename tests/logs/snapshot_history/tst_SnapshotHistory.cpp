@@ -157,6 +157,36 @@ private slots:
         QVERIFY(logs.FailLine().isEmpty());
     }
 
+    // Keys past 32 bits: the log and its rows are stored and read back under
+    // their own keys, never under a key cut to 32 bits.
+    void historyKeysPastThirtyTwoBits()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const qint64 big = qint64(1) << 32;
+        {
+            DbSession s(modMain::DatabasePath());
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, SerialNo, Model) VALUES (?, 7, 'X', 'KM-0000')"),
+                           {big}));
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates) VALUES (?, ?, 0)"), {2 * big, big}));
+        }
+        clsInstrument instrument;
+        instrument.setRomNumber(7);
+        QVERIFY(FirstHistories().save(db.imagePath()));
+        clsHistorys logs;
+        QVERIFY(Import(db.imagePath(), logs, instrument));
+        const qint64 calKey = Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 3"));
+        QVERIFY(calKey > big);
+
+        clsHistory h;
+        h.setSeqNo(calKey);
+        h.setModelName(kModel);
+        QVERIFY(h.ReLoad());
+        QCOMPARE(h.DataCount(), 1);
+        QCOMPARE(h.Dates(0), At(10, 0));
+        QCOMPARE(h.RealSeqNo(0), 2 * big + 1);
+    }
+
     void historiesStoredOncePerDetector()
     {
         PreparedDatabase db;
@@ -204,7 +234,7 @@ private slots:
 
         // Read back newest first; a missing head gives an empty record.
         clsHistory h;
-        h.setSeqNo(qint32(calKey));
+        h.setSeqNo(calKey);
         h.setModelName(kModel);
         QVERIFY(h.ReLoad());
         QCOMPARE(h.DataCount(), 2);
@@ -214,11 +244,11 @@ private slots:
         QCOMPARE(h.After(1, 1), 50.0f);
         QCOMPARE(h.Judge(0, 0), 0.0f);
         QCOMPARE(h.RealSeqNo(0),
-                 qint32(Rows(QStringLiteral("SELECT MAX(SeqNo) FROM cHistory WHERE RelNo = ?"), {calKey})));
+                 Rows(QStringLiteral("SELECT MAX(SeqNo) FROM cHistory WHERE RelNo = ?"), {calKey}));
         QCOMPARE(h.GasListInfo(1, 0).toString(), QStringLiteral("G3"));
         QCOMPARE(h.GasBaseInfo(6).toString(), QStringLiteral("USER01"));
         QCOMPARE(h.GasBaseInfo(9).toString(), QStringLiteral("-----"));
-        h.setSeqNo(qint32(calKey));
+        h.setSeqNo(calKey);
         h.setModelName(QStringLiteral("KM-0000"));
         QVERIFY(!h.ReLoad());
         QCOMPARE(h.DataCount(), 0);
@@ -397,8 +427,8 @@ private slots:
 
         clsSnapShot snap;
         snap.ClearDatas();
-        snap.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 11 AND ABS(Dates - ?) < 0.00001"),
-                                  {At(10, 20)})));
+        snap.setSeqNo(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 11 AND ABS(Dates - ?) < 0.00001"),
+                           {At(10, 20)}));
         snap.setModelName(kModel);
         QVERIFY(snap.ReLoad());
         QCOMPARE(snap.SnapCount(), snapDates.size());
@@ -411,7 +441,7 @@ private slots:
 
         clsLeak leak;
         leak.ClearDatas();
-        leak.setSeqNo(qint32(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 13 AND LunchBreak = 3"))));
+        leak.setSeqNo(Rows(QStringLiteral("SELECT SeqNo FROM Log_head WHERE Types = 13 AND LunchBreak = 3")));
         leak.setModelName(kModel);
         QVERIFY(leak.ReLoad());
         QCOMPARE(leak.LeakCount(), leakModes.size());

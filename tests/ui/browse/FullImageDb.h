@@ -71,10 +71,10 @@ inline bool StoreCalibration(const QString &imagePath)
 }
 
 // SeqNo of the first stored log of a kind, 0 when there is none.
-inline qint32 FirstOf(int types)
+inline qint64 FirstOf(int types)
 {
     DbSession db(modMain::DatabasePath());
-    return db.scalar(QStringLiteral("SELECT MIN(SeqNo) FROM Log_head WHERE Types = ?"), {types}).toInt();
+    return db.scalar(QStringLiteral("SELECT MIN(SeqNo) FROM Log_head WHERE Types = ?"), {types}).toLongLong();
 }
 
 } // namespace fullimage

@@ -21,7 +21,7 @@ namespace {
 const QString kModel = QStringLiteral("KM-7160");
 
 // Stores an alarm-trend head through the log's own store; its SeqNo.
-qint32 StoreAlarm(const QString &serial, double date, const QString &model = kModel)
+qint64 StoreAlarm(const QString &serial, double date, const QString &model = kModel)
 {
     static int n = 0;
     clsAlarm a;
@@ -36,7 +36,7 @@ qint32 StoreAlarm(const QString &serial, double date, const QString &model = kMo
     if (a.Error())
         qWarning() << a.ErrorText();
     DbSession db(modMain::DatabasePath());
-    return db.scalar(QStringLiteral("SELECT MAX(SeqNo) FROM Log_head")).toInt();
+    return db.scalar(QStringLiteral("SELECT MAX(SeqNo) FROM Log_head")).toLongLong();
 }
 
 QByteArray Read(const QString &path)
@@ -83,7 +83,7 @@ private slots:
         Settings().TrendSearchFrom = qint16(from);
         Settings().TrendSearchTo = qint16(to);
         const double event = At(10, 0, 0);
-        QList<qint32> seq;
+        QList<qint64> seq;
         for (int o : offsets)
             seq << StoreAlarm(QStringLiteral("SN'1"), modDate::AddSeconds(event, o));
         QCOMPARE(LogBrowsePage::FindNearestAlarmTrend(9999, QStringLiteral("SN'1"), event, kModel),
@@ -97,7 +97,7 @@ private slots:
         const double event = At(10, 0, 0);
         StoreAlarm(QStringLiteral("SN2"), event);
         StoreAlarm(QStringLiteral("SN1"), event, QStringLiteral("OTHER"));
-        const qint32 own = StoreAlarm(QStringLiteral("SN1"), event);
+        const qint64 own = StoreAlarm(QStringLiteral("SN1"), event);
         QCOMPARE(LogBrowsePage::FindNearestAlarmTrend(own, QStringLiteral("SN1"), event, kModel), -1);
         QCOMPARE(LogBrowsePage::FindNearestAlarmTrend(0, QStringLiteral("SN1"), event, kModel), own);
     }
@@ -119,7 +119,7 @@ private slots:
         QFETCH(bool, leads);
         PreparedDatabase db;
         QVERIFY(db.isReady());
-        const qint32 trend = StoreAlarm(QStringLiteral("SN0001"), At(10, 0, 12));
+        const qint64 trend = StoreAlarm(QStringLiteral("SN0001"), At(10, 0, 12));
         BrowseRig rig;
         rig.sel.Types = 1;
         rig.sel.SeqNo = 1234;
@@ -163,7 +163,7 @@ private slots:
         QFETCH(bool, leads);
         PreparedDatabase db;
         QVERIFY(db.isReady());
-        const qint32 trend = StoreAlarm(QStringLiteral("SN0001"), At(10, 0, 40));
+        const qint64 trend = StoreAlarm(QStringLiteral("SN0001"), At(10, 0, 40));
         BrowseRig rig;
         rig.graph();
         rig.host.show();

@@ -35,7 +35,7 @@ class TestBrowseOpen : public QObject {
 
     std::unique_ptr<PreparedDatabase> m_db;
 
-    void select(BrowseRig &rig, int types, qint32 seqNo = -1)
+    void select(BrowseRig &rig, int types, qint64 seqNo = -1)
     {
         rig.sel.Types = types;
         rig.sel.SeqNo = seqNo >= 0 ? seqNo : fullimage::FirstOf(types);
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(fullimage::FirstOf(3) != 0);
         DbSession db(modMain::DatabasePath());
         // A bar-hole log and an alarm-area log recorded like an interval trend.
-        const qint32 iv = fullimage::FirstOf(1);
+        const qint64 iv = fullimage::FirstOf(1);
         QVERIFY(db.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, Names, Dates, Last, SerialNo, "
                                        "FolderID, Sampling) SELECT 90001, 9, Model, Names, Dates, Last, SerialNo, "
                                        "FolderID, 1 FROM Log_head WHERE SeqNo = ?"),

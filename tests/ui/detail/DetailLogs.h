@@ -47,7 +47,7 @@ inline std::array<quint16, 5> StandardWords(int k)
 
 // Stores the first `count` samples of the log; its SeqNo (0 on failure).
 // sampling, when not negative, is stored as the log's Sampling.
-inline qint32 StoreAlarm(Header h, int count, const Words &words = StandardWords, int sampling = -1)
+inline qint64 StoreAlarm(Header h, int count, const Words &words = StandardWords, int sampling = -1)
 {
     // A serial number of its own: an equal head would count as stored already.
     static int stored = 0;
@@ -74,7 +74,7 @@ inline qint32 StoreAlarm(Header h, int count, const Words &words = StandardWords
         return 0;
     }
     DbSession db(modMain::DatabasePath());
-    return db.scalar(QStringLiteral("SELECT MAX(SeqNo) FROM Log_head")).toInt();
+    return db.scalar(QStringLiteral("SELECT MAX(SeqNo) FROM Log_head")).toLongLong();
 }
 
 // A picture of one colour, to tell the page's icons apart.

@@ -61,9 +61,9 @@ QRgb IconColour(const QWidget &w) { return w.windowIcon().pixmap(16, 16).toImage
 
 // The stored logs every test opens.
 struct Logs {
-    qint32 full = 0;     // 720 samples, slot 0 above full scale after the alarm moment
-    qint32 four = 0;     // 4 samples, started at midnight
-    qint32 interval = 0; // 720 samples with Sampling 2
+    qint64 full = 0;     // 720 samples, slot 0 above full scale after the alarm moment
+    qint64 four = 0;     // 4 samples, started at midnight
+    qint64 interval = 0; // 720 samples with Sampling 2
     qint32 noRatio = 0;  // 720 samples, slot 0's Ratio 0
 };
 
@@ -76,7 +76,7 @@ class TestDetailWindow : public QObject {
     std::unique_ptr<km::ScriptedMessages> m_messages;
     Logs m_logs;
 
-    std::unique_ptr<frmIntermittence> Open(qint32 seqNo, const BrowseViewState &view)
+    std::unique_ptr<frmIntermittence> Open(qint64 seqNo, const BrowseViewState &view)
     {
         return std::make_unique<frmIntermittence>(seqNo, 2, kModel, view);
     }
@@ -127,7 +127,7 @@ private slots:
         QFETCH(bool, graphEnabled);
         QFETCH(QString, caption);
         QFETCH(QColor, icon);
-        const qint32 seq[] = {m_logs.full, m_logs.four, m_logs.interval};
+        const qint64 seq[] = {m_logs.full, m_logs.four, m_logs.interval};
         auto w = Open(seq[log], View(graphView));
         QVERIFY(w->Loaded());
         QCOMPARE(w->windowTitle(), modMain::ProgramTitle());

@@ -28,7 +28,7 @@ private Q_SLOTS:
     {
         PreparedDatabase db;
         QVERIFY(db.isReady());
-        const qint32 seq = detailfix::StoreAlarm(detailfix::StandardHeader(), 720);
+        const qint64 seq = detailfix::StoreAlarm(detailfix::StandardHeader(), 720);
         QVERIFY(seq > 0);
         frmMain w;
         const BrowsePageControls &b = w.pages().browse;

@@ -86,8 +86,8 @@ private slots:
         QTest::newRow("another model finds no head row")
             << QStringLiteral("1 G") << QStringLiteral("KM-0000")
             << QStringList{QStringLiteral("Property|Value|Value|Value|Value"), QStringLiteral("||||")} << true << 1;
-        QTest::newRow("a number that is no 32-bit integer")
-            << QStringLiteral("99999999999 G") << Model
+        QTest::newRow("a number that is no 64-bit integer")
+            << QStringLiteral("99999999999999999999 G") << Model
             << QStringList{QStringLiteral("Property|Value|Value|Value|Value"), QStringLiteral("||||")} << true << -1;
     }
     void dispatch()
@@ -143,6 +143,17 @@ private slots:
         // The head's merge flags do not outlive the next layout.
         rig->Show(QStringLiteral("1 #"), Model);
         QCOMPARE(rig->Dump(), (QStringList{QStringLiteral("- ^Property|^Value"), QStringLiteral("- <Type|<Folder")}));
+    }
+
+    // A log stored under a key past 32 bits shows as the same log under a small key.
+    void keyPastThirtyTwoBits()
+    {
+        const qint64 big = PropertyRig::CopyLog(PropertyRig::SeqOf(PropertyRig::KeyOf(3, QStringLiteral("H"))),
+                                                (qint64(1) << 32) + 3, QStringLiteral("cHistory"), 1000);
+        rig->Show(QString::number(big) + QStringLiteral(" H"), Model);
+        QCOMPARE(rig->Dump(), goldens::CalibrationGrid);
+        QCOMPARE(rig->browse.SeqNo, big);
+        QVERIFY(rig->messages.shown.isEmpty());
     }
 
     // Record lists cut to the Parts' counts: rows, and the rows that matter.
@@ -239,7 +250,7 @@ private slots:
         QCOMPARE(texts.at(9), values);
         QCOMPARE(texts.at(1).section(QLatin1Char('|'), 1, 1), names); // the rest is built
         QCOMPARE(texts.at(10), QStringLiteral("Warning|19.5 vol%|19.5 vol%|19.5 vol%|19.5 vol%"));
-        QCOMPARE(rig->browse.SeqNo, qint32(seq));
+        QCOMPARE(rig->browse.SeqNo, seq);
         QVERIFY(rig->messages.shown.isEmpty());
     }
 
