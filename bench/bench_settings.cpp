@@ -19,6 +19,7 @@
 #include "ui/settings/frmFsDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlRecord>
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
     const qint64 logs =
         DbSession(modMain::DatabasePath()).scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head")).toLongLong();
 
+    // The window takes the working folder as its start folder: keep the
+    // serial log it writes in the temporary folder.
+    QDir::setCurrent(prepared.path());
     frmMain w;
     if (!w.Load()) {
         std::fprintf(stderr, "the window did not load\n");
