@@ -69,8 +69,8 @@ public:
             .toLongLong();
     }
 
-    // A Log_head row of the kind with fixed IDs; its key.
-    // A log head of this kind, under key when it is not 0.
+    // A Log_head row of the kind with fixed IDs, under key when it is not 0;
+    // its key.
     qint64 AddLogHead(int types, qint64 key = 0)
     {
         DbSession s(modMain::DatabasePath());

@@ -64,7 +64,7 @@ struct Logs {
     qint64 full = 0;     // 720 samples, slot 0 above full scale after the alarm moment
     qint64 four = 0;     // 4 samples, started at midnight
     qint64 interval = 0; // 720 samples with Sampling 2
-    qint32 noRatio = 0;  // 720 samples, slot 0's Ratio 0
+    qint64 noRatio = 0;  // 720 samples, slot 0's Ratio 0
 };
 
 } // namespace

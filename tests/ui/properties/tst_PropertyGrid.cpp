@@ -156,7 +156,7 @@ private slots:
         QVERIFY(rig->messages.shown.isEmpty());
     }
 
-    // Record lists cut to the Parts' counts: rows, and the rows that matter.
+    // Record lists cut to their fixed counts: rows, and the rows that matter.
     void recordLists_data()
     {
         QTest::addColumn<int>("types");
