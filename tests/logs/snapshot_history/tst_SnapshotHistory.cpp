@@ -67,6 +67,14 @@ qint64 Rows(const QString &sql, const QVariantList &values = {})
     return db.scalar(sql, values).toLongLong();
 }
 
+// The stored history log key of model, read back into h.
+bool Reloaded(clsHistory &h, qint64 key, const QString &model = kModel)
+{
+    h.setSeqNo(key);
+    h.setModelName(model);
+    return h.ReLoad();
+}
+
 template <typename Collection>
 bool Import(const QString &imagePath, Collection &logs, clsInstrument &instrument, const QString &model = kModel)
 {
@@ -179,9 +187,7 @@ private slots:
         QVERIFY(calKey > big);
 
         clsHistory h;
-        h.setSeqNo(calKey);
-        h.setModelName(kModel);
-        QVERIFY(h.ReLoad());
+        QVERIFY(Reloaded(h, calKey));
         QCOMPARE(h.DataCount(), 1);
         QCOMPARE(h.Dates(0), At(10, 0));
         QCOMPARE(h.RealSeqNo(0), 2 * big + 1);
@@ -234,9 +240,7 @@ private slots:
 
         // Read back newest first; a missing head gives an empty record.
         clsHistory h;
-        h.setSeqNo(calKey);
-        h.setModelName(kModel);
-        QVERIFY(h.ReLoad());
+        QVERIFY(Reloaded(h, calKey));
         QCOMPARE(h.DataCount(), 2);
         QCOMPARE(h.Dates(0), At(11, 0));
         QCOMPARE(h.Dates(1), At(10, 0));
@@ -248,9 +252,7 @@ private slots:
         QCOMPARE(h.GasListInfo(1, 0).toString(), QStringLiteral("G3"));
         QCOMPARE(h.GasBaseInfo(6).toString(), QStringLiteral("USER01"));
         QCOMPARE(h.GasBaseInfo(9).toString(), QStringLiteral("-----"));
-        h.setSeqNo(calKey);
-        h.setModelName(QStringLiteral("KM-0000"));
-        QVERIFY(!h.ReLoad());
+        QVERIFY(!Reloaded(h, calKey, QStringLiteral("KM-0000")));
         QCOMPARE(h.DataCount(), 0);
         QCOMPARE(h.GasBaseInfo(8).toString(), QString(20, QLatin1Char('-')));
     }
