@@ -73,14 +73,10 @@ PrepareResult PrepareDatabase()
 
     const QDir baseDir(base);
     s.dataFolder = baseDir.filePath(QString::fromLatin1(DataFolderName));
-    if (!QFileInfo(s.dataFolder).isDir() && !QDir().mkdir(s.dataFolder))
-        return unavailable(s.dataFolder, QStringLiteral("The folder could not be made."));
-
     s.databasePath = baseDir.filePath(QString::fromLatin1(DatabaseFileName));
-    QString error;
-    if (!CreateLogDatabase(s.databasePath, &error))
-        return unavailable(s.databasePath, error);
 
+    // The lock comes before anything is made in the folder: a folder another
+    // program holds, or whose lock file cannot be taken, is left as it is.
     const QString lockPath = LockFilePathFor(s.databasePath);
     const km::LockFile::Result taken =
         s.lock.acquire(lockPath, km::LockFile::ComputerName(), km::LockFile::UserName());
@@ -93,6 +89,17 @@ PrepareResult PrepareDatabase()
                         ? ResText(300, s.lock.holderComputer(), s.lock.holderUser())
                         : ResText(301, QDir::toNativeSeparators(lockPath), s.lock.errorText()));
         return PrepareResult::LockConflict;
+    }
+
+    // Without a database the program holds no lock.
+    if (!QFileInfo(s.dataFolder).isDir() && !QDir().mkdir(s.dataFolder)) {
+        s.lock.release(true);
+        return unavailable(s.dataFolder, QStringLiteral("The folder could not be made."));
+    }
+    QString error;
+    if (!CreateLogDatabase(s.databasePath, &error)) {
+        s.lock.release(true);
+        return unavailable(s.databasePath, error);
     }
 
     s.available = true;

@@ -137,7 +137,7 @@ QString FrameToLogText(const QByteArray &frame)
     out.reserve(frame.size() + 16);
     for (char ch : frame) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 32 || c == 0x0A || c == 0x0D) {
+        if (c >= 32) {
             out += QChar(c);
             continue;
         }
@@ -147,6 +147,8 @@ QString FrameToLogText(const QByteArray &frame)
         case 0x04: out += QStringLiteral("[EOT]"); break;
         case 0x05: out += QStringLiteral("[ENQ]"); break;
         case 0x06: out += QStringLiteral("[ACK]"); break;
+        case 0x0A: out += QStringLiteral("[LF]"); break;
+        case 0x0D: out += QStringLiteral("[CR]"); break;
         case 0x15: out += QStringLiteral("[NAK]"); break;
         case 0x17: out += QStringLiteral("[ETB]"); break;
         case 0x1A: out += QStringLiteral("[SUB]"); break;
@@ -159,9 +161,88 @@ QString FrameToLogText(const QByteArray &frame)
     return out;
 }
 
-QByteArray MaskSecrets(const QByteArray &frame)
+namespace {
+
+bool Printable(char ch)
 {
-    // The head is searched, not taken at its usual place: a byte of line
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 32 && c <= 127;
+}
+
+// The frame as it stands up to `from`, then stars for every field and for
+// the check characters; ETX and the end character stay, so the log still
+// shows the frame's shape.
+QByteArray StarsFrom(const QByteArray &frame, qsizetype from)
+{
+    QByteArray out = frame.left(from);
+    QByteArray rest = frame.mid(from);
+    char end = 0;
+    if (!rest.isEmpty() && (rest.back() == EOT || rest.back() == ETB)) {
+        end = rest.back();
+        rest.chop(1);
+    }
+    const qsizetype etx = rest.lastIndexOf(ETX);
+    if (etx < 0) {
+        if (!rest.isEmpty())
+            out += "****";
+    } else {
+        if (etx > 0)
+            out += "****";
+        out += ETX;
+        if (etx + 1 < rest.size())
+            out += "**";
+    }
+    if (end)
+        out += end;
+    return out;
+}
+
+// Where the fields of a reply to a password request begin, whatever noise
+// did to its head: after STX and "0001", at most four head characters
+// (letters and commas; a digit never belongs to a head), control
+// characters among them kept, and the comma that follows them.
+qsizetype FieldsStart(const QByteArray &frame)
+{
+    qsizetype i = 0;
+    const qsizetype stx = frame.indexOf(STX);
+    if (stx >= 0)
+        i = stx + 1;
+    if (frame.mid(i, 4) == "0001")
+        i += 4;
+    int taken = 0;
+    while (i < frame.size() && taken < 4) {
+        const char c = frame.at(i);
+        if (c == ETX || c == EOT || c == ETB || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) > 127)
+            break;
+        if (Printable(c))
+            ++taken;
+        ++i;
+    }
+    if (i < frame.size() && frame.at(i) == ',')
+        ++i;
+    return i;
+}
+
+} // namespace
+
+bool IsPasswordRequest(const QByteArray &request)
+{
+    const QByteArray head = RequestHead(request);
+    return head == "MP,R" || head == "MP,W";
+}
+
+QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request)
+{
+    if (IsPasswordRequest(request)) {
+        QByteArray out = StarsFrom(frame, FieldsStart(frame));
+        // Noise before STX may hold anything the detector sent.
+        const qsizetype stx = frame.indexOf(STX);
+        if (stx > 0 && std::any_of(frame.cbegin(), frame.cbegin() + stx, Printable))
+            out.replace(0, stx, "****");
+        return out;
+    }
+    // A late reply to a password request comes after another request went
+    // out. The head is searched, not taken at its usual place: a byte of line
     // noise before STX, or a lost STX, must not let the password through.
     QList<qsizetype> at;
     const QByteArray text = PrintableReply(frame, &at);
@@ -170,33 +251,10 @@ QByteArray MaskSecrets(const QByteArray &frame)
     const qsizetype head = read < 0 ? write : (write < 0 ? read : qMin(read, write));
     if (head < 0)
         return frame;
-    QByteArray out = frame;
-    // The fields end at ETX (when there is one after the head).
-    const qsizetype etxAt = frame.lastIndexOf(ETX);
-    qsizetype end = text.size();
-    if (etxAt > at.at(head))
-        end = std::upper_bound(at.cbegin(), at.cend(), etxAt) - at.cbegin();
-    // Fields follow the head's comma; empty pieces do not count as fields.
-    int field = 0;
-    qsizetype i = head + 5;
-    while (i < end) {
-        while (i < end && text.at(i) == ',')
-            ++i;
-        const qsizetype start = i;
-        while (i < end && text.at(i) != ',')
-            ++i;
-        if (i > start && ++field == 2) {
-            // Control characters inside the field go with it.
-            const qsizetype from = at.at(start);
-            const qsizetype to = at.at(i - 1) + 1;
-            out.replace(from, to - from, "****");
-            break;
-        }
-    }
-    const qsizetype etx = out.lastIndexOf(ETX);
-    if (etx >= 0 && etx + 2 < out.size())
-        out.replace(etx + 1, 2, "**");
-    return out;
+    qsizetype from = at.at(head + 3) + 1;
+    if (from < frame.size() && frame.at(from) == ',')
+        ++from;
+    return StarsFrom(frame, from);
 }
 
 } // namespace KmifFrame

@@ -40,13 +40,18 @@ QByteArray ReplyHead(const QByteArray &frame);
 QByteArray RequestHead(const QByteArray &frame);
 bool IsDecimalNumber(const QString &text);
 bool IsValueOrStars(const QString &text);
-// A frame as a log line: control characters by name, CR and LF kept.
+// A frame as a log line: control characters by name, CR and LF among them,
+// so one frame is always one line.
 QString FrameToLogText(const QByteArray &frame);
-// The frame with the detector's user password (field 2 of MP,R and MP,W)
-// and the check characters that would give it away replaced by stars. The
-// head is looked for in the text as the reply parser reads it, so whatever
-// the parser would take as MP,R or MP,W is masked.
-QByteArray MaskSecrets(const QByteArray &frame);
+// True for a request whose reply carries the detector's user password
+// (MP,R and MP,W; the write carries it itself).
+bool IsPasswordRequest(const QByteArray &request);
+// The frame with the detector's user password replaced by stars. While the
+// request sent last is a password request, every field after the head and
+// the check characters that would give them away are starred, whatever noise
+// did to the head. Otherwise a frame whose text holds an MP,R or MP,W head
+// (a late answer to an earlier password request) is starred after it.
+QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request = {});
 
 } // namespace KmifFrame
 

@@ -82,9 +82,7 @@ bool uclKmif::BodyPowerOff()
     SerialLog::Write(LinkTexts::Text(5506, "---Auto Power OFF Start Sequence---.~c"));
     if (!Request("RO,W,", StatusWaitAck))
         SerialLog::Write(QStringLiteral("--- Power off not acknowledged ---"));
-    m_port->close();
-    m_reopenWanted = false; // closed on purpose: the host opens it again
-    m_linesUp = false;
+    closeSerial();
     m_irda->close();
     waitTicks(50);
     m_linkState = LinkNone;

@@ -78,39 +78,85 @@ void uclKmif::setPortOpen(bool open)
         return;
     }
     if (!open) {
-        m_port->close();
-        m_linesUp = false;
-        m_reopenWanted = false;
+        closeSerial();
         return;
     }
     if (m_port->isOpen())
         return;
+    m_reopenWanted = true;
+    openSerial();
+}
+
+void uclKmif::closeSerial()
+{
+    m_port->close();
+    m_linesUp = false;
+    m_reopenWanted = false; // closed on purpose: the host opens it again
+    m_portLost = false;
+    notePort(PortCondition::Closed, m_portDevice, {});
+}
+
+bool uclKmif::openSerial()
+{
+    const QString device = km::SerialLinkPort::EffectiveDevice(m_commPort);
+    if (device.trimmed().isEmpty()) {
+        // No converter was found: an empty name would open some folder.
+        notePort(PortCondition::NoDevice, {}, {});
+        return false;
+    }
     m_port->setLineSettings(m_settings);
     m_port->setHardwareHandshake(m_handshaking == 2 || m_handshaking == 3);
     m_port->setDtr(m_dtr);
     m_port->setRts(m_rts);
     m_linesUp = false;
-    m_reopenWanted = true;
-    if (!m_port->open(m_commPort))
-        AddLog(QStringLiteral("Port open failed: %1").arg(km::SerialLinkPort::EffectiveDevice(m_commPort)));
+    if (m_port->open(m_commPort)) {
+        notePort(PortCondition::Open, device, {});
+        return true;
+    }
+    using Why = km::LinkPort::OpenFailure;
+    const Why why = m_port->openFailure();
+    notePort(why == Why::Missing        ? PortCondition::Missing
+             : why == Why::NotPermitted ? PortCondition::NotPermitted
+                                        : PortCondition::Failed,
+             device, m_port->openErrorText());
+    return false;
+}
+
+void uclKmif::notePort(PortCondition condition, const QString &device, const QString &reason)
+{
+    if (condition == m_portCondition && device == m_portDevice)
+        return;
+    m_portCondition = condition;
+    m_portDevice = device;
+    switch (condition) {
+    case PortCondition::Open:
+        m_writeFailure.clear();
+        if (std::exchange(m_portLost, false))
+            SerialLog::Write(QStringLiteral("--- Port reopened: %1 ---").arg(device));
+        break;
+    case PortCondition::Closed:
+        break;
+    case PortCondition::NoDevice:
+        SerialLog::Write(QStringLiteral("Port open failed: no USB serial converter found"));
+        break;
+    default:
+        SerialLog::Write(QStringLiteral("Port open failed: %1 (%2)").arg(device, reason));
+        break;
+    }
+    Q_EMIT PortChanged(condition, device, reason);
 }
 
 void uclKmif::reopenLostPort()
 {
-    // The converter was unplugged: try its device again every few seconds,
-    // so plugging it back in is enough. The connect sequence follows from
-    // the modem lines as at start.
+    // The converter was unplugged, or could not be opened: try its device
+    // again every few seconds, so plugging it back in is enough. The connect
+    // sequence follows from the modem lines as at start. An attempt that
+    // fails as the last one did leaves no trace.
     constexpr int ReopenTicks = 30;
     if (!m_reopenWanted || m_port->isOpen() || ++m_reopenCountdown < ReopenTicks)
         return;
     m_reopenCountdown = 0;
-    m_port->setLineSettings(m_settings);
-    m_port->setHardwareHandshake(m_handshaking == 2 || m_handshaking == 3);
-    m_port->setDtr(m_dtr);
-    m_port->setRts(m_rts);
-    m_linesUp = false;
-    if (m_port->open(m_commPort))
-        SerialLog::Write(QStringLiteral("--- Port reopened: %1 ---").arg(km::SerialLinkPort::EffectiveDevice(m_commPort)));
+    openSerial();
 }
 
 void uclKmif::setDTREnable(bool on)
@@ -192,7 +238,7 @@ void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
     m_replyCountdown = m_timeoutTicks;
     if (initFlag)
         m_retryCount = 0;
-    SerialLog::Write(LinkTexts::Text(5552, "W : ~1", FrameToLogText(MaskSecrets(frame))));
+    SerialLog::Write(LinkTexts::Text(5552, "W : ~1", FrameToLogText(MaskSecrets(frame, frame))));
 }
 
 qint64 uclKmif::discardStaleInput()
@@ -474,7 +520,7 @@ void uclKmif::receiveLoop()
             m_rxBuffer.remove(0, e);
             if (usesIrda())
                 m_lastReplyFrame = frame;
-            SerialLog::Write(LinkTexts::Text(5549, "R : ~1", FrameToLogText(MaskSecrets(frame))));
+            SerialLog::Write(LinkTexts::Text(5549, "R : ~1", FrameToLogText(MaskSecrets(frame, m_lastFrame))));
             if (!requestWaiting()) {
                 SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
                 continue;
@@ -533,14 +579,24 @@ void uclKmif::resendOrNak()
 
 void uclKmif::onPortError(km::LinkPort::PortError error, const QString &text)
 {
-    SerialLog::Write(QStringLiteral("Port error: %1. Date = %2").arg(text, NowText()));
     switch (error) {
     case km::LinkPort::PortError::LineLost:
-        m_port->close();
-        lineLost();
-        break;
     case km::LinkPort::PortError::ReadFailed:
+        // A read that fails or ends: the device went away, as when the
+        // converter is unplugged. Closed, the port stops reporting it; the
+        // tick opens it again when the device is back.
+        if (!m_port->isOpen())
+            return;
+        m_port->close();
+        m_portLost = true;
+        lineLost();
+        notePort(PortCondition::Closed, m_portDevice, text);
+        break;
     case km::LinkPort::PortError::WriteFailed:
+        if (text != m_writeFailure) {
+            m_writeFailure = text;
+            SerialLog::Write(QStringLiteral("Port error: %1. Date = %2").arg(text, NowText()));
+        }
         setStatus(StatusFailed);
         break;
     }

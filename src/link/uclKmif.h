@@ -49,6 +49,16 @@ public:
         StatusWaitBlock = 9,
     };
     enum LinkState : qint32 { LinkNone = 0, LinkConnecting = 2, LinkIdentified = 3 };
+    // The serial port as the user should know it.
+    enum class PortCondition {
+        Closed,       // not opened, closed on purpose, or lost (it reopens when the device is back)
+        Open,
+        NoDevice,     // no converter was found: no device to open
+        Missing,      // the device is not there (unplugged, or a name that does not exist)
+        NotPermitted, // this account may not use the device
+        Failed,       // the device is there and cannot be opened
+    };
+    Q_ENUM(PortCondition)
 
     // The ports are owned by the control; nullptr gives the platform ports.
     explicit uclKmif(QObject *parent = nullptr, km::LinkPort *port = nullptr, km::IrdaPort *irda = nullptr);
@@ -73,6 +83,7 @@ public:
     bool SerialComm() const { return m_serialComm; }
     void setSerialComm(bool on) { m_serialComm = on; }
     bool PortOpen() const;
+    PortCondition PortState() const { return m_portCondition; }
     void setPortOpen(bool open);
     bool DTREnable() const { return m_dtr; }
     void setDTREnable(bool on);
@@ -183,6 +194,10 @@ Q_SIGNALS:
     void IrDAError(qint16 errorNumber);
     void StsTransmit();
     void StsIdle();
+    // The serial port opened, closed, or cannot be opened: once per change of
+    // the condition or the device, never once per attempt. reason: the
+    // system's words for a failure.
+    void PortChanged(uclKmif::PortCondition condition, const QString &device, const QString &reason);
 
 private:
     // A running operation holds the busy guard; a second one is refused.
@@ -220,6 +235,13 @@ private:
     void lineLost();
     void pollModemLines();
     void reopenLostPort();
+    // Opens the serial device CommPort names (never an empty name); true
+    // when it is open.
+    bool openSerial();
+    // Closes the serial port on purpose: it stays closed until the host opens it.
+    void closeSerial();
+    // Records the port's condition; logs and tells the host only a change.
+    void notePort(PortCondition condition, const QString &device, const QString &reason);
     void sendAckFrame(char ackOrNak);
     // Waits in a nested event loop while the condition holds.
     void waitWhile(const std::function<bool()> &condition, MessageKind kind = MessageKind::None);
@@ -277,6 +299,12 @@ private:
     // opened again when the device comes back.
     bool m_reopenWanted = false;
     int m_reopenCountdown = 0;
+    PortCondition m_portCondition = PortCondition::Closed;
+    QString m_portDevice;
+    // The port went away by itself (not closed on purpose).
+    bool m_portLost = false;
+    // The write failure last logged, so a failing port logs it once.
+    QString m_writeFailure;
     QList<QByteArray> m_readTable;
     std::vector<QEventLoop *> m_waits;
 

@@ -18,6 +18,14 @@ public:
         WriteFailed,
     };
 
+    // Why the last open() failed.
+    enum class OpenFailure {
+        None,
+        Missing,      // no such device (unplugged, or a name that does not exist)
+        NotPermitted, // the device is there and this account may not use it
+        Other,        // see openErrorText()
+    };
+
     struct ModemLines {
         bool cts = false;
         bool dsr = false;
@@ -27,6 +35,9 @@ public:
     ~LinkPort() override = default;
 
     virtual bool open(const QString &device) = 0;
+    virtual OpenFailure openFailure() const = 0;
+    // The system's words for the last failed open().
+    virtual QString openErrorText() const = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString device() const = 0;
@@ -49,6 +60,7 @@ public:
 
 Q_SIGNALS:
     void bytesArrived();
+    // Only while the port is open; a failed open() reports through its result.
     void portError(km::LinkPort::PortError error, const QString &text);
 };
 

@@ -1,6 +1,10 @@
 #include "platform/SerialLinkPort.h"
 
 #include <QDebug>
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
 
 #include <sys/ioctl.h>
 
@@ -54,10 +58,31 @@ bool SerialLinkPort::open(const QString &device)
 {
     if (m_port.isOpen())
         m_port.close();
-    m_port.setPortName(EffectiveDevice(device));
+    const QString name = EffectiveDevice(device);
+    m_port.setPortName(name);
     m_noModemLines = false;
-    if (!m_port.open(QIODevice::ReadWrite))
+    m_openFailure = OpenFailure::None;
+    m_openError.clear();
+    if (name.trimmed().isEmpty()) {
+        m_openFailure = OpenFailure::Missing;
+        m_openError = QStringLiteral("no device named");
         return false;
+    }
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        // Told apart by the device itself: the error Qt names may stand for
+        // several causes (a device held by another program is a
+        // "permission" error too).
+        const QByteArray path = QFile::encodeName(name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name);
+        if (::access(path.constData(), F_OK) != 0)
+            m_openFailure = OpenFailure::Missing;
+        else if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES)
+            m_openFailure = OpenFailure::NotPermitted;
+        else
+            m_openFailure = OpenFailure::Other;
+        m_openError = m_port.errorString();
+        m_port.clearError();
+        return false;
+    }
     applyLine();
     m_port.setDataTerminalReady(m_dtr);
     m_port.setRequestToSend(m_rts);
@@ -169,6 +194,9 @@ qint64 SerialLinkPort::discardInput()
 
 void SerialLinkPort::onError(QSerialPort::SerialPortError error)
 {
+    // A failed open is told by open()'s result, not as a failing port.
+    if (!m_port.isOpen())
+        return;
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::UnsupportedOperationError: // modem lines or DTR on a device without them
@@ -177,6 +205,11 @@ void SerialLinkPort::onError(QSerialPort::SerialPortError error)
     case QSerialPort::ResourceError:
     case QSerialPort::DeviceNotFoundError:
         Q_EMIT portError(PortError::LineLost, m_port.errorString());
+        break;
+    case QSerialPort::ReadError:
+        // The read ended (a hang-up gives end of file) or failed; the error
+        // text is whatever an earlier call left behind, so it names nothing.
+        Q_EMIT portError(PortError::ReadFailed, QStringLiteral("the line was hung up or cannot be read"));
         break;
     case QSerialPort::WriteError:
         Q_EMIT portError(PortError::WriteFailed, m_port.errorString());

@@ -15,6 +15,8 @@ public:
     ~SerialLinkPort() override;
 
     bool open(const QString &device) override;
+    OpenFailure openFailure() const override { return m_openFailure; }
+    QString openErrorText() const override { return m_openError; }
     void close() override;
     bool isOpen() const override;
     QString device() const override;
@@ -41,6 +43,8 @@ private:
     bool m_dtr = false;
     bool m_rts = false;
     mutable bool m_noModemLines = false;
+    OpenFailure m_openFailure = OpenFailure::None;
+    QString m_openError;
 };
 
 } // namespace km

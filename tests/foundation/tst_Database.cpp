@@ -310,6 +310,9 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(victim), QByteArray("precious\n"));
         QVERIFY(!QFile::exists(m_tmp->file(QStringLiteral("made-through-the-link"))));
         QVERIFY(!modMain::DatabaseAvailable());
+        // Nothing is made in a folder whose lock was not taken.
+        QVERIFY(!QFile::exists(dbPath()));
+        QVERIFY(!QFile::exists(m_tmp->file(QStringLiteral("Data"))));
     }
 
     // Another account sharing the folder may take over a lock left behind.

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     (void)ChecksumMatches(frame);
     (void)FrameToLogText(MaskSecrets(frame));
+    (void)FrameToLogText(MaskSecrets(frame, QByteArray("\x02" "0001MP,R,\x03" "00\x04")));
 
     (void)link->ParseReply(frame);
     return 0;

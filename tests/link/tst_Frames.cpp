@@ -48,30 +48,44 @@ private Q_SLOTS:
     }
     void logText()
     {
-        QCOMPARE(FrameToLogText(QByteArray("\x02" "0001A\rB\x01\x03" "00\x04")),
-                 QStringLiteral("[STX]0001A\rB[01][ETX]00[EOT]"));
+        // One frame, one log line: CR and LF are named like the others.
+        QCOMPARE(FrameToLogText(QByteArray("\x02" "0001A\rB\n\x01\x03" "00\x04")),
+                 QStringLiteral("[STX]0001A[CR]B[LF][01][ETX]00[EOT]"));
         QCOMPARE(StripControlChars(QByteArray("\x02" "a\x7f\x80~\x1f")), QByteArray("a\x7f~"));
     }
+    // While a password request is the one sent last, nothing after the head
+    // of its answer is logged, however noise spoilt the head.
     void passwordMasked_data()
     {
+        QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QString>("log");
-        QTest::newRow("read reply") << BuildFrame("MP,R,1,4321", EOT) << QStringLiteral("[STX]0001MP,R,1,****[ETX]**[EOT]");
-        QTest::newRow("multi-line reply") << BuildFrame("MP,R,1\r4321", EOT) << QStringLiteral("[STX]0001MP,R,1\r****[ETX]**[EOT]");
-        QTest::newRow("write") << BuildFrame("MP,W,0,4321", EOT) << QStringLiteral("[STX]0001MP,W,0,****[ETX]**[EOT]");
-        // Line noise before the frame or a lost STX must not let the password through.
-        QTest::newRow("byte before STX") << QByteArray("\r") + BuildFrame("MP,R,1,4321", EOT)
-                                         << QStringLiteral("\r[STX]0001MP,R,1,****[ETX]**[EOT]");
-        QTest::newRow("control character in the head") << BuildFrame("M\x11P,R,1,4321", EOT)
-                                                       << QStringLiteral("[STX]0001M[11]P,R,1,****[ETX]**[EOT]");
-        QTest::newRow("STX lost") << BuildFrame("MP,R,1,4321", EOT).mid(1) << QStringLiteral("0001MP,R,1,****[ETX]**[EOT]");
-        QTest::newRow("other frame untouched") << BuildFrame("XP,W,1,4321", EOT) << FrameToLogText(BuildFrame("XP,W,1,4321", EOT));
+        const QByteArray read = BuildFrame("MP,R,", EOT);
+        const QByteArray other = BuildFrame("XP,R,", EOT);
+        QTest::newRow("read reply") << read << BuildFrame("MP,R,1,4321", EOT) << QStringLiteral("[STX]0001MP,R,****[ETX]**[EOT]");
+        QTest::newRow("multi-line reply") << read << BuildFrame("MP,R,1\r4321", EOT) << QStringLiteral("[STX]0001MP,R,****[ETX]**[EOT]");
+        QTest::newRow("write") << BuildFrame("MP,W,0,4321", EOT) << BuildFrame("MP,W,0,4321", EOT)
+                               << QStringLiteral("[STX]0001MP,W,****[ETX]**[EOT]");
+        QTest::newRow("byte before STX") << read << QByteArray("\r") + BuildFrame("MP,R,1,4321", EOT)
+                                         << QStringLiteral("[CR][STX]0001MP,R,****[ETX]**[EOT]");
+        QTest::newRow("digits before STX") << read << QByteArray("43") + BuildFrame("MP,R,1,4321", EOT)
+                                           << QStringLiteral("****[STX]0001MP,R,****[ETX]**[EOT]");
+        QTest::newRow("STX lost") << read << BuildFrame("MP,R,1,4321", EOT).mid(1) << QStringLiteral("0001MP,R,****[ETX]**[EOT]");
+        QTest::newRow("head lost") << read << BuildFrame("4321", EOT) << QStringLiteral("[STX]0001****[ETX]**[EOT]");
+        QTest::newRow("ETX lost") << read << QByteArray("\x02" "0001MP,R,1,4321\x04") << QStringLiteral("[STX]0001MP,R,****[EOT]");
+        // A late answer to a password request, after another request went out.
+        QTest::newRow("late reply") << other << BuildFrame("MP,R,1,4321", EOT) << QStringLiteral("[STX]0001MP,R,****[ETX]**[EOT]");
+        QTest::newRow("late reply, control in the head") << other << BuildFrame("M\x11P,R,1,4321", EOT)
+                                                         << QStringLiteral("[STX]0001M[11]P,R,****[ETX]**[EOT]");
+        QTest::newRow("other frame untouched") << other << BuildFrame("XP,W,1,4321", EOT)
+                                               << FrameToLogText(BuildFrame("XP,W,1,4321", EOT));
     }
     void passwordMasked()
     {
+        QFETCH(QByteArray, request);
         QFETCH(QByteArray, frame);
         QFETCH(QString, log);
-        QCOMPARE(FrameToLogText(MaskSecrets(frame)), log);
+        QCOMPARE(FrameToLogText(MaskSecrets(frame, request)), log);
     }
     void hexToSingle_data()
     {

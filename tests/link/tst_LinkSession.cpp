@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("W : [STX]0001RC,R,[ETX]FB[EOT]")));
         QVERIFY(log.contains(QStringLiteral("W : [STX]0001XP,R,[ETX]E8[EOT]")));
         QVERIFY(log.contains(QStringLiteral("R : [STX]0001XP,R,000A[ETX]17[EOT]")));
-        QVERIFY(log.contains(QStringLiteral("R : [STX]0001MP,R,1,****[ETX]**[EOT]")));
+        QVERIFY(log.contains(QStringLiteral("R : [STX]0001MP,R,****[ETX]**[EOT]")));
         QVERIFY(!log.join('\n').contains(QStringLiteral("1234")));
         const int finished = int(log.indexOf(QStringLiteral("---StartUp Connect Sequence Finished---")));
         QVERIFY(finished > 0);
@@ -138,18 +138,35 @@ private Q_SLOTS:
         QVERIFY(f.logLines().contains(QStringLiteral("<<< Reply to another request dropped >>>")));
     }
 
-    // The parser reads a head through control characters; the mask must too.
-    void passwordMaskedThroughControlCharacters()
+    // Whatever noise does to the head of the answer to MP,R, no field after
+    // the head reaches the serial log, and every frame stays on one line.
+    void passwordMaskedWhateverTheHead_data()
     {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("letter flipped") << int(Fault::HeadLetterFlipped) << "R : [STX]0001MQ,R,****[ETX]**[EOT]";
+        QTest::newRow("CR inside") << int(Fault::CrInHead) << "R : [STX]0001M[CR]P,R,****[ETX]**[EOT]";
+        // The parser reads a head through this one and takes the reply.
+        QTest::newRow("other control inside") << int(Fault::ControlInHead) << "R : [STX]0001M[11]P,R,****[ETX]**[EOT]";
+        QTest::newRow("comma missing") << int(Fault::HeadCommaMissing) << "R : [STX]0001MP,R****[ETX]**[EOT]";
+    }
+    void passwordMaskedWhateverTheHead()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, logged);
         LinkFixture f;
         QVERIFY(f.connect());
         f.emu.setRead("MP,R", "1,7391");
-        f.emu.injectFault(Fault::ControlInHead, 1, "MP,R");
-        QVERIFY(f.link.GetInstrument(f.inst));
-        QCOMPARE(f.inst->UserPassword2(), QStringLiteral("7391"));
-        const QString log = f.logLines().join('\n');
-        QVERIFY(log.contains(QStringLiteral("R : [STX]0001M[11]P,R,1,****[ETX]**[EOT]")));
+        f.emu.injectFault(Fault(damage), 1, "MP,R");
+        f.link.GetInstrument(f.inst);
+        QVERIFY(f.emu.requests().contains("LP,R,")); // the read went on past MP,R
+        if (Fault(damage) == Fault::ControlInHead)
+            QCOMPARE(f.inst->UserPassword2(), QStringLiteral("7391"));
+        const QStringList lines = f.logLines();
+        QVERIFY2(lines.contains(logged), qPrintable(lines.filter(QStringLiteral("MP,R")).join('\n')));
+        const QString log = lines.join('\n');
         QVERIFY(!log.contains(QStringLiteral("7391")));
+        QVERIFY(!log.contains(QLatin1Char('\r')));
     }
 
     // An unplugged converter closes the port; plugged in again under the same

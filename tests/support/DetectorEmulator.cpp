@@ -1,5 +1,6 @@
 #include "support/DetectorEmulator.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -45,6 +46,11 @@ DetectorEmulator::DetectorEmulator(QObject *parent) : QObject(parent)
 {
     m_image = QByteArray(0x80000, char(0xFF));
     loadDefaults();
+    openLine();
+}
+
+void DetectorEmulator::openLine()
+{
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0)
         return;
@@ -85,6 +91,37 @@ void DetectorEmulator::hangUp()
     if (m_master >= 0)
         ::close(m_master);
     m_slaveKeep = m_master = -1;
+}
+
+void DetectorEmulator::failRead()
+{
+    hangUp();
+    errno = ENOTTY;
+}
+
+bool DetectorEmulator::publishAt(const QString &name)
+{
+    QFile::remove(name);
+    if (!QFile::link(m_slavePath, name))
+        return false;
+    m_published = name;
+    return true;
+}
+
+void DetectorEmulator::vanish()
+{
+    hangUp();
+    if (!m_published.isEmpty())
+        QFile::remove(m_published);
+}
+
+bool DetectorEmulator::comeBack()
+{
+    hangUp();
+    m_in.clear();
+    m_off = false;
+    openLine();
+    return isOpen() && (m_published.isEmpty() || publishAt(m_published));
 }
 
 bool DetectorEmulator::lineIdle() const
@@ -277,9 +314,14 @@ void DetectorEmulator::answer(const QByteArray &text)
         reply.truncate(500);
     if (raw && fault == Fault::LongBlock)
         reply.append(QByteArray(18, char(0xAA)));
-    if (!raw && fault == Fault::ControlInHead && reply.size() > 9) {
-        const QByteArray body = reply.mid(5, reply.lastIndexOf(ETX) - 5);
-        reply = Frame(body.left(1) + '\x11' + body.mid(1), reply.back());
+    bool damaged = false;
+    if (fault && !raw && reply.size() > 9) {
+        // Noise spoilt the head. Unless the parser reads through it (a
+        // control character), nothing takes the reply for the answer, and
+        // the detector says nothing more until it is asked again.
+        const QByteArray spoilt = damageHead(reply, *fault);
+        damaged = spoilt != reply && fault != Fault::ControlInHead;
+        reply = spoilt;
     }
     if (!raw && fault == Fault::BadChecksum) {
         const qsizetype e = reply.lastIndexOf(ETX);
@@ -299,8 +341,24 @@ void DetectorEmulator::answer(const QByteArray &text)
         return;
     }
     send(reply);
-    if (raw && fault == Fault::ShortBlock)
-        startSilence(); // the rest never comes
+    if ((raw && fault == Fault::ShortBlock) || damaged)
+        startSilence(); // the rest, or a sound answer, never comes
+}
+
+QByteArray DetectorEmulator::damageHead(const QByteArray &reply, Fault fault)
+{
+    QByteArray body = reply.mid(5, reply.lastIndexOf(ETX) - 5);
+    switch (fault) {
+    case Fault::ControlInHead: body.insert(1, '\x11'); break;
+    case Fault::CrInHead: body.insert(1, '\r'); break;
+    case Fault::HeadLetterFlipped: body[1] = char(body.at(1) + 1); break;
+    case Fault::HeadCommaMissing:
+        if (body.size() > 4 && body.at(4) == ',')
+            body.remove(4, 1);
+        break;
+    default: return reply;
+    }
+    return Frame(body, reply.back());
 }
 
 QByteArray DetectorEmulator::replyFor(const QByteArray &text, bool *raw, bool *silent)

@@ -31,6 +31,9 @@ public:
         StaleReply,  // hold the reply for some silent ticks or until the next
                      // request comes, then send it (ahead of that request's answer)
         ControlInHead, // a control character (0x11) inside the reply's head
+        HeadLetterFlipped, // the head's second letter one up ("MP,R" -> "MQ,R")
+        CrInHead,          // a CR after the head's first letter
+        HeadCommaMissing,  // the comma after the head left out ("MP,R1,...")
         ShortBlock,  // an image block of 500 bytes
         LongBlock,   // an image block of 530 bytes
         LostLine,    // hang up the line instead of replying
@@ -88,8 +91,19 @@ public:
     bool poweredOff() const { return m_off; }
     void revive() { m_off = false; }
 
-    // Hangs up: the program's side sees the line go away.
+    // Hangs up: the program's side sees the line go away (its reads end).
     void hangUp();
+    // Hangs up so that the program's next read fails rather than ends: the
+    // read returns nothing and the error a program meets is whatever its last
+    // failed call left behind, here an ioctl a pseudo-terminal does not take.
+    void failRead();
+    // Makes name a symbolic link to the line, the device name a program
+    // opens (replacing whatever the name was).
+    bool publishAt(const QString &name);
+    // Hangs up and takes the published name away: an unplugged converter.
+    void vanish();
+    // A new line under the published name: the converter plugged in again.
+    bool comeBack();
     // Sends bytes unasked (line noise, a stray CR).
     void sendRaw(const QByteArray &bytes) { send(bytes); }
     // True while no byte is on its way in either direction.
@@ -112,10 +126,13 @@ private:
     void startSilence();
     void silenceTurn(quint64 generation);
     void loadDefaults();
+    void openLine();
+    static QByteArray damageHead(const QByteArray &reply, Fault fault);
 
     int m_master = -1;
     int m_slaveKeep = -1;
     QString m_slavePath;
+    QString m_published;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_in;
     QList<QByteArray> m_requests;

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QEventLoop>
@@ -89,6 +90,10 @@ void DownloadControl::ConnectEvents(uclKmif &link)
     connect(&link, &uclKmif::AlarmMessage, this, &DownloadControl::LinkMessage);
     connect(&link, &uclKmif::DumpMessage, this, &DownloadControl::DumpMessage);
     connect(&link, &uclKmif::IrDAError, this, &DownloadControl::IrDAError);
+    connect(&link, &uclKmif::PortChanged, this,
+            [this](uclKmif::PortCondition condition, const QString &device, const QString &reason) {
+                PortChanged(int(condition), device, reason);
+            });
 }
 
 std::shared_ptr<clsInstrument> DownloadControl::instrument()
@@ -543,6 +548,7 @@ void DownloadControl::RunAutomaticMode()
     m_collectFailures = true;
     m_runFailures.clear();
     const int losses = m_linkLosses;
+    const auto lineLost = [this, losses] { return m_linkLosses != losses; };
 
     m_w.pages().download.chkAutoLoad[0]->setEnabled(false);
     m_w.pages().download.chkAutoLoad[1]->setEnabled(false);
@@ -572,9 +578,10 @@ void DownloadControl::RunAutomaticMode()
         }
     }
     if (ok && s.AutoRemoveData) {
-        WaitTicks(20);
+        if (!lineLost())
+            WaitTicks(20);
         // After a line loss the detector on the line may be another one.
-        if (m_linkLosses != losses) {
+        if (lineLost()) {
             AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
             m_link->AddLog(ResText(5558));
             ok = false;
@@ -590,8 +597,13 @@ void DownloadControl::RunAutomaticMode()
     if (Canceled())
         ok = false;
 
-    WaitTicks(20);
-    if (m_link->BodyPowerOff()) {
+    // A run whose line was lost sends nothing more: no power-off on a dead
+    // line, nor to a detector that came back and was not read by this run.
+    if (!lineLost())
+        WaitTicks(20);
+    if (lineLost()) {
+        ok = false;
+    } else if (m_link->BodyPowerOff()) {
         ResetAfterPowerOff();
         // The reset emptied the box: the run's failures are shown again
         // above its result line.
@@ -682,6 +694,22 @@ void DownloadControl::IrDAError(qint16 errorNumber)
     setLamp(0, false, true);
     setLamp(1, false);
     km::Messages().show(ResText(5371), ResText(5372), km::MsgButtons::Ok, km::MsgIcon::None);
+}
+
+void DownloadControl::PortChanged(int condition, const QString &device, const QString &reason)
+{
+    using Port = uclKmif::PortCondition;
+    const Port port = Port(condition);
+    setLamp(0, port == Port::Open);
+    const QString shown = QDir::toNativeSeparators(device);
+    switch (port) {
+    case Port::NoDevice: AppendLogText(ResText(5396), DownloadLog::Failed); break;
+    case Port::Missing: AppendLogText(ResText(5397, shown), DownloadLog::Failed); break;
+    case Port::NotPermitted: AppendLogText(ResText(5398, shown), DownloadLog::Failed); break;
+    case Port::Failed: AppendLogText(ResText(5399, shown, reason), DownloadLog::Failed); break;
+    case Port::Open:
+    case Port::Closed: break;
+    }
 }
 
 void DownloadControl::ShowConnectedIds()

@@ -65,6 +65,9 @@ public:
     void LinkMessage(const QString &message);
     void DumpMessage(const QString &message);
     void IrDAError(qint16 errorNumber);
+    // The serial port opened, closed or cannot be opened: the port lamp, and
+    // a failure once in words the user can act on.
+    void PortChanged(int condition, const QString &device, const QString &reason);
 
     // The transfer dialog while it is up.
     frmUpload *upload() const { return m_upload; }

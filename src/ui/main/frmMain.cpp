@@ -223,7 +223,8 @@ void frmMain::InitDefaults()
     LampOnColors = {QColor(0, 255, 0), QColor(0, 192, 0)};
     LampOffColors = {QColor(160, 160, 160), QColor(128, 128, 128)};
     LampErrorColors = {QColor(254, 0, 0), QColor(192, 0, 0)};
-    setLamp(0, LampOnColors);
+    // The port lamp shows whether the port is open; opening it lights it.
+    setLamp(0, m_uclKM7150->PortOpen() ? LampOnColors : LampOffColors);
     for (int k = 1; k <= 3; ++k)
         setLamp(k, LampOffColors);
     m_pages.download.rtbLog->clear();

@@ -80,8 +80,10 @@ private Q_SLOTS:
         rig.control->OnConnect();
 
         QCOMPARE(rig.detector->clears, clears);
-        QCOMPARE(rig.detector->powerOffs, 1);
-        QCOMPARE(rig.waited, clears ? 40 : 20);
+        // A run whose line was lost sends nothing more, not even the power-off.
+        const bool lost = fault == "linklost";
+        QCOMPARE(rig.detector->powerOffs, lost ? 0 : 1);
+        QCOMPARE(rig.waited, lost ? 0 : clears ? 40 : 20);
         QCOMPARE(rig.colourOf(5410).isValid(), succeeded);
         if (succeeded) {
             QCOMPARE(rig.colourOf(5410), DownloadLog::AutoResult);

@@ -1,0 +1,241 @@
+#include "DownloadRig.h"
+#include "link/KmifFrames.h"
+#include "link/uclKmif.h"
+#include "support/DetectorEmulator.h"
+#include "support/TestRegistry.h"
+#include "ui/main/StatusLamp.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace downloadrig;
+
+namespace {
+
+// Runs the event loop the given turns; it counts loop turns, not time.
+void Spin(int turns)
+{
+    for (int i = 0; i < turns; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
+{
+    for (int i = 0; i < turns && !done(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return done();
+}
+
+// The real main window, offscreen, its port named by KM7160_PORT. The
+// emulator's line is published under a name in the start folder, so it can
+// vanish and come back under the same name as a converter does. The link's
+// timer is off: the test ticks it, the emulator ticks it while it keeps
+// silent, and a pump ticks it while an operation waits for time rather
+// than for a reply.
+class LineRig {
+public:
+    explicit LineRig(const QString &port, const QByteArray &ini = {}) : m_old(QDir::currentPath())
+    {
+        Settings() = ProgramSettings();
+        modMain::SetLanguage(modMain::Language::English);
+        QDir::setCurrent(m_dir.path());
+        QFile f(m_dir.file(QStringLiteral("KM7160.ini")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("Timeout\t1\r\n" + ini);
+        f.close();
+        if (port.isNull())
+            qunsetenv("KM7160_PORT");
+        else
+            qputenv("KM7160_PORT", port.toLocal8Bit());
+        window = std::make_unique<frmMain>();
+        ok = window->Load();
+        link().setTimerEnabled(false);
+        auto *control = window->findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
+        control->WaitTicks = [this](int ticks) {
+            for (int k = 0; k < ticks; ++k)
+                window->tmrInter_Timer();
+        };
+        QObject::connect(&m_pump, &QTimer::timeout, &m_pump, [this] {
+            const qint32 s = link().Status();
+            if (link().Busy() && s != uclKmif::StatusWaitReply && s != uclKmif::StatusWaitAck)
+                link().TimerTick();
+        });
+        m_pump.start(0);
+    }
+    ~LineRig()
+    {
+        m_pump.stop();
+        window.reset();
+        qunsetenv("KM7160_PORT");
+        modMain::ReleaseDatabaseLock();
+        QDir::setCurrent(m_old);
+    }
+
+    uclKmif &link() { return window->uclKM7150(); }
+    QString file(const QString &name) const { return m_dir.file(name); }
+    // Ticks the link, letting the event loop turn after each tick.
+    void tick(int ticks)
+    {
+        for (int k = 0; k < ticks; ++k) {
+            link().TimerTick();
+            Spin(20);
+        }
+    }
+    QStringList serialLog() const
+    {
+        QFile f(SerialLog::Path());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (QString &l : lines)
+            l = l.mid(9); // drop "hh:mm:ss "
+        return lines;
+    }
+    QColor portLamp() const { return window->pages().download.shpStatus[0]->fillColor(); }
+    QStringList box() const
+    {
+        QStringList lines;
+        for (const DownloadLog::Line &l : DownloadLog::Lines(window->controlAs<QTextEdit>(QStringLiteral("rtbLog"))))
+            lines << l.text;
+        return lines;
+    }
+
+    km::ScriptedMessages messages;
+
+private:
+    TempDataFolder m_dir;
+    QString m_old;
+    QTimer m_pump;
+
+public:
+    std::unique_ptr<frmMain> window;
+    bool ok = false;
+};
+
+enum class Loss { HangUp, ReadFails, Vanish };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Loss)
+
+class TestLinkLoss : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The line goes while the program idles: it is noticed at once, logged
+    // once, shown on the lamp, and the port reopens when the device is back.
+    void lineLostWhileIdle_data()
+    {
+        QTest::addColumn<Loss>("loss");
+        QTest::newRow("hang-up") << Loss::HangUp;
+        QTest::newRow("read fails") << Loss::ReadFails;
+        QTest::newRow("device vanishes") << Loss::Vanish;
+    }
+    void lineLostWhileIdle()
+    {
+        QFETCH(Loss, loss);
+        DetectorEmulator emu;
+        TempDataFolder names;
+        const QString device = names.file(QStringLiteral("ttyKM"));
+        QVERIFY(emu.publishAt(device));
+        LineRig rig(device);
+        QVERIFY(rig.ok);
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        rig.tick(1);
+        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QCOMPARE(rig.portLamp(), rig.window->LampOnColors.fill);
+
+        const qsizetype before = rig.serialLog().size();
+        switch (loss) {
+        case Loss::HangUp: emu.hangUp(); break;
+        case Loss::ReadFails: emu.failRead(); break;
+        case Loss::Vanish: emu.vanish(); break;
+        }
+        Spin(200);
+        QVERIFY(!rig.link().PortOpen());
+        QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+        // Half a minute without the device: the reopening tries leave no trace.
+        rig.tick(300);
+        const QStringList during = rig.serialLog().mid(before);
+        QVERIFY2(during.size() <= 3, qPrintable(during.mid(0, 10).join('\n')));
+        QCOMPARE(during.filter(QStringLiteral("Line lost")).size(), 1);
+        QVERIFY(!rig.link().PortOpen());
+        QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+
+        QVERIFY(emu.comeBack());
+        rig.tick(31);
+        QVERIFY(rig.link().PortOpen());
+        QCOMPARE(rig.portLamp(), rig.window->LampOnColors.fill);
+        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QCOMPARE(rig.serialLog().filter(QStringLiteral("Port reopened")).size(), 1);
+    }
+
+    // A port that cannot be opened is shown as closed, and the download log
+    // says once which device was tried and why.
+    void portThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("text");
+        QTest::newRow("no converter") << QString() << 5396;
+        QTest::newRow("no such device") << QStringLiteral("ttyNone") << 5397;
+        QTest::newRow("not permitted") << QStringLiteral("ttyLocked") << 5398;
+    }
+    void portThatCannotBeOpened()
+    {
+        QFETCH(QString, port);
+        QFETCH(int, text);
+        TempDataFolder names;
+        QString device;
+        if (!port.isNull()) {
+            device = names.file(port);
+            if (text == 5398) {
+                if (::geteuid() == 0)
+                    QSKIP("the superuser may open any device");
+                QFile f(device);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.close();
+                QVERIFY(f.setPermissions(QFileDevice::Permissions()));
+            }
+        }
+        LineRig rig(device);
+        QVERIFY(rig.ok);
+        QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+        const QString told = modMain::ResText(text, QDir::toNativeSeparators(device));
+        QCOMPARE(rig.box().count(told), 1);
+        // Its tries to open the port again are not told again.
+        const qsizetype before = rig.serialLog().size();
+        rig.tick(100);
+        QCOMPARE(rig.box().count(told), 1);
+        QCOMPARE(rig.serialLog().size(), before);
+        QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+    }
+
+    // An automatic run whose line is lost ends there: no power-off goes to
+    // the dead line, and the run says it failed.
+    void automaticRunEndsAtALostLine()
+    {
+        DetectorEmulator emu;
+        TempDataFolder names;
+        const QString device = names.file(QStringLiteral("ttyKM"));
+        QVERIFY(emu.publishAt(device));
+        LineRig rig(device, "Auto Load Mode\tTrue\tTrue\r\n");
+        QVERIFY(rig.ok);
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        emu.injectFault(DetectorEmulator::Fault::LostLine, 1, "XP,R");
+        rig.tick(1);
+        QVERIFY(SpinUntil([&] { return rig.box().contains(modMain::ResText(5411).trimmed()); }));
+        QVERIFY(SpinUntil([&] { return !rig.window->IsBusy() && Settings().DownloadState == 0; }));
+        const QStringList log = rig.serialLog();
+        QVERIFY2(log.filter(QStringLiteral("Power OFF")).isEmpty(), qPrintable(log.join('\n')));
+        QVERIFY(log.filter(QStringLiteral("Power off")).isEmpty());
+        QCOMPARE(log.filter(QStringLiteral("Line lost")).size(), 1);
+        QCOMPARE(log.filter(QStringLiteral("---Automatic Mode Failed Finished---")).size(), 1);
+        QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestLinkLoss)
+#include "tst_LinkLoss.moc"
