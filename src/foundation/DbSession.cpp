@@ -109,6 +109,20 @@ QString batchKey(const QString &path)
 }
 }
 
+namespace {
+int g_busyTimeoutMs = DbSession::kBusyTimeoutMs;
+
+QString BusyTimeoutOption()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs);
+}
+} // namespace
+
+void DbSession::SetBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs = qMax(0, ms);
+}
+
 DbSession::DbSession(const QString &path, Mode mode)
     : m_name(QStringLiteral("km-db-%1").arg(g_counter.fetchAndAddRelaxed(1)))
 {
@@ -132,7 +146,7 @@ DbSession::DbSession(const QString &path, Mode mode)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
     // A database another program is writing waits a while instead of failing at once.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(BusyTimeoutOption());
     if (!m_db.open()) {
         m_error = m_db.lastError().text();
         qCWarning(lcDb) << "open failed" << path << m_error;
@@ -197,13 +211,17 @@ bool DbSession::exec(const QString &sql, const QVariantList &values)
     if (!m_open)
         return false;
     QSqlQuery q = prepare(sql, values);
+    // A statement that could not be prepared keeps the database's own cause
+    // ("database is locked"), not the one of running nothing.
+    if (q.lastError().isValid())
+        return false;
     return run(q, sql);
 }
 
 QSqlQuery DbSession::select(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = prepare(sql, values);
-    if (m_open)
+    if (m_open && !q.lastError().isValid())
         runSelect(q, sql);
     return q;
 }
@@ -349,7 +367,7 @@ DbBatch::DbBatch(const QString &path)
         return; // a missing file stays missing; an outer batch already serves
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(BusyTimeoutOption());
     if (!db.open()) {
         qCWarning(lcDb) << "batch open failed" << path << db.lastError().text();
         db = QSqlDatabase();

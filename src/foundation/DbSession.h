@@ -23,6 +23,10 @@ public:
     };
 
     explicit DbSession(const QString &path, Mode mode = Mode::Existing);
+    // How long a connection opened from now on waits for a database that
+    // another connection holds locked before it reports "database is locked".
+    static constexpr int kBusyTimeoutMs = 5000;
+    static void SetBusyTimeoutMs(int ms);
     ~DbSession();
     DbSession(const DbSession &) = delete;
     DbSession &operator=(const DbSession &) = delete;

@@ -325,9 +325,9 @@ bool ReadLogHead(DbSession &db, qint64 seqNo, const QString &modelName, HeadColu
     h.Interval = qint32(number(QStringLiteral("Interval"), 0));
     h.Sampling = qint16(number(QStringLiteral("Sampling"), 0));
     h.FolderID = text(QStringLiteral("FolderID"), QStringLiteral("00/00"));
+    h.Dcount = qint32(number(QStringLiteral("Dcount"), 0));
     if (columns == HeadColumns::Interval) {
         h.Last = number(QStringLiteral("Last"), modDate::EmptyImageDate);
-        h.Dcount = qint32(number(QStringLiteral("Dcount"), 0));
         h.LunchBreak = qint16(number(QStringLiteral("LunchBreak"), 0));
         const char *scale[] = {"LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi"};
         for (int k = 0; k < 6; ++k)

@@ -66,6 +66,20 @@ bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &record
     return true;
 }
 
+bool ReadStoredTrend(const LogHeader &h, bool samplesStored, QList<modTrendFile::TrendRecord> &records,
+                     QString *error)
+{
+    records.clear();
+    if (h.Names.isEmpty() && !samplesStored)
+        return true;
+    const QString path = TrendPath(h, error);
+    if (path.isEmpty())
+        return !samplesStored;
+    if (!samplesStored && !QFile::exists(path))
+        return true;
+    return ReadTrendFile(path, records, error);
+}
+
 QString TrendPath(const LogHeader &h, QString *error)
 {
     const QString path = modTrendFile::TrendFilePath(h.FolderID, h.Names);

@@ -26,6 +26,11 @@ bool WriteTrendFile(const QString &path, const QByteArray &data, QString *error)
 bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error);
 // The trend file of a log, or empty with *error when its FolderID is not "mm/yy".
 QString TrendPath(const LogHeader &h, QString *error);
+// The samples of a stored log. A log stored without samples has no trend
+// file; false (*error says why) when samples were stored (samplesStored) and
+// their file is missing, or when a file is there but cannot be read.
+bool ReadStoredTrend(const LogHeader &h, bool samplesStored, QList<modTrendFile::TrendRecord> &records,
+                     QString *error);
 // Writes the time and channel 1..5 of record n (from 1) of trend-file data
 // held in memory, coded as the trend file codes it. Grows the data.
 void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double time);

@@ -162,10 +162,14 @@ bool clsAlarm::ReLoad()
         setErrorText(why);
         return false;
     }
-    const QString path = trendstore::TrendPath(m_header, &why);
-    // A log without its trend file shows its header with no samples.
-    if (path.isEmpty() || !trendstore::ReadTrendFile(path, trend, &why))
+    // Samples that cannot be read make no log: an empty one would pass for
+    // the real one.
+    if (!trendstore::ReadStoredTrend(m_header, m_header.Dcount > 0, trend, &why)) {
+        ClearDatas();
+        m_seqNo = seqNo;
         setErrorText(why);
+        return false;
+    }
     const qint32 n = qint32(trend.size());
     m_samples.resize(size_t(qMax<qint32>(n, Samples + 1)));
     for (qint32 k = 0; k < n; ++k) {

@@ -454,12 +454,6 @@ bool clsInterval::readStored(qint64 seqNo, const QString &model, QList<modTrendF
         return false;
     if (m_header.Dcount > 54000)
         Settings().CondensedView = true;
-    if (!m_header.Names.isEmpty()) {
-        const QString path = trendstore::TrendPath(m_header, &why);
-        // A log without a trend file has no samples; its header and events still show.
-        if (!path.isEmpty())
-            trendstore::ReadTrendFile(path, trend, &why);
-    }
     QSqlQuery q = db.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? AND BaseDate >= ? AND "
                                            "BaseDate < ? ORDER BY SeqNo"),
                             {seqNo, m_header.Dates - 0.5 / 86400.0, m_header.Dates + 0.5 / 86400.0});
@@ -479,7 +473,10 @@ bool clsInterval::readStored(qint64 seqNo, const QString &model, QList<modTrendF
     }
     if (n > 0)
         m_eventCount = n;
-    return true;
+    // The head counts the samples and the events: a log of events alone has
+    // no trend file. Samples that cannot be read make no log, since an empty
+    // one would pass for the real one.
+    return trendstore::ReadStoredTrend(m_header, m_header.Dcount > m_eventCount, trend, &why);
 }
 
 void clsInterval::condense(const QList<modTrendFile::TrendRecord> &trend)

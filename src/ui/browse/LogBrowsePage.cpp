@@ -26,6 +26,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -91,12 +92,22 @@ LogBrowsePage::LogBrowsePage(const PageContext &context, QObject *parent)
     : QObject(parent), m_controls(context.controls), w(context.controls.browse), m_services(context.services),
       m_state(context.state), m_window(context.window), m_sel(context.browse)
 {
+    // The switches follow their state however it changes, once per change.
     for (int k = 0; k < 2; ++k)
-        connect(w.optBrowse[size_t(k)], &QRadioButton::clicked, this, [this, k] { optBrowse_Click(k); });
+        connect(w.optBrowse[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on && !m_ownChange)
+                optBrowse_Click(k);
+        });
     for (int k = 0; k < 7; ++k)
         connect(w.chkBrowse[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
-    connect(w.chkEvent, &QCheckBox::clicked, this, [this] { chkEvent_Click(); });
-    connect(w.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
+    connect(w.chkEvent, &QCheckBox::toggled, this, [this] {
+        if (!m_ownChange)
+            chkEvent_Click();
+    });
+    connect(w.chkOutline, &QCheckBox::toggled, this, [this] {
+        if (!m_ownChange)
+            chkOutline_Click();
+    });
     connect(w.cmbBrowse, &QComboBox::activated, this, [this] { cmbBrowse_Click(); });
     for (int k = 0; k < 5; ++k)
         connect(w.cmdBrowse[size_t(k)], &QPushButton::clicked, this, [this, k] { cmdBrowse_Click(k); });
@@ -133,10 +144,13 @@ void LogBrowsePage::cmdDetail_Click()
         km::Messages().show(ResText(5301), ResText(5302), km::MsgButtons::Ok, km::MsgIcon::Information);
         return;
     }
-    if (!tableMode() && !graphMode())
+    if (!tableMode() && !graphMode()) {
+        const QScopedValueRollback own(m_ownChange, true);
         w.optBrowse[0]->setChecked(true);
+    }
     Settings().CondensedView = !Settings().CompletelyView;
-    ShowSelectedLog();
+    if (!ShowSelectedLog())
+        return;
     for (QWidget *f : m_controls.fraMenu)
         if (f)
             f->hide();
@@ -153,8 +167,9 @@ void LogBrowsePage::cmdDetail_Click()
     }
 }
 
-void LogBrowsePage::ShowSelectedLog()
+bool LogBrowsePage::ShowSelectedLog()
 {
+    const QScopedValueRollback own(m_ownChange, true);
     WaitCursor busy;
     QGroupBox *page = w.fraMenu3;
     const bool wasVisible = page->isVisible();
@@ -196,6 +211,11 @@ void LogBrowsePage::ShowSelectedLog()
         w.vfgBrowse->setRedraw(true);
         w.vfgBrowse->viewport()->update();
     };
+    // A trend log whose samples cannot be read is not shown as an empty one.
+    auto unreadable = [&](const clsLogRecord &rec) {
+        km::Messages().show(rec.ErrorText(), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
+        return false;
+    };
     auto reload = [&](clsLogRecord &rec, bool clear, bool model) {
         if (clear)
             rec.ClearDatas();
@@ -209,7 +229,8 @@ void LogBrowsePage::ShowSelectedLog()
         caption(5624);
         clsInterval &log = m_sel.Interval();
         reload(log, true, true);
-        log.ReLoad();
+        if (!log.ReLoad())
+            return unreadable(log);
         buttons(true, true, true, true);
         boxes(true);
         w.chkOutline->setChecked(Settings().CondensedView);
@@ -220,7 +241,8 @@ void LogBrowsePage::ShowSelectedLog()
         caption(5677);
         clsInterval &log = m_sel.Interval();
         reload(log, true, true);
-        log.ReLoad();
+        if (!log.ReLoad())
+            return unreadable(log);
         buttons(true, true, true, false);
         boxes(false);
         w.vfgSummary->show();
@@ -238,7 +260,8 @@ void LogBrowsePage::ShowSelectedLog()
         reload(log, true, false);
         if (log.ModelName().isEmpty())
             log.setModelName(m_sel.ModelName());
-        log.ReLoad();
+        if (!log.ReLoad())
+            return unreadable(log);
         caption(log.GasBaseInfo(11).toInt() == 2 ? 5624 : 5625);
         buttons(true, true, true, true);
         boxes(false);
@@ -299,6 +322,7 @@ void LogBrowsePage::ShowSelectedLog()
         break;
     }
     ViewsRefreshed = false;
+    return true;
 }
 
 void LogBrowsePage::RefreshLogViews(const std::function<void()> &refreshViews)
@@ -393,7 +417,12 @@ void LogBrowsePage::chkEvent_Click()
 void LogBrowsePage::chkOutline_Click()
 {
     Settings().CondensedView = w.chkOutline->isChecked();
-    ShowSelectedLog();
+    if (!ShowSelectedLog()) {
+        // Nothing of the log stays on the page: back to the Data page.
+        if (m_services.cmdInst_Click)
+            m_services.cmdInst_Click(2);
+        return;
+    }
     layout();
 }
 

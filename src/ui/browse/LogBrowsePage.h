@@ -26,7 +26,9 @@ public:
 
     // ---- opening and views
     void cmdDetail_Click();
-    void ShowSelectedLog();
+    // False (after its message) when the samples of a trend log cannot be
+    // read: nothing of the log is shown then.
+    bool ShowSelectedLog();
     // Redraws the Data page's tree, list and property grid with its frame
     // hidden; refreshViews, when given, refills them first.
     void RefreshLogViews(const std::function<void()> &refreshViews = {});
@@ -97,6 +99,8 @@ private:
     MainState &m_state;
     QWidget &m_window;
     BrowseDatasType &m_sel;
+    // Set while the page itself changes its switches: they run no handler.
+    bool m_ownChange = false;
 };
 
 } // namespace browse

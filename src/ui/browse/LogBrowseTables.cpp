@@ -78,10 +78,11 @@ std::array<Slot, 5> Slots(const Log &log)
 
 QString Reading(float v, const Slot &s) { return modGasCommon::ValueOrOver(modGasCommon::ValueToText(v, s.point), s.full); }
 
-void SetDateCell(GridControl &g, int row, double date)
+// The date in its general form, the day serial kept with it.
+void SetDateCell(GridControl &g, int row, double date, int col = 1)
 {
-    g.setTextMatrix(row, 1, modDate::GeneralDate(date));
-    if (QTableWidgetItem *it = g.item(row, 1))
+    g.setTextMatrix(row, col, modDate::GeneralDate(date));
+    if (QTableWidgetItem *it = g.item(row, col))
         it->setData(LogBrowsePage::DateRole, date);
 }
 
@@ -490,7 +491,9 @@ void FillAlarmTable(GridControl &g, const clsAlarm &log)
     if (g.Rows() > 361) {
         for (int c = 1; c <= 5; ++c)
             SetBack(g, 361, c, Rgb(255, 0, 0));
-        g.setCurrentCell(361, g.Cols() - 1);
+        // The alarm row is the current one, but not selected: the
+        // selection colour would hide its red in the current cell.
+        g.setCurrentCell(361, g.Cols() - 1, QItemSelectionModel::NoUpdate);
     }
     Align(g, 0, 0, 0, 5, kCentre);
     // Row 361, the alarm moment, in the middle of the view.
@@ -682,7 +685,7 @@ void LogBrowsePage::fillSnapTable()
             states << modGasCommon::ValueToText(codes[size_t(k)], point);
         }
         g.SetGridRowCells(r, 0, false, values);
-        SetDateCell(g, r, log.GasDate(i));
+        SetDateCell(g, r, log.GasDate(i), 3);
         g.SetGridRowCells(r + 1, 0, false, states);
         for (int k = 0; k < 4; ++k) {
             const QString t = g.TextMatrix(r, k + 4);
@@ -719,9 +722,7 @@ void LogBrowsePage::fillLeakTable()
         if (IsNumber(value))
             value += QLatin1Char(' ') + unit;
         g.SetGridRowCells(r, 0, false, {QString::number(r), log.UserID(i), log.StationID(i), log.GasMode(i), QString(), value});
-        g.setTextMatrix(r, 4, modDate::GeneralDate(log.GasDate(i)));
-        if (QTableWidgetItem *it = g.item(r, 4))
-            it->setData(DateRole, log.GasDate(i));
+        SetDateCell(g, r, log.GasDate(i), 4);
         if (log.GasMode(i) == QLatin1String("BASE"))
             for (int c = 0; c < 6; ++c)
                 SetBack(g, r, c, Rgb(255, 255, 0));

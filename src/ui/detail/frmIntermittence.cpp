@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -140,8 +141,13 @@ void frmIntermittence::buildControls()
     for (int k = 0; k < 5; ++k)
         cmdBrowse[size_t(k)]->setAutoDefault(false);
 
+    // The view follows the choice however it is made; the states taken
+    // over before the load only prepare it.
     for (QRadioButton *o : optBrowse)
-        connect(o, &QRadioButton::clicked, this, [this] { optBrowse_Click(); });
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && m_loaded)
+                optBrowse_Click();
+        });
     for (int k = 0; k < 7; ++k)
         connect(chkBrowse[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
     connect(cmbBrowse, &QComboBox::activated, this, [this] { cmbBrowse_Click(); });
@@ -297,6 +303,15 @@ void frmIntermittence::chkBrowse_Click(int index)
         graph.CursorVisible(on);
     }
     refreshGraph();
+}
+
+void frmIntermittence::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmIntermittence::cmbBrowse_Click()

@@ -72,6 +72,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Escape closes nothing: the window closes by its Return button or its
+    // close box only, so an Escape meant for a list leaves it open.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();

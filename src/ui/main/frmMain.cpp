@@ -266,8 +266,16 @@ void frmMain::setLamp(int index, const LampColors &c)
 void frmMain::ApplySettingsToControls()
 {
     const ProgramSettings &s = Settings();
-    for (int k = 0; k < 3; ++k)
-        m_pages.data.chkLog[k]->setChecked(s.DataSelect[k] == 1);
+    // Setting the grouping boxes from the settings builds no tree; the next
+    // visit to the Data page does, with the levels they now show.
+    for (int k = 0; k < 3; ++k) {
+        QCheckBox *box = m_pages.data.chkLog[k];
+        if (box->isChecked() == (s.DataSelect[k] == 1))
+            continue;
+        const QSignalBlocker quiet(box);
+        box->setChecked(s.DataSelect[k] == 1);
+        TreeDirty = true;
+    }
     for (int k = 1; k <= 4; ++k)
         SetGraphColorButton(k - 1, s.GraphColors[k - 1]);
     auto *graph = m_pages.browse.tvqGraph;

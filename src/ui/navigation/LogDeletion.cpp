@@ -7,6 +7,7 @@
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "foundation/modTrendFile.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/modUtilities.h"
 #include "platform/MessageSeam.h"
 #include "ui/navigation/LogKeys.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QFile>
 #include <QSet>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -93,8 +95,18 @@ void LogNavigation::mnuDelete_Click()
 
 bool LogNavigation::deleteRows(DbSession &db, const QString &model, const NodeFilter &filter, Deleted &out)
 {
-    const QString condition = filter.Condition();
-    const QVariantList values = filter.Values();
+    // Only logs of the kinds the tree shows below the node: the user never
+    // saw the others there.
+    QStringList marks;
+    QVariantList values = filter.Values();
+    for (const logkeys::Kind &k : logkeys::Kinds())
+        if (logkeys::Listed(k, Settings().Show7160)) {
+            marks << QStringLiteral("?");
+            values << k.types;
+        }
+    QString condition = filter.Condition();
+    condition = (condition.isEmpty() ? QString() : condition + QStringLiteral(" AND ")) +
+                QStringLiteral("Types IN (%1)").arg(marks.join(QStringLiteral(", ")));
     {
         QSqlQuery q = modMain::OpenLogHeadQuery(db, QStringLiteral("SeqNo, Types, FolderID, Names"), model, condition,
                                                 {}, values);
@@ -237,6 +249,7 @@ void LogNavigation::deleteNode(const QString &key)
         return;
     }
     QTreeWidgetItem *again = NodeAt(parentIndex - 1);
+    const QScopedValueRollback own(m_ownChange, true);
     m_c.tvwLog->setCurrentItem(again);
     FillLogList(ItemKey(again), GetNodeRootText(again));
 }
@@ -323,6 +336,8 @@ void LogNavigation::deleteLog(const QString &key)
         }
         removeTrendFiles(d.trendFiles);
     }
+    // The property grid and the selection keep what they show.
+    const QScopedValueRollback own(m_ownChange, true);
     delete m_c.lvwLog->takeTopLevelItem(m_c.lvwLog->indexOfTopLevelItem(item));
     m_c.lvwLog->update();
 }

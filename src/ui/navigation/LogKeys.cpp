@@ -27,6 +27,11 @@ const Kind *KindByTypes(qint32 types)
     return nullptr;
 }
 
+bool Listed(const Kind &kind, bool powerEvents)
+{
+    return kind.types != 7 || powerEvents;
+}
+
 const Kind *KindByFolderCode(const QString &code)
 {
     if (code.size() != 1)

@@ -26,6 +26,9 @@ struct Kind {
 // Every kind, in the order in which the folders stand below a month node.
 const QList<Kind> &Kinds();
 const Kind *KindByTypes(qint32 types);
+// Whether the tree shows logs of the kind: power events only with the
+// switch that shows them.
+bool Listed(const Kind &kind, bool powerEvents);
 const Kind *KindByFolderCode(const QString &code);
 const Kind *KindByItemCode(const QString &code);
 

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -57,7 +58,9 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     QTreeWidget *tree = m_c.tvwLog;
     tree->setHeaderHidden(true);
     tree->viewport()->installEventFilter(this);
-    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { tvwLog_NodeClick(item); });
+    connect(tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { followCurrent(m_c.tvwLog, current); });
+    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { followClick(m_c.tvwLog, item); });
     connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { tvwLog_Expand(item); });
 
     QTreeWidget *list = m_c.lvwLog;
@@ -69,16 +72,45 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
-    connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { lvwLog_ItemClick(item); });
+    connect(list, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { followCurrent(m_c.lvwLog, current); });
+    connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { followClick(m_c.lvwLog, item); });
 
-    // clicked, not toggled: applying the settings at load must run nothing.
     for (int i = 0; i < 3; ++i)
         if (QCheckBox *c = m_c.chkLog[size_t(i)])
-            connect(c, &QCheckBox::clicked, this, [this, i] { chkLog_Click(i); });
+            connect(c, &QCheckBox::toggled, this, [this, i] { chkLog_Click(i); });
     if (m_c.chkRawData)
-        connect(m_c.chkRawData, &QCheckBox::clicked, this, [this] { chkRawData_Click(); });
+        connect(m_c.chkRawData, &QCheckBox::toggled, this, [this] { chkRawData_Click(); });
     if (m_c.mnuDelete)
         connect(m_c.mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
+}
+
+void LogNavigation::followCurrent(QTreeWidget *view, QTreeWidgetItem *current)
+{
+    if (m_ownChange || !current)
+        return;
+    if (view == m_c.tvwLog) {
+        m_pressedNode = current;
+        tvwLog_NodeClick(current);
+    } else {
+        m_pressedItem = current;
+        lvwLog_ItemClick(current);
+    }
+}
+
+void LogNavigation::followClick(QTreeWidget *view, QTreeWidgetItem *item)
+{
+    // A click on the current node or item shows it again; one that made it
+    // current has shown it already.
+    const QTreeWidgetItem *&pressed = view == m_c.tvwLog ? m_pressedNode : m_pressedItem;
+    const bool shown = item == pressed;
+    pressed = nullptr;
+    if (shown)
+        return;
+    if (view == m_c.tvwLog)
+        tvwLog_NodeClick(item);
+    else
+        lvwLog_ItemClick(item);
 }
 
 QString LogNavigation::databasePath() const
@@ -143,6 +175,7 @@ void LogNavigation::showEmptyFolder()
 
 bool LogNavigation::FillLogList(const QString &key, const QString &model)
 {
+    const QScopedValueRollback own(m_ownChange, true);
     const QString code = logkeys::Code(key);
     bool filled = true;
     switch (logkeys::Classify(code)) {
@@ -357,6 +390,7 @@ void LogNavigation::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &pos)
         return;
     const QString key = ItemKey(node);
     if (button == Qt::RightButton) {
+        const QScopedValueRollback own(m_ownChange, true);
         m_c.tvwLog->setCurrentItem(node);
         FillLogList(key, GetNodeRootText(node));
         popupDeleteMenu(key);
@@ -390,6 +424,7 @@ void LogNavigation::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &pos)
     }
     if (m_hooks.ShowLogProperties)
         m_hooks.ShowLogProperties(key, ItemTag(item));
+    const QScopedValueRollback own(m_ownChange, true);
     m_c.lvwLog->setCurrentItem(item);
     popupDeleteMenu(key);
 }
@@ -437,6 +472,7 @@ bool LogNavigation::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         const QPoint pos = me->position().toPoint();
+        (tree ? m_pressedNode : m_pressedItem) = nullptr;
         if (tree)
             tvwLog_MouseDown(me->button(), pos);
         else
@@ -451,9 +487,9 @@ bool LogNavigation::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void LogNavigation::chkLog_Click(int)
+void LogNavigation::chkLog_Click(int index)
 {
-    if (databasePath().isEmpty())
+    if (m_ownChange || databasePath().isEmpty())
         return;
     // The boxes and page buttons come back on every way out.
     struct Enable {
@@ -471,10 +507,18 @@ void LogNavigation::chkLog_Click(int)
     } guard{m_c};
     guard.set(false);
     m_hooks.TreeDirty() = true;
-    BuildLogTree();
+    if (!BuildLogTree()) {
+        // The tree keeps its levels, and the box says so again.
+        const QScopedValueRollback own(m_ownChange, true);
+        QCheckBox *box = m_c.chkLog[size_t(index)];
+        box->setChecked(!box->isChecked());
+        return;
+    }
     QTreeWidget *tree = m_c.tvwLog;
-    if (!tree->currentItem() && tree->topLevelItemCount() > 0)
+    if (!tree->currentItem() && tree->topLevelItemCount() > 0) {
+        const QScopedValueRollback own(m_ownChange, true);
         tree->setCurrentItem(tree->topLevelItem(0));
+    }
     if (tree->currentItem())
         tvwLog_NodeClick(tree->currentItem());
 }

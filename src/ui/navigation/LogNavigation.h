@@ -153,8 +153,22 @@ private:
     void removeTrendFiles(const QList<QPair<QString, QString>> &folderAndNames);
     bool confirm(int textId, int titleId, const QString &arg = {}) const;
 
+    // The current node or item followed however it changes; a click on it
+    // shows it again.
+    void followCurrent(QTreeWidget *view, QTreeWidgetItem *current);
+    void followClick(QTreeWidget *view, QTreeWidgetItem *item);
+
     Controls m_c;
     Hooks m_hooks;
+    // Set while the page itself changes the current node or item (a fill, a
+    // rebuild, a right-button press) or a grouping box: that runs no
+    // handler; the user's changes do, by mouse, keyboard or assistive
+    // technology alike.
+    bool m_ownChange = false;
+    // The node and item a press made current: its click that follows has
+    // been handled already.
+    const QTreeWidgetItem *m_pressedNode = nullptr;
+    const QTreeWidgetItem *m_pressedItem = nullptr;
     QStringList m_modelList;
     QList<Node> m_tree;
     QHash<QString, qsizetype> m_index;

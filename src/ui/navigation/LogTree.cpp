@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSet>
@@ -68,9 +69,14 @@ bool LogNavigation::LoadModelList()
         QSqlQuery q = db.select(QStringLiteral("SELECT Model FROM Log_head WHERE Model IS NOT NULL AND Model <> ? "
                                                "GROUP BY Model ORDER BY Model"),
                                 {QString(QLatin1String(""))});
-        // The first failing step ends the reading; the names read so far stay.
         while (q.isActive() && q.next())
             m_modelList.append(q.value(0).toString());
+        if (!q.isActive() || q.lastError().isValid()) {
+            showError(QStringLiteral("The list of models cannot be read."),
+                      q.isActive() ? q.lastError().text() : db.errorText());
+            m_modelList.clear();
+            return false;
+        }
     }
     if (m_modelList.isEmpty() && m_hooks.LinkModelName)
         m_modelList.append(m_hooks.LinkModelName());
@@ -134,6 +140,7 @@ bool LogNavigation::BuildLogTree()
     }
 
     m_levels = levels;
+    const QScopedValueRollback own(m_ownChange, true);
     QTreeWidget *tree = m_c.tvwLog;
     tree->setUpdatesEnabled(false);
     tree->clear();
@@ -206,7 +213,7 @@ void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, qsize
     for (const TreeRow *r : rows)
         kinds.insert(r->types);
     for (const logkeys::Kind &k : logkeys::Kinds()) {
-        if (!kinds.contains(k.types) || (k.types == 7 && !Settings().Show7160))
+        if (!kinds.contains(k.types) || !logkeys::Listed(k, Settings().Show7160))
             continue;
         addNode(node, logkeys::FolderKey(logkeys::Prefix(key), k.folderCode), modMain::ResText(k.folderTextId));
     }

@@ -109,7 +109,7 @@ struct BrowseRig {
         };
         page = std::make_unique<browse::LogBrowsePage>(
             PageContext{host, services, controls, state, sel, instrument});
-        w.optBrowse[0]->setChecked(true);
+        table();
         w.chkBrowse[5]->setChecked(true);
     }
     ~BrowseRig()
@@ -118,8 +118,14 @@ struct BrowseRig {
             w.mnuCertificate->hide();
     }
 
-    void table() { w.optBrowse[0]->setChecked(true); }
-    void graph() { w.optBrowse[1]->setChecked(true); }
+    // The mode the page was left in, set without running its switch.
+    void mode(int k)
+    {
+        const QSignalBlocker table(w.optBrowse[0]), graph(w.optBrowse[1]);
+        w.optBrowse[size_t(k)]->setChecked(true);
+    }
+    void table() { mode(0); }
+    void graph() { mode(1); }
     GridControl &grid() { return *w.vfgBrowse; }
     GridControl &summary() { return *w.vfgSummary; }
     QStringList row(GridControl &g, int r)

@@ -8,6 +8,10 @@
 #include "ui/browse/BrowseCells.h"
 #include "ui/browse/LogExportText.h"
 
+#include "foundation/modTrendFile.h"
+
+#include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -170,6 +174,100 @@ private slots:
         QVERIFY(!rig.page->ViewsRefreshed);
     }
 
+    // Table/Graph, "Event Only" and "Condensed" follow their state however
+    // it changes, once per change.
+    void switchesFollowTheirState_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("how"); // 0 mouse click, 1 Space key, 2 toggle(), 3 setChecked()
+        for (const char *control : {"Graph", "Event Only", "Condensed"})
+            for (int how = 0; how < 4; ++how) {
+                static const char *const hows[] = {"click", "space", "toggle()", "setChecked()"};
+                QTest::addRow("%s by %s", control, hows[how]) << QString::fromLatin1(control) << how;
+            }
+    }
+    void switchesFollowTheirState()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, how);
+        BrowseRig rig;
+        rig.host.show();
+        select(rig, 1);
+        rig.page->cmdDetail_Click();
+        const int rows = rig.grid().Rows();
+        QCOMPARE(rig.layouts, 1);
+        QAbstractButton *box = control == QLatin1String("Graph")        ? static_cast<QAbstractButton *>(rig.w.optBrowse[1])
+                               : control == QLatin1String("Event Only") ? rig.w.chkEvent
+                                                                        : rig.w.chkOutline;
+        switch (how) {
+        case 0: QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); break;
+        case 1:
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+            break;
+        case 2: box->toggle(); break;
+        default: box->setChecked(true); break;
+        }
+        QVERIFY(box->isChecked());
+        if (control == QLatin1String("Graph")) {
+            QVERIFY(rig.grid().isHidden() && !rig.w.tvqGraph->isHidden());
+            QVERIFY(rig.page->ViewsRefreshed);
+            QCOMPARE(rig.layouts, 2);
+        } else if (control == QLatin1String("Event Only")) {
+            QVERIFY(rig.grid().Rows() < rows);
+            QVERIFY(!rig.w.chkOutline->isEnabled());
+        } else {
+            QVERIFY(Settings().CondensedView);
+            QVERIFY(!rig.page->ViewsRefreshed);
+            QCOMPARE(rig.layouts, 2);
+        }
+    }
+
+    // A trend log whose samples cannot be read shows why and is not opened:
+    // neither from the Data page nor by the Condensed switch of the open page.
+    void unreadableTrendIsNotShown_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<bool>("whileShown");
+        QTest::newRow("interval trend") << 1 << false;
+        QTest::newRow("alarm trend") << 2 << false;
+        QTest::newRow("interval trend, Condensed switched") << 1 << true;
+    }
+    void unreadableTrendIsNotShown()
+    {
+        QFETCH(int, types);
+        QFETCH(bool, whileShown);
+        BrowseRig rig;
+        rig.table();
+        select(rig, types);
+        QString path;
+        {
+            DbSession db(modMain::DatabasePath());
+            QSqlQuery q = db.select(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE SeqNo = ?"),
+                                    {rig.sel.SeqNo});
+            QVERIFY(q.next());
+            path = modTrendFile::TrendFilePath(q.value(0).toString(), q.value(1).toString());
+        }
+        const QString kept = path + QStringLiteral(".kept");
+        if (whileShown) {
+            rig.page->cmdDetail_Click();
+            QCOMPARE(rig.layouts, 1);
+        }
+        QVERIFY(QFile::rename(path, kept));
+        km::ScriptedMessages messages;
+        if (whileShown)
+            rig.w.chkOutline->toggle();
+        else
+            rig.page->cmdDetail_Click();
+        QVERIFY(QFile::rename(kept, path));
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.contains(QStringLiteral("does not exist")), qPrintable(messages.shown[0].text));
+        QCOMPARE(messages.shown[0].icon, km::MsgIcon::Critical);
+        // The page is not shown (again): the user stays on, or goes back to, the Data page.
+        QCOMPARE(rig.layouts, whileShown ? 1 : 0);
+        QCOMPARE(rig.pageButtons, whileShown ? QList<int>{2} : QList<int>{});
+    }
+
     void alarmTrendOpensAroundItsAlarm()
     {
         BrowseRig rig;
@@ -298,6 +396,14 @@ private slots:
         QCOMPARE(g.Rows(), 2 * s.SnapCount() + 1);
         QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
         QCOMPARE(g.TextMatrix(2, 0), QString());
+        // Every value under its own head: User ID, Station ID, Date/Time.
+        QCOMPARE(rig.row(g, 0).mid(0, 4), (QStringList{"No", "User ID", "Station ID", "Date/Time"}));
+        for (int i = 0; i < s.SnapCount(); ++i) {
+            QCOMPARE(g.TextMatrix(2 * i + 1, 1), s.UserID(i));
+            QCOMPARE(g.TextMatrix(2 * i + 1, 2), s.StationID(i));
+            QCOMPARE(g.TextMatrix(2 * i + 1, 3), modDate::GeneralDate(s.GasDate(i)));
+        }
+        QVERIFY(!s.UserID(0).isEmpty());
         QCOMPARE(rig.summary().TextMatrix(1, 0), QStringLiteral("Sampling Date/Time"));
         QVERIFY(rig.summary().TextMatrix(1, 1).contains(QStringLiteral(" - ")));
         const QStringList lines = BuildLogExportText(ExportLog::FromSelection(rig.sel), ExportFormat::ForItem(kListText, 1, false))

@@ -2,6 +2,7 @@
 
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
+#include "foundation/modTrendFile.h"
 #include "graph/uclTvqGraph.h"
 #include "platform/widgets/GridControl.h"
 #include "print/PrinterChoice.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QImage>
 #include <QTest>
 
@@ -170,15 +172,65 @@ private slots:
         QVERIFY(w->chkBrowse[1]->isChecked() && w->tvqGraph->SampleVisible(1));
     }
 
-    void missingLogReportsAndCloses()
+    // A log that cannot be read (gone, or its samples' trend file gone)
+    // shows why and opens no window.
+    void unreadableLogReportsAndCloses_data()
     {
+        QTest::addColumn<bool>("logThere");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no such log") << false << "not in the database";
+        QTest::newRow("trend file missing") << true << "does not exist";
+    }
+    void unreadableLogReportsAndCloses()
+    {
+        QFETCH(bool, logThere);
         m_messages->shown.clear();
-        frmIntermittence w(999999, 2, kModel, View(true));
+        const qint64 seq = logThere ? StoreAlarm(StandardHeader(), 720) : 999999;
+        QVERIFY(seq > 0);
+        if (logThere) {
+            DbSession db(modMain::DatabasePath());
+            QSqlQuery q = db.select(QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE SeqNo = ?"), {seq});
+            QVERIFY(q.next());
+            QVERIFY(QFile::remove(modTrendFile::TrendFilePath(q.value(0).toString(), q.value(1).toString())));
+        }
+        frmIntermittence w(seq, 2, kModel, View(true));
         QVERIFY(!w.Loaded());
         QCOMPARE(m_messages->shown.size(), 1);
-        QVERIFY(!m_messages->shown[0].text.isEmpty());
+        QFETCH(QString, cause);
+        QVERIFY2(m_messages->shown[0].text.contains(cause), qPrintable(m_messages->shown[0].text));
         QCOMPARE(w.ShowModal(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
+    }
+
+    // Escape closes nothing; the close box and Return do.
+    void closing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("Escape on the window") << "window" << true;
+        QTest::newRow("Escape on the zoom list") << "zoom" << true;
+        QTest::newRow("Escape on the graph") << "graph" << true;
+        QTest::newRow("close box") << "close" << false;
+        QTest::newRow("Return button") << "return" << false;
+    }
+    void closing()
+    {
+        QFETCH(QString, target);
+        auto w = Open(m_logs.full, View(true));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (target == QLatin1String("close"))
+            w->close();
+        else if (target == QLatin1String("return"))
+            QTest::mouseClick(w->cmdBrowse[4], Qt::LeftButton);
+        else {
+            QWidget *at = target == QLatin1String("zoom")    ? static_cast<QWidget *>(w->cmbBrowse)
+                          : target == QLatin1String("graph") ? static_cast<QWidget *>(w->tvqGraph)
+                                                             : static_cast<QWidget *>(w.get());
+            at->setFocus();
+            QTest::keyClick(at, Qt::Key_Escape);
+        }
+        QTEST(w->isVisible(), "stays");
     }
 
     void summary_data()
@@ -241,6 +293,12 @@ private slots:
         QCOMPARE(cells::Back(g, 360, 1), 0u);
         QCOMPARE(g.Row(), 361);
         QCOMPARE(g.Col(), 5);
+        // Row 361 shows red in all five cells, the current one too.
+        const QImage shown = g.viewport()->grab().toImage();
+        for (int c = 1; c <= 5; ++c) {
+            const QRect cell = g.visualRect(g.model()->index(361, c));
+            QCOMPARE(QColor(shown.pixel(cell.right() - 3, cell.top() + 3)), QColor(255, 0, 0));
+        }
         const int top = g.TopRow();
         const int bottom = g.BottomRow();
         QVERIFY2(top < 361 && bottom > 361 && qAbs((top + bottom) / 2.0 - 361) <= 1.5,

@@ -98,7 +98,7 @@ private Q_SLOTS:
     }
 
     // A rebuild that fails still gives back the boxes and page buttons: the
-    // window can close again.
+    // window can close again. The box is put back, and so is its setting.
     void failedRebuildLeavesWindowFree()
     {
         InStartFolder folder;
@@ -110,7 +110,8 @@ private Q_SLOTS:
         w.cmdInst_Click(2);
         w.DatabasePath = folder.file("gone/KM7160.mdb");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        QVERIFY(box->isChecked());
+        QVERIFY(!box->isChecked());
+        QCOMPARE(Settings().DataSelect[0], 0);
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY(!w.IsBusy());
         for (QPushButton *b : w.pages().cmdInst)

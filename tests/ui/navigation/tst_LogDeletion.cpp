@@ -132,33 +132,44 @@ private Q_SLOTS:
     void scopes_data()
     {
         QTest::addColumn<bool>("secondModel");
+        QTest::addColumn<bool>("show7160"); // power events listed
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("deleted");
         const QString all7160 = "B2,G1,G2,H1,J1,K1,P1,Q1,V1,W1,b1,c1,c2,d1";
-        QTest::newRow("model, the only one") << false << "KM-7160" << all7160;
-        QTest::newRow("model, one of two") << true << "KM-7160" << all7160;
-        QTest::newRow("other model") << true << "KM-X" << "X1,Xc";
-        QTest::newRow("serial node") << true << "KM-7160|A1" << "G1,G2,H1,J1,K1,P1,Q1,V1,W1,b1,c1,c2,d1";
-        QTest::newRow("month node") << true << "KM-7160|A1|05/12" << "G1,J1,K1,Q1,c1,c2,d1";
-        QTest::newRow("folder") << true << "KM-7160|A1|05/12|Interval Trend" << "G1";
-        QTest::newRow("interval log") << true << "KM-7160|A1|05/12|Interval Trend:G1" << "G1";
-        QTest::newRow("bar-hole log") << true << "KM-7160|A1|05/12|BarHole:J1" << "J1";
-        QTest::newRow("alarm trend") << true << "KM-7160|A1|05/12|Alarm Trend:K1" << "K1";
-        QTest::newRow("calibration history") << true << "KM-7160|A1|-----|Calibration History:H1" << "H1";
-        QTest::newRow("alarm events") << true << "KM-7160|A1|-----|Alarm Events:V1" << "V1";
-        QTest::newRow("trouble events") << true << "KM-7160|A1|-----|Trouble Events:W1" << "W1";
-        QTest::newRow("power events") << true << "KM-7160|A1|-----|Power Events:P1" << "P1";
-        QTest::newRow("sensor history") << true << "KM-7160|A1|05/12|Sensor Change History:Q1" << "Q1";
-        QTest::newRow("bump test") << true << "KM-7160|A1|-----|BumpTest:b1" << "b1";
+        QTest::newRow("model, the only one") << false << true << "KM-7160" << all7160;
+        QTest::newRow("model, one of two") << true << true << "KM-7160" << all7160;
+        QTest::newRow("other model") << true << true << "KM-X" << "X1,Xc";
+        QTest::newRow("serial node") << true << true << "KM-7160|A1" << "G1,G2,H1,J1,K1,P1,Q1,V1,W1,b1,c1,c2,d1";
+        QTest::newRow("month node") << true << true << "KM-7160|A1|05/12" << "G1,J1,K1,Q1,c1,c2,d1";
+        QTest::newRow("folder") << true << true << "KM-7160|A1|05/12|Interval Trend" << "G1";
+        QTest::newRow("interval log") << true << true << "KM-7160|A1|05/12|Interval Trend:G1" << "G1";
+        QTest::newRow("bar-hole log") << true << true << "KM-7160|A1|05/12|BarHole:J1" << "J1";
+        QTest::newRow("alarm trend") << true << true << "KM-7160|A1|05/12|Alarm Trend:K1" << "K1";
+        QTest::newRow("calibration history") << true << true << "KM-7160|A1|-----|Calibration History:H1" << "H1";
+        QTest::newRow("alarm events") << true << true << "KM-7160|A1|-----|Alarm Events:V1" << "V1";
+        QTest::newRow("trouble events") << true << true << "KM-7160|A1|-----|Trouble Events:W1" << "W1";
+        QTest::newRow("power events") << true << true << "KM-7160|A1|-----|Power Events:P1" << "P1";
+        QTest::newRow("sensor history") << true << true << "KM-7160|A1|05/12|Sensor Change History:Q1" << "Q1";
+        QTest::newRow("bump test") << true << true << "KM-7160|A1|-----|BumpTest:b1" << "b1";
         QTest::newRow("snapshot period, not the other model's")
-            << true << "KM-7160|A1|05/12|Normal Op Snap Log:c1" << "c1,c2";
-        QTest::newRow("leak check") << true << "KM-7160|A1|05/12|Leak Check Snap Log:d1" << "d1";
+            << true << true << "KM-7160|A1|05/12|Normal Op Snap Log:c1" << "c1,c2";
+        // Without the switch the power events are not listed, and no node
+        // deletion takes them.
+        QTest::newRow("model, power events not listed") << false << false << "KM-7160"
+                                                          << "B2,G1,G2,H1,J1,K1,Q1,V1,W1,b1,c1,c2,d1";
+        QTest::newRow("serial node, power events not listed")
+            << true << false << "KM-7160|A1" << "G1,G2,H1,J1,K1,Q1,V1,W1,b1,c1,c2,d1";
+        QTest::newRow("history node, power events not listed")
+            << true << false << "KM-7160|A1|-----" << "H1,V1,W1,b1";
+        QTest::newRow("leak check") << true << true << "KM-7160|A1|05/12|Leak Check Snap Log:d1" << "d1";
     }
     void scopes()
     {
         QFETCH(bool, secondModel);
         QFETCH(QString, target);
         QFETCH(QString, deleted);
+        QFETCH(bool, show7160);
+        Settings().Show7160 = show7160;
         NavDb db;
         fill(db, secondModel);
         NavPage p;

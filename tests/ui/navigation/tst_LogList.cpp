@@ -238,19 +238,76 @@ private Q_SLOTS:
         QVERIFY(p.sel.Sql.isEmpty());
     }
 
+    // The raw-data box follows its state however it changes.
     void rawDataBox()
     {
         NavDb db;
         NavPage p;
         auto *raw = p.root.findChild<QCheckBox *>("chkRawData");
         Settings().ExportRawData = false;
-        raw->setChecked(true); // a setting applied, not a click: nothing runs
-        QVERIFY(!Settings().ExportRawData);
-        QTest::mouseClick(raw, Qt::LeftButton);
+        raw->setChecked(true);
+        QVERIFY(Settings().ExportRawData);
+        raw->toggle();
         QVERIFY(!Settings().ExportRawData);
         QTest::mouseClick(raw, Qt::LeftButton);
         QVERIFY(Settings().ExportRawData);
-        Settings().ExportRawData = false;
+        raw->setFocus();
+        QTest::keyClick(raw, Qt::Key_Space);
+        QVERIFY(!Settings().ExportRawData);
+    }
+
+    // The property grid and the selection follow the current node or item
+    // however it moves: a click, the arrow keys, Home and End.
+    void currentFollowsKeysAndClicks_data()
+    {
+        QTest::addColumn<bool>("onTree");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("shown"); // the listed item whose properties show
+        const QStringList logs{"LOG-A", "LOG-B", "LOG-C"};
+        QTest::newRow("list: click") << false << QList<int>{} << logs << "LOG-A";
+        QTest::newRow("list: Down twice") << false << QList<int>{Qt::Key_Down, Qt::Key_Down} << logs << "LOG-C";
+        QTest::newRow("list: Down twice, Up") << false << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << logs
+                                              << "LOG-B";
+        QTest::newRow("list: End") << false << QList<int>{Qt::Key_End} << logs << "LOG-C";
+        QTest::newRow("tree: click on the model") << true << QList<int>{} << QStringList{"05/12"} << "05/12";
+        QTest::newRow("tree: Down to the month") << true << QList<int>{Qt::Key_Down} << QStringList{"Interval Trend"}
+                                                 << "Interval Trend";
+    }
+    void currentFollowsKeysAndClicks()
+    {
+        QFETCH(bool, onTree);
+        QFETCH(QList<int>, keys);
+        NavDb db;
+        for (const char *name : {"LOG-B", "LOG-A", "LOG-C"})
+            db.head({.names = QString::fromLatin1(name)});
+        NavPage p;
+        p.group(false, false, false);
+        QVERIFY(p.build());
+        p.click({"KM-7160", "05/12", "Interval Trend"});
+        p.shown.clear();
+        QTreeWidget *view = onTree ? p.tree : p.list;
+        QTreeWidgetItem *first = onTree ? p.node({"KM-7160"}) : p.list->topLevelItem(0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Centre(view, first));
+        for (int key : keys)
+            QTest::keyClick(view, Qt::Key(key));
+        QTEST(p.listTexts(), "listed");
+        QFETCH(QString, shown);
+        const int at = int(p.listTexts().indexOf(shown));
+        QTreeWidgetItem *item = onTree ? p.list->topLevelItem(0) : p.list->topLevelItem(at);
+        QVERIFY(item);
+        const QString key = LogNavigation::ItemKey(item);
+        // Once per change of the current node or item.
+        QCOMPARE(p.shown.size(), 1 + int(keys.size()));
+        QCOMPARE(p.shown.last(), key + QLatin1Char('|') + LogNavigation::ItemTag(item));
+        if (!onTree) {
+            QCOMPARE(p.sel.Types, 1);
+            QCOMPARE(qint64(p.sel.SeqNo), logkeys::LogNumber(key).value());
+            // Detail opens the log the list shows as current.
+            DoubleClick(p.list, p.list->currentItem());
+            QCOMPARE(p.detailClicks, 1);
+            QCOMPARE(p.shown.last(), key + QLatin1Char('|') + LogNavigation::ItemTag(item));
+        }
     }
 };
 

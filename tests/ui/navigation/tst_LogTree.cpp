@@ -5,6 +5,9 @@
 #include "support/TestRegistry.h"
 #include "ui/navigation/LogKeys.h"
 
+#include <QDir>
+#include <QSqlQuery>
+
 // The keys of nodes and items, the node filter and the tree built from Log_head.
 class TestLogTree : public QObject {
     Q_OBJECT
@@ -247,41 +250,95 @@ private Q_SLOTS:
         QCOMPARE(db.count("SELECT COUNT(*) FROM Log_head WHERE SeqNo = ?", {evil}), 0);
     }
 
-    // An unreadable database: one message, the tree keeps what it had, and the
-    // grouping boxes and page buttons are enabled again.
-    void failingRebuildKeepsTreeAndEnablesBoxes()
+    // A tree that cannot be built: one message with the database's own
+    // cause, the tree keeps what it had, the box is put back as it was, and
+    // the grouping boxes and page buttons are enabled again.
+    void failingRebuildKeepsTreeAndBox_data()
     {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("database gone") << false << "does not exist";
+        QTest::newRow("database locked") << true << "database is locked";
+    }
+    void failingRebuildKeepsTreeAndBox()
+    {
+        QFETCH(bool, locked);
         NavDb db;
         db.head({});
         NavPage p;
         QVERIFY(p.build());
         const int before = p.tree->topLevelItem(0)->childCount();
         km::ScriptedMessages msgs;
-        p.dbPath = QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-folder/KM7160.mdb"));
-        p.box(0)->setChecked(true);
-        p.nav->chkLog_Click(0);
+        const QString lockName = QStringLiteral("locker");
+        {
+            // Another program holds the database: seen at once, not after a wait.
+            DbSession::SetBusyTimeoutMs(0);
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(db.path());
+            QVERIFY(other.open());
+            if (locked)
+                QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            else
+                p.dbPath = QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-folder/KM7160.mdb"));
+            p.box(0)->toggle();
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
+        DbSession::SetBusyTimeoutMs(DbSession::kBusyTimeoutMs);
         QCOMPARE(msgs.shown.size(), 1);
+        QFETCH(QString, cause);
+        QVERIFY2(msgs.shown[0].text.contains(cause), qPrintable(msgs.shown[0].text));
+        QVERIFY(!p.box(0)->isChecked());
         QCOMPARE(p.tree->topLevelItem(0)->childCount(), before);
+        QCOMPARE(p.tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("05/12"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(p.box(i)->isEnabled());
         for (int i = 0; i < 7; ++i)
             QVERIFY(p.root.findChild<QPushButton *>(QStringLiteral("cmdInst%1").arg(i))->isEnabled());
     }
 
-    // A click on a grouping box rebuilds, selects the first node and lists it.
-    void groupingBoxRebuildsAndLists()
+    // A grouping box rebuilds the tree, selects the first node and lists it
+    // whenever its state changes, however it is changed; once per change.
+    void groupingBoxFollowsItsState_data()
     {
+        QTest::addColumn<int>("how");
+        QTest::newRow("mouse click") << 0;
+        QTest::newRow("space key") << 1;
+        QTest::newRow("toggle()") << 2;
+        QTest::newRow("setChecked()") << 3;
+    }
+    void groupingBoxFollowsItsState()
+    {
+        QFETCH(int, how);
         NavDb db;
         db.head({});
         NavPage p;
         p.treeDirty = false;
-        QTest::mouseClick(p.box(0), Qt::LeftButton);
-        QVERIFY(p.box(0)->isChecked());
+        QCheckBox *box = p.box(0);
+        auto change = [&](bool on) {
+            switch (how) {
+            case 0: QTest::mouseClick(box, Qt::LeftButton); break;
+            case 1:
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Space);
+                break;
+            case 2: box->toggle(); break;
+            default: box->setChecked(on); break;
+            }
+        };
+        change(true);
+        QVERIFY(box->isChecked());
         QCOMPARE(p.tree->currentItem(), p.tree->topLevelItem(0));
         QCOMPARE(p.key({"KM-7160", "A1"}), QStringLiteral("1.A1 S"));
         QCOMPARE(p.listTexts(), QStringList{"A1"});
         QCOMPARE(p.headers().first(), QStringLiteral("Serial No."));
+        QCOMPARE(p.shown.size(), 1);
         QVERIFY(!p.treeDirty);
+        change(false);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(p.listTexts(), QStringList{"05/12"});
+        QCOMPARE(p.shown.size(), 2);
     }
 };
 
