@@ -57,6 +57,9 @@ struct ProgramSettings {
     FontSpec TableFont;
     std::array<quint32, 5> GraphColors{65280u, 16711680u, 33023u, 255u, 16711935u};
     qint16 LimitDays = 0;
+    // The file held a "LimitDays" line: the writer keeps it with the value
+    // read. No page sets the limit, so without the line none is written.
+    bool LimitDaysInFile = false;
     std::array<float, 5> CalibRange{50, 12, 25, 50, 0};
     std::shared_ptr<clsInstrument> DefaultSettings; // created on first use
     std::array<bool, 6> GasLocked{};

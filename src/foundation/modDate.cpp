@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+#include <QList>
+
 #include <cmath>
 
 namespace modDate {
@@ -19,6 +21,59 @@ qint64 toSeconds(double serial)
     double frac = std::fabs(serial - days);
     qint64 secOfDay = static_cast<qint64>(std::nearbyint(frac * kSecondsPerDay));
     return static_cast<qint64>(days) * 86400 + secOfDay;
+}
+
+// A date serial carries no zone, so the zone marker ("t" to "tttt" outside
+// quotes) leaves a time pattern together with what stands there only for its
+// sake: the brackets around it ("H:mm:ss (t)") and the blanks or comma that
+// part it from the time ("h:mm:ss AP, t", "t HH:mm:ss").
+QString WithoutZone(const QString &pattern)
+{
+    struct Letter {
+        QChar c;
+        bool literal; // inside quotes, or a quote itself
+    };
+    QList<Letter> p;
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            p.append({c, true});
+        } else {
+            p.append({c, quoted});
+        }
+    }
+    auto is = [&p](qsizetype i, QChar c) { return i >= 0 && i < p.size() && !p[i].literal && p[i].c == c; };
+    auto parts = [&p](qsizetype i) {
+        return i >= 0 && i < p.size() && !p[i].literal &&
+               (p[i].c.isSpace() || p[i].c == QLatin1Char(','));
+    };
+    for (qsizetype i = 0; i < p.size();) {
+        if (!is(i, QLatin1Char('t'))) {
+            ++i;
+            continue;
+        }
+        qsizetype from = i, to = i;
+        while (is(to, QLatin1Char('t')))
+            ++to;
+        if (is(from - 1, QLatin1Char('(')) && is(to, QLatin1Char(')'))) {
+            --from;
+            ++to;
+        }
+        if (parts(from - 1)) {
+            while (parts(from - 1))
+                --from;
+        } else {
+            while (parts(to))
+                ++to;
+        }
+        p.remove(from, to - from);
+        i = from;
+    }
+    QString out;
+    for (const Letter &l : p)
+        out += l.c;
+    return out;
 }
 
 double fromParts(qint64 days, qint64 secOfDay)
@@ -117,7 +172,17 @@ double AddSeconds(double serial, qint64 seconds)
 
 QString GeneralDate(double serial)
 {
-    return GeneralDate(serial, QLocale::system());
+    return GeneralDate(serial, QLocale());
+}
+
+QString ShortDate(double serial)
+{
+    return ShortDate(serial, QLocale());
+}
+
+QString ShortDate(double serial, const QLocale &locale)
+{
+    return locale.toString(ToDateTime(RoundToSecond(serial)).date(), QLocale::ShortFormat);
 }
 
 QString GeneralDate(double serial, const QLocale &locale)
@@ -126,10 +191,7 @@ QString GeneralDate(double serial, const QLocale &locale)
     const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
     if (dt.time() == QTime(0, 0))
         return date;
-    // A date serial carries no zone: the long time pattern's zone part goes.
-    QString pattern = locale.timeFormat(QLocale::LongFormat);
-    pattern.remove(QLatin1Char('t'));
-    return date + QLatin1Char(' ') + dt.time().toString(pattern.trimmed());
+    return date + QLatin1Char(' ') + dt.time().toString(WithoutZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 } // namespace modDate

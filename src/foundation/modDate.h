@@ -35,9 +35,14 @@ QString Format(double serial, const QString &pattern);
 
 // The "General Date" text: the locale's short date, a blank and its long
 // time (without a zone name); the date alone when the time of day is exactly
-// 00:00:00. The system's locale unless another is given.
+// 00:00:00. The program's locale (QLocale(), the user's unless a test sets
+// another) unless one is given.
 QString GeneralDate(double serial);
 QString GeneralDate(double serial, const QLocale &locale);
+// The date part of a serial in the locale's short date form: what
+// GeneralDate shows before its time.
+QString ShortDate(double serial);
+QString ShortDate(double serial, const QLocale &locale);
 
 // The current local date and time as a serial (through the injectable clock).
 double Now();

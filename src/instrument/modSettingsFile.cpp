@@ -211,6 +211,7 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, StagedDe
             s.GraphColors[size_t(g)] = f.colour(4 + g, 0);
     } else if (key == QLatin1String("LIMITDAYS")) {
         s.LimitDays = f.int16(1, 0);
+        s.LimitDaysInFile = true;
     } else if (key == QLatin1String("CALIB. RANGE")) {
         for (int g = 0; g < 4; ++g)
             s.CalibRange[size_t(g)] = float(f.whole(1 + g, 0, -32768, 32767));
@@ -438,6 +439,8 @@ QStringList buildLines()
     // The password is kept only as its hash record.
     l << sc << entry(PasswordKey, {s.ProgramPassword});
     l << sc << entry(QStringLiteral("DataLocation"), {textField(QStringLiteral("DataLocation"), s.DataLocation)});
+    if (s.LimitDaysInFile)
+        l << sc << entry(QStringLiteral("LimitDays"), {num(s.LimitDays)});
     return l;
 }
 

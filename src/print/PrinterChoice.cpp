@@ -1,9 +1,11 @@
 #include "print/PrinterChoice.h"
 
+#include "foundation/ResText.h"
 #include "platform/MessageSeam.h"
 #include "print/frmSetPrinter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
@@ -77,9 +79,18 @@ std::unique_ptr<QPrinter> ListPrinterChoice::ChoosePrinter()
     if (sel < 0)
         return nullptr;
     if (names.isEmpty()) {
-        const QString file = Messages().saveFileName(frmSetPrinter::PdfFileEntry(), QDir::homePath(),
-                                                     QStringLiteral("PDF (*.pdf)"));
+        // The dialog's own overwrite prompt is off: the name it returns may
+        // still get its extension, and the question is asked of that name.
+        QString file = Messages().saveFileName(frmSetPrinter::PdfFileEntry(), QDir::homePath(),
+                                               QStringLiteral("PDF (*.pdf)"), nullptr, false);
         if (file.isEmpty())
+            return nullptr;
+        // A name typed without an extension is given the document's own.
+        if (QFileInfo(file).suffix().isEmpty())
+            file += file.endsWith(QLatin1Char('.')) ? QStringLiteral("pdf") : QStringLiteral(".pdf");
+        if (QFileInfo::exists(file) &&
+            Messages().show(modMain::ResText(5307), modMain::ResText(5308), MsgButtons::YesNo, MsgIcon::Question) !=
+                MsgAnswer::Yes)
             return nullptr;
         return PdfPrinter(file);
     }

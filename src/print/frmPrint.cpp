@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -52,6 +54,26 @@ bool IsGraphKind(qint32 kind)
     return kind == PrintKind::IntervalTrend || kind == PrintKind::AlarmTrend;
 }
 
+// The mode an ordinary new file gets: read and write for all, less the
+// user's file-creation mask.
+QFileDevice::Permissions NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto &[bit, flags] : bits)
+        if (!(mask & bit))
+            p |= flags;
+    return p;
+}
+
 // PDF output is written to a file of its own beside the chosen one, which
 // takes the chosen file's place only once the document is complete.
 class PdfOutput {
@@ -71,15 +93,19 @@ public:
         reserve.close();
         printer.setOutputFileName(m_temp);
     }
-    ~PdfOutput()
-    {
-        if (!m_temp.isEmpty())
-            QFile::remove(m_temp);
-    }
+    ~PdfOutput() { Discard(); }
     PdfOutput(const PdfOutput &) = delete;
     PdfOutput &operator=(const PdfOutput &) = delete;
 
     QString error() const { return m_error; }
+    // Removes the unfinished document; a failed job does so before it tells
+    // the user, so nothing is left behind while the message is up.
+    void Discard()
+    {
+        if (!m_temp.isEmpty())
+            QFile::remove(m_temp);
+        m_temp.clear();
+    }
     // Puts the finished document in place; false (and error()) when it cannot.
     bool Commit()
     {
@@ -87,6 +113,15 @@ public:
             return true;
         if (QFileInfo(m_temp).size() <= 0) {
             m_error = QStringLiteral("%1 was not written").arg(QDir::toNativeSeparators(m_target));
+            return false;
+        }
+        // The working file is private to the job; the document takes the mode
+        // a file the user makes gets: the one it replaces keeps its own, a new
+        // one gets the user's default (the file-creation mask).
+        const QFileDevice::Permissions mode =
+            QFileInfo::exists(m_target) ? QFile::permissions(m_target) : NewFileMode();
+        if (!QFile::setPermissions(m_temp, mode)) {
+            m_error = QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(m_target));
             return false;
         }
         // rename() replaces the chosen file in one step.
@@ -158,6 +193,7 @@ bool frmPrint::RunJob()
     }
     QPainter painter;
     if (!painter.begin(printer.get())) {
+        pdf.Discard();
         Report(PrintError::Failed(printer->printerName().isEmpty() ? QStringLiteral("the printer cannot be opened")
                                                                    : printer->printerName())
                    .message());
@@ -184,6 +220,7 @@ bool frmPrint::RunJob()
         printer->abort();
         if (painter.isActive())
             painter.end();
+        pdf.Discard();
         Report(failure);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,41 @@ private Q_SLOTS:
         qputenv("TZ", oldTz);
         tzset();
     }
+    // A serial carries no zone: the zone marker leaves the time with its
+    // brackets and the blank or comma before it; the date alone at midnight.
+    void generalDateWithoutZone_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<QString>("text");
+        const double afternoon = modDate::MakeDate(2026, 3, 12, 17, 16, 6);
+        QTest::newRow("es_ES, zone in brackets") << "es_ES" << afternoon << "12/3/26 17:16:06";
+        QTest::newRow("ca_ES, zone in brackets") << "ca_ES" << afternoon << "12/3/26 17:16:06";
+        QTest::newRow("sq_AL, zone after a comma") << "sq_AL" << afternoon << "12.3.26 5:16:06 PM";
+        QTest::newRow("zh_CN, zone first") << "zh_CN" << afternoon << "2026/3/12 17:16:06";
+        QTest::newRow("en_US") << "en_US" << afternoon << "3/12/26 5:16:06 PM";
+        QTest::newRow("C") << "C" << afternoon << "12 Mar 2026 17:16:06";
+        QTest::newRow("es_ES, midnight") << "es_ES" << modDate::MakeDate(2026, 3, 12) << "12/3/26";
+    }
+    void generalDateWithoutZone()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, serial);
+        QFETCH(QString, text);
+        QCOMPARE(modDate::GeneralDate(serial, QLocale(locale)), text);
+    }
+    // No locale's time is left with an empty bracket or a dangling separator.
+    void noLocaleLeavesZoneMarks()
+    {
+        const double serial = modDate::MakeDate(2026, 3, 12, 17, 16, 6);
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString time = modDate::GeneralDate(serial, l).mid(modDate::ShortDate(serial, l).size());
+            const QString why = l.name() + QStringLiteral(": ") + time;
+            QVERIFY2(!time.contains(QStringLiteral("()")), qPrintable(why));
+            QVERIFY2(!time.endsWith(QLatin1Char(' ')) && !time.endsWith(QLatin1Char(',')), qPrintable(why));
+        }
+    }
+
     void roundHalfEven_data()
     {
         QTest::addColumn<double>("v");

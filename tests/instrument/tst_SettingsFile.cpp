@@ -85,6 +85,35 @@ private Q_SLOTS:
         QVERIFY(!bytes.contains("LIMITDAYS") && !bytes.contains("LimitDays"));
     }
 
+    // The due-soon limit is set only in the file: a write keeps the line with
+    // the value read, and adds none to a file that had none.
+    void limitDaysKeptAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // in the file before the run; empty: none
+        QTest::addColumn<int>("limit");
+        QTest::newRow("7") << QByteArray("LimitDays\t7") << 7;
+        QTest::newRow("any letter case, negative") << QByteArray("LIMITDAYS\t-3") << -3;
+        QTest::newRow("not a number reads 0") << QByteArray("limitdays\tabc") << 0;
+        QTest::newRow("absent") << QByteArray() << 0;
+    }
+    void limitDaysKeptAsRead()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, limit);
+        writeFile(SettingsFilePath(), "Timeout\t5\r\n" + line + "\r\n");
+        ReadSettingsFile();
+        QCOMPARE(Settings().LimitDays, qint16(limit));
+        QVERIFY(WriteSettingsFile());
+        const QByteArray written = readAll(SettingsFilePath());
+        QCOMPARE(written.toUpper().count("LIMITDAYS"), line.isEmpty() ? 0 : 1);
+        // The next run reads what the first one read.
+        Settings() = ProgramSettings{};
+        Settings().StartFolder = m_dir.path();
+        ReadSettingsFile();
+        QCOMPARE(Settings().LimitDays, qint16(limit));
+        QCOMPARE(Settings().LinkTimeout, qint16(5));
+    }
+
     // The header's date takes the general date form, as every dated text does.
     void headerDateInGeneralDate()
     {

@@ -13,7 +13,10 @@
 #include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +88,37 @@ QSizeF PageSize(const QString &pdf)
     static const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
     const QRegularExpressionMatch m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// The message seam, also noting the working files of a print job that lie
+// beside its output while a message is up.
+class PartsWatch : public km::ScriptedMessages {
+public:
+    explicit PartsWatch(QString dir) : m_dir(std::move(dir)) {}
+    km::MsgAnswer show(const QString &text, const QString &title, km::MsgButtons buttons, km::MsgIcon icon) override
+    {
+        partsAtMessage << QDir(m_dir).entryList({QStringLiteral("*.part")}, QDir::Files);
+        return ScriptedMessages::show(text, title, buttons, icon);
+    }
+    QStringList partsAtMessage;
+
+private:
+    QString m_dir;
+};
+
+int FileMode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Answers the printer list with its first entry once it is up.
+void ChooseFirstPrinter()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *dlg = qobject_cast<frmSetPrinter *>(QApplication::activeModalWidget()))
+            dlg->cmdOk()->click();
+    });
 }
 
 } // namespace
@@ -226,6 +260,68 @@ private Q_SLOTS:
         QVERIFY(PdfPages(file).join(QString()).contains(QStringLiteral("(Last Calibration)")));
     }
 
+    // "PDF file": a name typed without an extension gets ".pdf"; the document
+    // gets the mode of an ordinary new file, or keeps the mode of the file it
+    // replaces once the user agrees to replace it.
+    void pdfFileNameAndMode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("oldMode");  // -1: no file of that name before
+        QTest::addColumn<bool>("replace"); // the answer to the overwrite question
+        QTest::newRow("with extension") << "a.pdf" << "a.pdf" << 022 << -1 << true;
+        QTest::newRow("no extension") << "a" << "a.pdf" << 022 << -1 << true;
+        QTest::newRow("trailing dot") << "a." << "a.pdf" << 022 << -1 << true;
+        QTest::newRow("other extension kept") << "a.out" << "a.out" << 022 << -1 << true;
+        QTest::newRow("private mask") << "a" << "a.pdf" << 077 << -1 << true;
+        QTest::newRow("group-writable mask") << "a" << "a.pdf" << 002 << -1 << true;
+        QTest::newRow("replaced file keeps its mode") << "a" << "a.pdf" << 022 << 0640 << true;
+        QTest::newRow("replacing declined") << "a" << "a.pdf" << 022 << 0640 << false;
+    }
+    void pdfFileNameAndMode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(int, mask);
+        QFETCH(int, oldMode);
+        QFETCH(bool, replace);
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("printers are installed here");
+        PrintRig rig;
+        km::InstallPrinterChoice(nullptr); // the program's own printer list
+        const QString target = rig.db.file(written);
+        if (oldMode >= 0) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(oldMode)) == 0);
+            rig.messages.answers << (replace ? km::MsgAnswer::Yes : km::MsgAnswer::No);
+        }
+        rig.messages.files << rig.db.file(typed);
+        const mode_t before = ::umask(mode_t(mask));
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        GridControl grid;
+        FillGrid(grid, Rows(0, 10), {Rows(1, 10)});
+        rig.form.DataType = PrintKind::CalibrationDueList;
+        rig.form.PrintType = 0;
+        rig.form.frmObj = &grid;
+        ChooseFirstPrinter();
+        QCOMPARE(rig.form.GoPrinter(), replace);
+        QCOMPARE(rig.messages.shown.size(), oldMode >= 0 ? 1 : 0);
+        if (typed != written)
+            QVERIFY(!QFile::exists(rig.db.file(typed)));
+        QCOMPARE(FileMode(target), oldMode >= 0 ? oldMode : (0666 & ~mask));
+        if (replace)
+            QVERIFY(PdfPages(target).join(QString()).contains(QStringLiteral("(Last Calibration)")));
+        else {
+            QFile kept(target);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("old"));
+        }
+    }
+
     // The interval table: a cell the grid paints (an event) prints at its
     // column's left stop, a plain one centred.
     void eventCellsLeftAligned()
@@ -292,6 +388,7 @@ private Q_SLOTS:
         QFETCH(bool, printed);
         QFETCH(int, messageId);
         PrintRig rig;
+        PartsWatch messages(rig.db.path());
         QVERIFY(rig.db.isReady());
         // An older file of the chosen name stays as it was when the job fails.
         {
@@ -323,14 +420,16 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.read(3) == "old", !printed);
         QCOMPARE(QDir(rig.db.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
+        // The working file is gone before the user is told.
+        QCOMPARE(messages.partsAtMessage, QStringList());
         if (messageId == 0) {
-            QVERIFY2(rig.messages.shown.isEmpty(), qPrintable(rig.messages.texts().join(QLatin1Char('\n'))));
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         } else {
-            QCOMPARE(rig.messages.shown.size(), 1);
+            QCOMPARE(messages.shown.size(), 1);
             if (messageId == 5391)
-                QCOMPARE(rig.messages.shown.first().title, modMain::ResText(5391));
+                QCOMPARE(messages.shown.first().title, modMain::ResText(5391));
             else
-                QCOMPARE(rig.messages.shown.first().text, modMain::ResText(messageId));
+                QCOMPARE(messages.shown.first().text, modMain::ResText(messageId));
         }
         if (printed)
             QVERIFY(PdfPages(target).join(QString()).contains(QStringLiteral("ALARM")));

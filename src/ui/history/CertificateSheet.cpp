@@ -1,5 +1,6 @@
 #include "ui/history/CertificateSheet.h"
 
+#include "foundation/modDate.h"
 #include "foundation/modUtilities.h"
 
 namespace certsheet {
@@ -31,9 +32,6 @@ GasColumn FromColumn(const CellText &browse, int row, int col)
 Sheet FromGrids(const CellText &browse, const CellText &summary, int row)
 {
     Sheet s;
-    const QString when = browse(row, 1);
-    const qsizetype blank = when.indexOf(QLatin1Char(' '));
-    s.issueDate = blank <= 0 ? when : when.left(blank);
     s.serial = summary(1, 1);
     s.manufacturer = QStringLiteral("TOVAN SELMO");
     s.model = QStringLiteral("KM-7160");
@@ -49,6 +47,11 @@ Sheet FromGrids(const CellText &browse, const CellText &summary, int row)
     }
     s.recordKey = browse(row, 8);
     return s;
+}
+
+QString IssueDate(double recordDate)
+{
+    return recordDate > 0 ? modDate::ShortDate(recordDate) : QString();
 }
 
 } // namespace certsheet

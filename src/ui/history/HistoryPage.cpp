@@ -304,7 +304,7 @@ void HistoryPage::btnCertificate_Click(GridControl *vfgBrowse, GridControl *vfgS
         refuse(modMain::ResText(5388));
         return;
     }
-    const certsheet::Sheet sheet = certsheet::FromGrids(
+    certsheet::Sheet sheet = certsheet::FromGrids(
         [vfgBrowse](int r, int c) { return vfgBrowse->TextMatrix(r, c); },
         [vfgSummary](int r, int c) { return vfgSummary->TextMatrix(r, c); }, row);
     bool isNumber = false;
@@ -322,6 +322,7 @@ void HistoryPage::btnCertificate_Click(GridControl *vfgBrowse, GridControl *vfgS
         refuse(error);
         return;
     }
+    sheet.issueDate = certsheet::IssueDate(key.calDate);
 
     // A new window for every report; it lives, hidden, until the print is done.
     std::unique_ptr<frmCertificate> window(new frmCertificate(&m_ctx.window));

@@ -123,6 +123,12 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
     cmdClose = new QPushButton(QStringLiteral("Close"), pic2);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(Twips::ToPixels(8760, 110, 855, 375));
+    // Only a click on Print stores and prints: Return, typed after a name,
+    // must reach no button, so neither is a default button.
+    for (QPushButton *b : {cmdPrint, cmdClose}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         CertificatePrintRequested = true;
         done(QDialog::Accepted); // hidden, not closed: the print reads the form

@@ -209,31 +209,26 @@ private Q_SLOTS:
     void fill_data()
     {
         // One record at rows 1 (before) and 2 (after); "-" stands for "-----".
-        QTest::addColumn<QString>("date");
         QTest::addColumn<QStringList>("before"); // slots 1 to 5
         QTest::addColumn<QStringList>("after");
-        QTest::addColumn<QString>("issueDate");
         QTest::addColumn<QStringList>("gases"); // report columns 0 to 3: gas name or ""
-        QTest::newRow("slot 5 alone") << "2026/03/01 14:30:05" << QStringList{"20.9", "0", "1", "2", "50"}
-                                      << QStringList{"20.9", "0", "1", "2", "49"} << "2026/03/01"
+        QTest::newRow("slot 5 alone") << QStringList{"20.9", "0", "1", "2", "50"}
+                                      << QStringList{"20.9", "0", "1", "2", "49"}
                                       << QStringList{"CO(ppm)", "", "", ""};
-        QTest::newRow("slot 2 skipped") << "2026/03/01" << QStringList{"20.9", "0", "1", "2", "-"}
-                                        << QStringList{"20.9", "-", "1", "2", "-"} << "2026/03/01"
+        QTest::newRow("slot 2 skipped") << QStringList{"20.9", "0", "1", "2", "-"}
+                                        << QStringList{"20.9", "-", "1", "2", "-"}
                                         << QStringList{"OXY(vol%)", "", "CH4(%LEL)", "H2S(ppm)"};
-        QTest::newRow("before missing, after read") << " 2026/03/01" << QStringList{"-", "-", "-", "-", "-"}
-                                                    << QStringList{"21.0", "-", "-", "-", "-"} << " 2026/03/01"
+        QTest::newRow("before missing, after read") << QStringList{"-", "-", "-", "-", "-"}
+                                                    << QStringList{"21.0", "-", "-", "-", "-"}
                                                     << QStringList{"OXY(vol%)", "", "", ""};
     }
     void fill()
     {
-        QFETCH(QString, date);
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        QFETCH(QString, issueDate);
         QFETCH(QStringList, gases);
         Grids g;
         const QStringList heads{"OXY(25.0vol%)", "H2S(30.0ppm)", "CH4(100%LEL)", "H2S(30.0ppm)", "CO(500ppm)"};
-        g.browse[{1, 1}] = date;
         g.browse[{1, 8}] = QStringLiteral("42");
         for (int s = 0; s < 5; ++s) {
             g.browse[{0, 3 + s}] = heads.at(s);
@@ -242,7 +237,6 @@ private Q_SLOTS:
             g.browse[{2, 3 + s}] = cell(after.at(s));
         }
         const certsheet::Sheet s = g.sheet(1);
-        QCOMPARE(s.issueDate, issueDate);
         QCOMPARE(s.recordKey, QStringLiteral("42"));
         QCOMPARE(s.serial, QStringLiteral("id1"));
         QCOMPARE(s.station, QStringLiteral("id2"));
