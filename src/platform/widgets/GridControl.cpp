@@ -40,7 +40,7 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             const QString text = key->text();
             if (line && text.size() == 1 && (text.at(0).isPrint() || text.at(0) == QChar(8))) {
-                const QModelIndex at = m_grid->currentIndex();
+                const QModelIndex at = m_grid->editorIndex();
                 int code = text.at(0).unicode();
                 Q_EMIT m_grid->KeyPressEdit(at.row(), at.column(), &code);
                 if (code == 0)
@@ -438,23 +438,26 @@ bool GridControl::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
         return false;
     m_editRow = index.row();
     m_editCol = index.column();
+    m_editorIndex = index;
     return QTableWidget::edit(index, trigger, event);
 }
 
 void GridControl::commitData(QWidget *editor)
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
-    const QModelIndex at = currentIndex();
+    // The editor's own cell: a click elsewhere commits after the current cell moved.
+    const QModelIndex at = editorIndex();
     if (line && at.isValid()) {
         QString text = line->text();
         bool cancel = false;
         Q_EMIT ValidateEdit(at.row(), at.column(), &text, &cancel);
+        // A refused entry keeps its editor, with the text the handler left.
+        if (text != line->text())
+            line->setText(text);
         if (cancel) {
             m_keepEditor = true;
             return;
         }
-        if (text != line->text())
-            line->setText(text);
     }
     QTableWidget::commitData(editor);
 }
@@ -464,8 +467,15 @@ void GridControl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
     if (m_keepEditor) {
         m_keepEditor = false;
         editor->setFocus();
+        // A click on another cell moved the current cell: it goes back to the
+        // cell still being edited once the click is done.
+        QTimer::singleShot(0, editor, [this] {
+            if (m_editorIndex.isValid() && currentIndex() != m_editorIndex)
+                setCurrentIndex(m_editorIndex);
+        });
         return;
     }
+    m_editorIndex = QPersistentModelIndex();
     QTableWidget::closeEditor(editor, hint);
 }
 

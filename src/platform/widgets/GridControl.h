@@ -129,6 +129,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // The cell of the open editor (the current cell when none was opened).
+    QModelIndex editorIndex() const { return m_editorIndex.isValid() ? QModelIndex(m_editorIndex) : currentIndex(); }
     void updateFrozen();
     void placeFrozen();
     friend class GridEditDelegate;
@@ -144,6 +146,7 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_keepEditor = false;
+    QPersistentModelIndex m_editorIndex; // the cell of the last editor opened
     int m_mergeMode = 0;
     bool m_mergeFixedOnly = false;
     bool m_mergePending = false;

@@ -611,6 +611,11 @@ void frmMain::LayoutWindow()
           m_pages.data.vfgLog, m_pages.browse.vfgBrowse, m_pages.browse.vfgSummary, m_pages.history.vfgHistory,
           m_pages.history.vfgBumpHistory, m_pages.option.vfgOption})
         m_model.at(g->objectName()).cols = g->Cols();
+    GridControl *option = m_pages.option.vfgOption;
+    double optionRows = 2 * option->frameWidth();
+    for (int r = 0; r < option->Rows(); ++r)
+        optionRows += option->rowHeight(r);
+    m_model.at(option->objectName()).rowsHeight = Twips::FromPixels(int(optionRows));
     for (const QLabel *l : {m_pages.download.lblTitle0, m_pages.browse.lblTitle1}) {
         const QSize hint = l->sizeHint();
         m_model.at(l->objectName()).width = Twips::FromPixels(hint.width());
