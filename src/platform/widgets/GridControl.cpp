@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -577,4 +578,56 @@ void GridControl::setCellFontBold(int row, int col, bool bold)
 void GridControl::setExtendLastCol(bool on)
 {
     horizontalHeader()->setStretchLastSection(on);
+}
+
+void GridControl::FitColumnsToText()
+{
+    const int cols = columnCount();
+    if (cols == 0)
+        return;
+    const QSize view = isVisible() ? viewport()->size() : maximumViewportSize();
+    int rowsHeight = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
+    int room = view.width();
+    if (!isVisible() && rowsHeight > view.height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    QList<int> width(cols), surplus(cols, 0);
+    int total = 0;
+    int spare = 0;
+    for (int c = 0; c < cols; ++c) {
+        int need = 0;
+        for (int r = 0; r < rowCount(); ++r) {
+            const QTableWidgetItem *it = item(r, c);
+            if (!it || it->text().isEmpty() || columnSpan(r, c) > 1 || rowSpan(r, c) > 1)
+                continue;
+            need = qMax(need, QFontMetrics(it->font()).horizontalAdvance(it->text()) + padding);
+        }
+        width[c] = qMax(columnWidth(c), need);
+        surplus[c] = width[c] - need;
+        spare += surplus[c];
+        total += width[c];
+    }
+    int over = total - room;
+    if (over > 0 && spare > 0) {
+        // Taken from the columns with room to give, in proportion to it.
+        const int take = qMin(over, spare);
+        int taken = 0;
+        for (int c = 0; c < cols; ++c) {
+            const int cut = int(qint64(surplus[c]) * take / spare);
+            width[c] -= cut;
+            surplus[c] -= cut;
+            taken += cut;
+        }
+        for (int c = cols - 1; c >= 0 && taken < take; --c) {
+            const int cut = qMin(surplus[c], take - taken);
+            width[c] -= cut;
+            taken += cut;
+        }
+    } else if (over < 0) {
+        width[cols - 1] -= over;
+    }
+    for (int c = 0; c < cols; ++c)
+        setColumnWidth(c, width[c]);
 }

@@ -96,6 +96,10 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     // The last column takes the width the others leave.
     void setExtendLastCol(bool on);
+    // Widens the columns whose texts would be cut (merged cells aside) with
+    // width from columns that have more than their texts need, and lets the
+    // columns fill the view. Only where a page asks for it.
+    void FitColumnsToText();
     // Off while a page fills the grid, so it is drawn once at the end.
     void setRedraw(bool on) { setUpdatesEnabled(on); }
 

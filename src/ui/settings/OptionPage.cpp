@@ -277,6 +277,7 @@ void OptionPage::BuildGrid(bool data)
         for (int c = 1; c < g->Cols(); ++c)
             g->setCellAlignment(r, c, Qt::AlignCenter);
     g->RefreshMerges();
+    g->FitColumnsToText();
 }
 
 // --- lists and boxes ----------------------------------------------------------
