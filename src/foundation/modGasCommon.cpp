@@ -313,26 +313,28 @@ float DecodeRawValue(qint32 raw)
     return float(50000 + 100 * qint64(raw - 53248));
 }
 
+namespace {
+// The detector's logging intervals in seconds, indexed by their code.
+constexpr qint16 IntervalSeconds[] = {10, 20, 30, 60, 180, 300, 600};
+constexpr qint16 OtherIntervalCode = 5;
+} // namespace
+
 qint16 IntervalToCode(qint16 seconds)
 {
-    switch (seconds) {
-    case 10:
-        return 0;
-    case 20:
-        return 1;
-    case 30:
-        return 2;
-    case 60:
-        return 3;
-    case 180:
-        return 4;
-    case 300:
-        return 5;
-    case 600:
-        return 6;
-    default:
-        return 5;
-    }
+    for (qint16 code = 0; code < qint16(std::size(IntervalSeconds)); ++code)
+        if (IntervalSeconds[code] == seconds)
+            return code;
+    return OtherIntervalCode;
+}
+
+bool IsIntervalCode(qint16 code)
+{
+    return code >= 0 && code < qint16(std::size(IntervalSeconds));
+}
+
+qint16 CodeToInterval(qint16 code)
+{
+    return IntervalSeconds[IsIntervalCode(code) ? code : OtherIntervalCode];
 }
 
 float RoundToStep(float value, float step)

@@ -108,6 +108,11 @@ float DecodeRawValue(qint32 raw);
 
 // Interval code of a logging interval in seconds (5 for any other value).
 qint16 IntervalToCode(qint16 seconds);
+// Logging interval in seconds of an interval code (300 for a code the table
+// does not hold).
+qint16 CodeToInterval(qint16 code);
+// True for a code of the table (0 to 6).
+bool IsIntervalCode(qint16 code);
 
 // The value brought to a multiple of step (halves to the even multiple); 0 for
 // a value below 0 or a step of 0. Any quotient is accepted: a level typed far

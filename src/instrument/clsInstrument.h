@@ -110,6 +110,8 @@ public:
     void setHcMode(qint16 v) { m_HcMode = v; raise(F_HCMode); }               // Change_HCMode
     qint16 AlarmMode() const { return m_AlarmMode; }
     void setAlarmMode(qint16 v) { m_AlarmMode = v; raise(F_AlarmMode); }
+    // The logging interval in seconds; the link converts it to and from the
+    // detector's interval code.
     qint16 Intervals() const { return m_Intervals; }
     void setIntervals(qint16 v);                                              // Change_Interval, only on a change
     qint16 DispID() const { return m_DispID; }

@@ -4,6 +4,7 @@
 #include "foundation/clsToken.h"
 #include "foundation/modCodePage.h"
 #include "foundation/modDate.h"
+#include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "foundation/modPassword.h"
 #include "foundation/modUtilities.h"
@@ -220,7 +221,10 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, StagedDe
         d.setCalLimit(f.int16(1, 90));
         d.setLcdBackLight(f.int16(2, 30));
         d.setAlarmMode(f.int16(3, 1));
-        d.setIntervals(f.int16(4, 5));
+        // 0 to 6 is the detector's interval code (the default 5 is 300 s),
+        // any other number seconds, as the program writes it.
+        const qint16 interval = f.int16(4, 5);
+        d.setIntervals(modGasCommon::IsIntervalCode(interval) ? modGasCommon::CodeToInterval(interval) : interval);
         // Written as the member's number; "True" from older files and any
         // non-zero number read as on.
         double v = 0;

@@ -17,7 +17,8 @@ namespace {
 void FormatError() { SerialLog::Write(QStringLiteral("<<< Format error >>>")); }
 void ResponseError() { SerialLog::Write(QStringLiteral("<<< Response error >>>")); }
 
-enum class Conv { Decimal, Hex, HexDecimalTest, Flag };
+// IntervalCode: a hexadecimal interval code, kept as its seconds.
+enum class Conv { Decimal, Hex, HexDecimalTest, Flag, IntervalCode };
 enum class Echo { Equal, FlagEcho };
 
 // A setting of one field: its read row stores field 1 and clears the flag;
@@ -36,7 +37,7 @@ const OneField kOneField[] = {
     {"LP", Conv::Decimal, &clsInstrument::HcMode, &clsInstrument::setHcMode, &clsInstrument::setChange_HCMode, Echo::Equal, false},
     {"AP", Conv::Decimal, &clsInstrument::AlarmMode, &clsInstrument::setAlarmMode, &clsInstrument::setChange_AlarmMode, Echo::Equal, false},
     {"SC", Conv::Hex, &clsInstrument::CalLimit, &clsInstrument::setCalLimit, &clsInstrument::setChange_CalLimit, Echo::Equal, false},
-    {"XP", Conv::Hex, &clsInstrument::Intervals, &clsInstrument::setIntervals, &clsInstrument::setChange_Interval, Echo::Equal, false},
+    {"XP", Conv::IntervalCode, &clsInstrument::Intervals, &clsInstrument::setIntervals, &clsInstrument::setChange_Interval, Echo::Equal, false},
     {"XI", Conv::HexDecimalTest, &clsInstrument::DispID, &clsInstrument::setDispID, &clsInstrument::setChange_DispID, Echo::Equal, false},
     {"EB", Conv::HexDecimalTest, &clsInstrument::PeakBar, &clsInstrument::setPeakBar, &clsInstrument::setChange_PeakBar, Echo::Equal, false},
     {"SD", Conv::Decimal, &clsInstrument::DispCalLimit, &clsInstrument::setDispCalLimit, &clsInstrument::setChange_DispCalLimit, Echo::FlagEcho, false},
@@ -63,7 +64,8 @@ const OneField kOneField[] = {
 bool Passes(Conv conv, const QString &f)
 {
     switch (conv) {
-    case Conv::Hex: return IsHex(f);
+    case Conv::Hex:
+    case Conv::IntervalCode: return IsHex(f);
     default: return KmifFrame::IsDecimalNumber(f);
     }
 }
@@ -75,6 +77,7 @@ qint16 Convert(Conv conv, const QString &f)
     case Conv::Hex:
     case Conv::HexDecimalTest: return Hex16(f);
     case Conv::Flag: return Flag(f);
+    case Conv::IntervalCode: return modGasCommon::CodeToInterval(Hex16(f));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "link/LinkTexts.h"
 #include "link/uclKmif.h"
 
+#include "foundation/modGasCommon.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Clock.h"
 
@@ -175,7 +176,7 @@ void PlanSettings(WritePlan &plan)
     if (i.Change_CalLimit())
         plan.add("SC,W," + Hex4(i.CalLimit()), [&i] { i.setChange_CalLimit(false); });
     if (i.Change_Interval())
-        plan.add("XP,W," + Hex4(i.Intervals()), [&i] { i.setChange_Interval(false); });
+        plan.add("XP,W," + Hex4(modGasCommon::IntervalToCode(i.Intervals())), [&i] { i.setChange_Interval(false); });
     bool zero = false;
     for (int ch = 0; ch < 5; ++ch)
         zero = zero || i.Change_Zero(ch);

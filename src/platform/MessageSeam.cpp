@@ -29,7 +29,7 @@ public:
         return firstButton(buttons);
     }
     void notify(const QString &text, const QString &title, MsgIcon) override { qCWarning(lcMessages) << title << text; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &, QString *, bool) override { return {}; }
     bool chooseFont(FontChoice &, const QString &) override { return false; }
     bool chooseColor(quint32 &, const QString &) override { return false; }
@@ -58,18 +58,28 @@ MsgAnswer ScriptedMessages::show(const QString &text, const QString &title, MsgB
     return firstButton(buttons);
 }
 
-QString ScriptedMessages::openFileName(const QString &, const QString &, const QString &)
+namespace {
+QString FirstFilter(const QString &filter)
 {
+    return filter.section(QStringLiteral(";;"), 0, 0);
+}
+} // namespace
+
+QString ScriptedMessages::openFileName(const QString &, const QString &, const QString &filter,
+                                      QString *selectedFilter)
+{
+    openedOn.append(selectedFilter && !selectedFilter->isEmpty() ? *selectedFilter : FirstFilter(filter));
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
 QString ScriptedMessages::saveFileName(const QString &, const QString &, const QString &filter,
                                       QString *selectedFilter, bool confirmOverwrite)
 {
+    openedOn.append(selectedFilter && !selectedFilter->isEmpty() ? *selectedFilter : FirstFilter(filter));
     overwriteSwitches.append(confirmOverwrite);
     if (files.isEmpty())
         return QString();
-    const QString chosen = filters.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : filters.takeFirst();
+    const QString chosen = filters.isEmpty() ? FirstFilter(filter) : filters.takeFirst();
     if (selectedFilter)
         *selectedFilter = chosen;
     return files.takeFirst();

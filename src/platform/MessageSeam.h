@@ -32,8 +32,10 @@ public:
     // the box stays until the user closes it. For messages shown while the
     // link waits, whose loop a modal box would hold up.
     virtual void notify(const QString &text, const QString &title, MsgIcon icon) = 0;
-    // Empty result means the user cancelled.
-    virtual QString openFileName(const QString &title, const QString &dir, const QString &filter) = 0;
+    // Empty result means the user cancelled. selectedFilter, when given,
+    // names the filter the dialog opens on and receives the one chosen.
+    virtual QString openFileName(const QString &title, const QString &dir, const QString &filter,
+                                 QString *selectedFilter = nullptr) = 0;
     // selectedFilter, when given, receives the filter the user chose (one
     // entry of the ";;"-separated filter); confirmOverwrite asks before an
     // existing file is chosen.
@@ -70,7 +72,8 @@ public:
     {
         notified.append({text, title, MsgButtons::Ok, icon});
     }
-    QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
+    QString openFileName(const QString &title, const QString &dir, const QString &filter,
+                         QString *selectedFilter = nullptr) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter,
                          QString *selectedFilter = nullptr, bool confirmOverwrite = true) override;
     bool chooseFont(FontChoice &font, const QString &title) override;
@@ -82,6 +85,8 @@ public:
     QStringList files;
     // The filter chosen with each saved file; the first of the filter when empty.
     QStringList filters;
+    // The filter each file dialog opened on, in order.
+    QStringList openedOn;
     // The overwrite switch of each save dialog asked, in order.
     QList<bool> overwriteSwitches;
     // Answers of the font and colour dialogs; an empty queue or nullopt cancels.

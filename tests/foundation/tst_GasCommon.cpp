@@ -360,6 +360,23 @@ private Q_SLOTS:
         QCOMPARE(int(IntervalToCode(qint16(seconds))), code);
     }
 
+    void codeToInterval_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("0") << 0 << 10;
+        QTest::newRow("3") << 3 << 60;
+        QTest::newRow("6") << 6 << 600;
+        QTest::newRow("7 unknown") << 7 << 300;
+        QTest::newRow("-1 unknown") << -1 << 300;
+    }
+    void codeToInterval()
+    {
+        QFETCH(int, code);
+        QFETCH(int, seconds);
+        QCOMPARE(int(CodeToInterval(qint16(code))), seconds);
+    }
+
     void roundToStep_data()
     {
         QTest::addColumn<float>("value");

@@ -45,6 +45,7 @@ QString probe(const QString &what)
         return QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(s.ScaleColor).arg(s.BackColor).arg(s.CursorColor)
             .arg(s.GraphColors[0]).arg(s.GraphColors[1]).arg(s.GraphColors[2]).arg(s.GraphColors[3]);
     if (w == "DispCalLimit") return QString::number(d.DispCalLimit());
+    if (w == "Intervals") return QString::number(d.Intervals());
     if (w == "Gas1") return QStringLiteral("%1|%2|%3|%4").arg(d.GasName(0)).arg(d.Stel(0)).arg(d.Twa(0)).arg(s.FactAutoCal[0]);
     if (w == "ChgGas") {
         const GasTypeEntry &e = s.GasTypeTable[0][8];
@@ -308,6 +309,11 @@ private Q_SLOTS:
                                            << "1";
         QTest::newRow("disp cal limit 0") << QByteArray("DefaultValue1\t1\t2\t3\t4\t0\t0\r\n") << "DispCalLimit"
                                           << "0";
+        QTest::newRow("interval code 5") << QByteArray("DefaultValue1\t1\t2\t3\t5\r\n") << "Intervals" << "300";
+        QTest::newRow("interval code 0") << QByteArray("DefaultValue1\t1\t2\t3\t0\r\n") << "Intervals" << "10";
+        QTest::newRow("interval code 6") << QByteArray("DefaultValue1\t1\t2\t3\t6\r\n") << "Intervals" << "600";
+        QTest::newRow("interval in seconds") << QByteArray("DefaultValue1\t1\t2\t3\t60\r\n") << "Intervals" << "60";
+        QTest::newRow("interval absent") << QByteArray("DefaultValue1\t1\t2\t3\r\n") << "Intervals" << "300";
         QTest::newRow("key and tab alone skipped") << QByteArray("COMM Settings\t\r\n") << "CommSettings"
                                                    << "921600,n,8,1";
         QTest::newRow("gas number not numeric ignored") << QByteArray("Gas Inst\tx\t'N2'\r\n") << "Gas1" << "|-101|-101|-101";

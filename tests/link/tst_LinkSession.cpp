@@ -54,7 +54,7 @@ private Q_SLOTS:
         const clsInstrument &i = *f.inst;
         QCOMPARE(i.RomNumber(), 10203);
         QCOMPARE(i.UserID(), QStringLiteral("USER-A"));
-        QCOMPARE(i.Intervals(), qint16(10));
+        QCOMPARE(i.Intervals(), qint16(60)); // code 3
         QCOMPARE(i.GasName(2), QStringLiteral("CO"));
         QCOMPARE(i.Warning(1), 19.5f);
         QCOMPARE(i.StationList(127), QStringLiteral("STATION-127"));
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("---StartUp Connect Sequence Started---")));
         QVERIFY(log.contains(QStringLiteral("W : [STX]0001RC,R,[ETX]FB[EOT]")));
         QVERIFY(log.contains(QStringLiteral("W : [STX]0001XP,R,[ETX]E8[EOT]")));
-        QVERIFY(log.contains(QStringLiteral("R : [STX]0001XP,R,000A[ETX]17[EOT]")));
+        QVERIFY(log.contains(QStringLiteral("R : [STX]0001XP,R,0003[ETX]25[EOT]")));
         QVERIFY(log.contains(QStringLiteral("R : [STX]0001MP,R,****[ETX]**[EOT]")));
         QVERIFY(!log.join('\n').contains(QStringLiteral("1234")));
         const int finished = int(log.indexOf(QStringLiteral("---StartUp Connect Sequence Finished---")));
@@ -134,7 +134,7 @@ private Q_SLOTS:
                 f.emu.sendRaw(DetectorEmulator::Frame("XP,R,000B")); // ahead of the real answer
         });
         QVERIFY(f.link.GetInstrument(f.inst));
-        QCOMPARE(f.inst->Intervals(), qint16(10));
+        QCOMPARE(f.inst->Intervals(), qint16(60));
         QVERIFY(f.logLines().contains(QStringLiteral("<<< Reply to another request dropped >>>")));
     }
 

@@ -96,12 +96,12 @@ private Q_SLOTS:
         ReadFixture f;
         QVERIFY(f.ready);
         f.inst->setAlarmMode(0);
-        f.inst->setIntervals(5);
+        f.inst->setIntervals(30);
         f.inst->setUserList(3, QStringLiteral("NEW USER"));
         f.emu.injectFault(Fault::Reject, 4, "XP,W");
         QVERIFY(!f.link.SetInstrument(f.inst));
         QCOMPARE(f.sent("AP,W,0"), 1);
-        QCOMPARE(f.sent("XP,W,0005"), 4);
+        QCOMPARE(f.sent("XP,W,0002"), 4); // the code of 30 s
         QVERIFY(!f.sentHead("XZ,W"));
         QVERIFY(!f.sentHead("DW,"));
         // The accepted write was never committed: its flag stays raised.

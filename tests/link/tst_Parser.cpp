@@ -33,7 +33,9 @@ private Q_SLOTS:
         auto row = [](const char *name, const QByteArray &text, bool accepted, Probe p, const QString &expected) {
             QTest::newRow(name) << text << accepted << p << expected;
         };
-        row("hex setting", "XP,R,000A", true, [](auto &i, auto &) { return N(i.Intervals()); }, "10");
+        row("hex setting", "SC,R,001E", true, [](auto &i, auto &) { return N(i.CalLimit()); }, "30");
+        row("interval code as seconds", "XP,R,0003", true, [](auto &i, auto &) { return N(i.Intervals()); }, "60");
+        row("interval code not in the table", "XP,R,000A", true, [](auto &i, auto &) { return N(i.Intervals()); }, "300");
         row("hex read with decimal test", "XI,R,12", true, [](auto &i, auto &) { return N(i.DispID()); }, "18");
         row("hex letters fail the decimal test", "XI,R,0A", false, [](auto &i, auto &) { return N(i.DispID()); }, "7");
         row("FFFF is -1", "HF,R,FFFF", true, [](auto &i, auto &) { return N(i.pressOffset()); }, "-1");

@@ -143,7 +143,7 @@ void DetectorEmulator::loadDefaults()
         {"IN,R", "SN-0001"},
         {"HC,R", "260112103000"},
         {"AP,R", "1"},
-        {"XP,R", "000A"},
+        {"XP,R", "0003"}, // interval code 3: 60 s
         {"XI,R", "12"},
         {"SD,R", "1"},
         {"SM,R", "0"},

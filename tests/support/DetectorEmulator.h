@@ -52,7 +52,7 @@ public:
     const QList<QByteArray> &frames() const { return m_frames; }
     void clearRequests();
 
-    // The reply fields for a read head (without "XX,R,"), e.g. "XP,R" -> "000A".
+    // The reply fields for a read head (without "XX,R,"), e.g. "XP,R" -> "0003".
     void setRead(const QByteArray &head, const QByteArray &fields);
     QByteArray read(const QByteArray &head) const { return m_reads.value(head); }
     void setStation(int index, const QByteArray &name) { m_stations[index] = name; }

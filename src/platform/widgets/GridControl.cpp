@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -40,7 +41,7 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             const QString text = key->text();
             if (line && text.size() == 1 && (text.at(0).isPrint() || text.at(0) == QChar(8))) {
-                const QModelIndex at = m_grid->currentIndex();
+                const QModelIndex at = m_grid->editorIndex();
                 int code = text.at(0).unicode();
                 Q_EMIT m_grid->KeyPressEdit(at.row(), at.column(), &code);
                 if (code == 0)
@@ -438,23 +439,26 @@ bool GridControl::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
         return false;
     m_editRow = index.row();
     m_editCol = index.column();
+    m_editorIndex = index;
     return QTableWidget::edit(index, trigger, event);
 }
 
 void GridControl::commitData(QWidget *editor)
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
-    const QModelIndex at = currentIndex();
+    // The editor's own cell: a click elsewhere commits after the current cell moved.
+    const QModelIndex at = editorIndex();
     if (line && at.isValid()) {
         QString text = line->text();
         bool cancel = false;
         Q_EMIT ValidateEdit(at.row(), at.column(), &text, &cancel);
+        // A refused entry keeps its editor, with the text the handler left.
+        if (text != line->text())
+            line->setText(text);
         if (cancel) {
             m_keepEditor = true;
             return;
         }
-        if (text != line->text())
-            line->setText(text);
     }
     QTableWidget::commitData(editor);
 }
@@ -464,8 +468,15 @@ void GridControl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
     if (m_keepEditor) {
         m_keepEditor = false;
         editor->setFocus();
+        // A click on another cell moved the current cell: it goes back to the
+        // cell still being edited once the click is done.
+        QTimer::singleShot(0, editor, [this] {
+            if (m_editorIndex.isValid() && currentIndex() != m_editorIndex)
+                setCurrentIndex(m_editorIndex);
+        });
         return;
     }
+    m_editorIndex = QPersistentModelIndex();
     QTableWidget::closeEditor(editor, hint);
 }
 
@@ -567,4 +578,56 @@ void GridControl::setCellFontBold(int row, int col, bool bold)
 void GridControl::setExtendLastCol(bool on)
 {
     horizontalHeader()->setStretchLastSection(on);
+}
+
+void GridControl::FitColumnsToText()
+{
+    const int cols = columnCount();
+    if (cols == 0)
+        return;
+    const QSize view = isVisible() ? viewport()->size() : maximumViewportSize();
+    int rowsHeight = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
+    int room = view.width();
+    if (!isVisible() && rowsHeight > view.height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    QList<int> width(cols), surplus(cols, 0);
+    int total = 0;
+    int spare = 0;
+    for (int c = 0; c < cols; ++c) {
+        int need = 0;
+        for (int r = 0; r < rowCount(); ++r) {
+            const QTableWidgetItem *it = item(r, c);
+            if (!it || it->text().isEmpty() || columnSpan(r, c) > 1 || rowSpan(r, c) > 1)
+                continue;
+            need = qMax(need, QFontMetrics(it->font()).horizontalAdvance(it->text()) + padding);
+        }
+        width[c] = qMax(columnWidth(c), need);
+        surplus[c] = width[c] - need;
+        spare += surplus[c];
+        total += width[c];
+    }
+    int over = total - room;
+    if (over > 0 && spare > 0) {
+        // Taken from the columns with room to give, in proportion to it.
+        const int take = qMin(over, spare);
+        int taken = 0;
+        for (int c = 0; c < cols; ++c) {
+            const int cut = int(qint64(surplus[c]) * take / spare);
+            width[c] -= cut;
+            surplus[c] -= cut;
+            taken += cut;
+        }
+        for (int c = cols - 1; c >= 0 && taken < take; --c) {
+            const int cut = qMin(surplus[c], take - taken);
+            width[c] -= cut;
+            taken += cut;
+        }
+    } else if (over < 0) {
+        width[cols - 1] -= over;
+    }
+    for (int c = 0; c < cols; ++c)
+        setColumnWidth(c, width[c]);
 }

@@ -96,6 +96,10 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     // The last column takes the width the others leave.
     void setExtendLastCol(bool on);
+    // Widens the columns whose texts would be cut (merged cells aside) with
+    // width from columns that have more than their texts need, and lets the
+    // columns fill the view. Only where a page asks for it.
+    void FitColumnsToText();
     // Off while a page fills the grid, so it is drawn once at the end.
     void setRedraw(bool on) { setUpdatesEnabled(on); }
 
@@ -129,6 +133,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // The cell of the open editor (the current cell when none was opened).
+    QModelIndex editorIndex() const { return m_editorIndex.isValid() ? QModelIndex(m_editorIndex) : currentIndex(); }
     void updateFrozen();
     void placeFrozen();
     friend class GridEditDelegate;
@@ -144,6 +150,7 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_keepEditor = false;
+    QPersistentModelIndex m_editorIndex; // the cell of the last editor opened
     int m_mergeMode = 0;
     bool m_mergeFixedOnly = false;
     bool m_mergePending = false;

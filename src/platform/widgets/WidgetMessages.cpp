@@ -70,9 +70,10 @@ void WidgetMessages::notify(const QString &text, const QString &title, MsgIcon i
     box->show();
 }
 
-QString WidgetMessages::openFileName(const QString &title, const QString &dir, const QString &filter)
+QString WidgetMessages::openFileName(const QString &title, const QString &dir, const QString &filter,
+                                    QString *selectedFilter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, dir, filter);
+    return QFileDialog::getOpenFileName(m_parent, title, dir, filter, selectedFilter);
 }
 
 QString WidgetMessages::saveFileName(const QString &title, const QString &dir, const QString &filter,

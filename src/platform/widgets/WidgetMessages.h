@@ -14,7 +14,8 @@ public:
 
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
     void notify(const QString &text, const QString &title, MsgIcon icon) override;
-    QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
+    QString openFileName(const QString &title, const QString &dir, const QString &filter,
+                         QString *selectedFilter = nullptr) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter,
                          QString *selectedFilter = nullptr, bool confirmOverwrite = true) override;
     bool chooseFont(FontChoice &font, const QString &title) override;

@@ -40,6 +40,23 @@ const QString S(const char *n)
     return QString::fromLatin1(n);
 }
 
+// Room the grid's own frame takes from its width.
+constexpr double kGridFrame = 60;
+
+// The last column of a grid whose columns leave it only 100 twips (too
+// narrow for any value) takes the width the others leave.
+void LastColumnTakesTheRest(LayoutModel &m, const QString &g)
+{
+    const int C = m.cols(g);
+    if (C < 2)
+        return;
+    const LayoutItem &it = m.value(g);
+    double used = 0;
+    for (int k = 0; k < C - 1; ++k)
+        used += it.colWidths.value(k);
+    m.setColWidth(g, C - 1, qMax(100.0, m.W(g) - used - kGridFrame));
+}
+
 } // namespace
 
 QString Indexed(const char *name, int i)
@@ -182,6 +199,7 @@ void SensorColumns(LayoutModel &m)
         for (int i = 1; i <= C - 1; ++i)
             m.setColWidth(s, i, 0.75 * W / (C - 1));
         m.setColWidth(s, C - 1, 100);
+        LastColumnTakesTheRest(m, s);
     }
 }
 
@@ -352,14 +370,21 @@ void HistoryPage(LayoutModel &m, double FL, double FT, double FW, double FH, boo
 void OptionPage(LayoutModel &m, double FW, double FH, const QString &lang)
 {
     const QString f0 = S("fraOption0"), f1 = S("fraOption1"), c0 = S("fraOptionCenter0"), c1 = S("fraOptionCenter1");
-    m.move(f0, 120, 240, 0.3 * FW, 0.7 * FH);
+    const QString g = S("vfgOption");
+    // The frames above the grid give up height until the grid shows all its
+    // rows, as far as their own blocks still fit.
+    const double caption = 480;
+    const double least = qMax(m.H(c0), m.H(c1) + m.H(S("cmdOption0")) + 120) + caption;
+    double frameHeight = 0.7 * FH;
+    if (m.value(g).rowsHeight > 0)
+        frameHeight = qMax(least, qMin(frameHeight, FH - 600 - m.value(g).rowsHeight));
+    m.move(f0, 120, 240, 0.3 * FW, frameHeight);
     m.move(c0, m.W(f0) / 2 - m.W(c0) / 2, m.H(f0) / 2 - m.H(c0) / 2, nullopt, nullopt);
     m.move(f1, m.L(f0) + m.W(f0) + 120, 240, FW - m.L(f0) - m.W(f0) - 360, m.H(f0) - m.H(S("cmdOption0")) - 120);
     const double rowTop = m.T(f1) + m.H(f1) + 120;
     m.move(S("cmdOption0"), m.L(f1), rowTop, m.W(f1) / 4.2, nullopt);
     m.move(S("cmdOption1"), m.L(S("cmdOption0")) + m.W(S("cmdOption0")) + 120, rowTop, m.W(f1) / 4.2, nullopt);
     m.move(c1, m.W(f1) / 2 - m.W(c1) / 2, m.H(f1) / 2 - m.H(c1) / 2, nullopt, nullopt);
-    const QString g = S("vfgOption");
     const double f0Bottom = m.T(f0) + m.H(f0);
     m.move(g, 120, f0Bottom + 120, FW - 240, FH - f0Bottom - 360);
     OptionColumns(m, lang);
@@ -376,6 +401,7 @@ void OptionColumns(LayoutModel &m, const QString &lang)
         for (int k = 1; k <= C - 1; ++k)
             m.setColWidth(g, k, (en ? 0.85 : 0.87) * V / (C - 1));
         m.setColWidth(g, C - 1, 100);
+        LastColumnTakesTheRest(m, g);
     }
 }
 
@@ -422,8 +448,10 @@ void SetDesignSizes(LayoutModel &m)
     place(S("txtSuffix"), 1900, 0, 1800, 330);
     // Instruments page.
     size(S("fraInstCeneter"), 2415, 3015);
+    // Each caption above its value.
+    const int instOrder[10] = {0, 3, 1, 4, 2, 5, 6, 7, 8, 9};
     for (int k = 0; k < 10; ++k)
-        place(Indexed("lblInst", k), 0, k * 300, 2415, 255);
+        place(Indexed("lblInst", instOrder[k]), 0, k * 300, 2415, 255);
     // Time page.
     size(S("cmbSerial"), 3135, 345);
     place(S("fraItem"), 4560, 0, 6375, 1095);

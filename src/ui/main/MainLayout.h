@@ -20,6 +20,7 @@ struct LayoutItem {
     double height = 0;
     bool visible = true;
     int cols = 0;                 // grids: column count at the moment of the run
+    double rowsHeight = 0;        // grids: height all rows and the frame take (0: not known)
     QHash<int, double> colWidths; // grids: widths set by the rules, in whole twips
 };
 

@@ -620,6 +620,11 @@ void frmMain::LayoutWindow()
           m_pages.data.vfgLog, m_pages.browse.vfgBrowse, m_pages.browse.vfgSummary, m_pages.history.vfgHistory,
           m_pages.history.vfgBumpHistory, m_pages.option.vfgOption})
         m_model.at(g->objectName()).cols = g->Cols();
+    GridControl *option = m_pages.option.vfgOption;
+    double optionRows = 2 * option->frameWidth();
+    for (int r = 0; r < option->Rows(); ++r)
+        optionRows += option->rowHeight(r);
+    m_model.at(option->objectName()).rowsHeight = Twips::FromPixels(int(optionRows));
     for (const QLabel *l : {m_pages.download.lblTitle0, m_pages.browse.lblTitle1}) {
         const QSize hint = l->sizeHint();
         m_model.at(l->objectName()).width = Twips::FromPixels(hint.width());
@@ -643,9 +648,16 @@ void frmMain::LayoutWindow()
     bool resized = false;
     if (r.laidOut) {
         ApplyLayoutModel();
+        // The rules' column shares leave some texts cut at small sizes.
+        if (r.page == 1)
+            for (GridControl *g : {m_pages.instruments.vfgInst, m_pages.instruments.vfgBump,
+                                   m_pages.instruments.vfgInstSensor})
+                g->FitColumnsToText();
         // The Option page's rule ends with a redraw of its grid.
-        if (r.page == 5)
+        if (r.page == 5) {
+            m_pages.option.vfgOption->FitColumnsToText();
             m_pages.option.vfgOption->viewport()->update();
+        }
         const int dw = Twips::ToPixels(r.outerWidth) - frameGeometry().width();
         const int dh = Twips::ToPixels(r.outerHeight) - frameGeometry().height();
         if (dw > 0 || dh > 0) {
@@ -692,6 +704,27 @@ void frmMain::FitDesignSizesToText()
     LayoutItem &items = m_model.at(m_pages.time.fraItem->objectName());
     items.width = 240 + 3 * step + (step - gap);
     m_model.moved.insert(m_pages.time.fraItem->objectName());
+
+    // The Option page's captions stand left of their boxes, which start 2280
+    // to the right: a wider caption moves the boxes (and the block) right.
+    const OptionPageControls &o = m_pages.option;
+    int caption = 0;
+    for (int k : {0, 1, 2, 3, 4, 7})
+        caption = qMax(caption, o.lblOption[k]->sizeHint().width());
+    const double boxLeft = qMax(2280.0, twips(caption) + 60);
+    for (QWidget *w : std::initializer_list<QWidget *>{o.txtOption[0], o.txtOption[1], o.txtOption[2], o.cmbStation,
+                                                       o.cmbUser, o.cmbInterval, o.lblOption[5], o.lblOption[6]}) {
+        m_model.at(w->objectName()).left = boxLeft;
+        m_model.moved.insert(w->objectName());
+    }
+    for (int k : {0, 1, 2, 3, 4, 7}) {
+        LayoutItem &label = m_model.at(o.lblOption[k]->objectName());
+        label.width = qMax(label.width, boxLeft - 60);
+        m_model.moved.insert(o.lblOption[k]->objectName());
+    }
+    LayoutItem &block = m_model.at(o.fraOptionCenter1->objectName());
+    block.width = qMax(5895.0, boxLeft + 3495);
+    m_model.moved.insert(o.fraOptionCenter1->objectName());
 }
 
 void frmMain::ApplyLayoutModel()

@@ -29,6 +29,16 @@ QFrame *borderless(QFrame *f)
     f->setFrameShape(QFrame::NoFrame);
     return f;
 }
+
+// A value label: white, with a single border.
+void whiteBox(QLabel *l)
+{
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    l->setPalette(pal);
+}
 } // namespace
 
 template <typename T>
@@ -157,6 +167,8 @@ void frmMain::BuildInstrumentsPage(QWidget *page)
     auto *center = c.fraInstCeneter = borderless(make<QFrame>(box, N("fraInstCeneter")));
     for (int k = 0; k < 10; ++k)
         c.lblInst[k] = make<QLabel>(center, N("lblInst", k));
+    for (int k : {3, 4, 5, 7, 9})
+        whiteBox(c.lblInst[k]);
     c.vfgInst = make<GridControl>(page, N("vfgInst"));
     c.vfgBump = make<GridControl>(page, N("vfgBump"));
     c.vfgInstSensor = make<GridControl>(page, N("vfgInstSensor"));
@@ -263,13 +275,8 @@ void frmMain::BuildOptionPage(QWidget *page)
         c.lblOption[k] = make<QLabel>(c1, N("lblOption", k));
     c.lblOption[8]->hide();
     for (int k : {5, 6}) {
-        QLabel *clock = c.lblOption[k];
-        clock->setAlignment(Qt::AlignCenter);
-        clock->setFrameShape(QFrame::Box);
-        clock->setAutoFillBackground(true);
-        QPalette pal = clock->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        clock->setPalette(pal);
+        c.lblOption[k]->setAlignment(Qt::AlignCenter);
+        whiteBox(c.lblOption[k]);
     }
     for (int k = 0; k < 3; ++k)
         c.txtOption[k] = make<QLineEdit>(c1, N("txtOption", k));

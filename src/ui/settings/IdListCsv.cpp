@@ -9,7 +9,9 @@ namespace IdListCsv {
 ReadResult Parse(const QByteArray &bytes)
 {
     ReadResult r;
-    QList<QByteArray> lines = bytes.split('\n');
+    // Spreadsheet programs start a file with a UTF-8 byte-order mark.
+    static const QByteArray Bom("\xEF\xBB\xBF");
+    QList<QByteArray> lines = (bytes.startsWith(Bom) ? bytes.mid(Bom.size()) : bytes).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the end of the last line
     static const QRegularExpression separators(QStringLiteral("[,\t]"));

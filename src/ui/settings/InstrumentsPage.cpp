@@ -17,11 +17,6 @@ namespace {
 constexpr int GasRows = clsInstrument::SlotCount;
 const QString Dashes = modGasCommon::AbsentText;
 
-QString DefaultTitle(int ch)
-{
-    const clsInstrument &d = DefaultSettings();
-    return modGasCommon::GasTitleText(d.GasName(ch), d.GasUnit(ch), d.GasFullScale(ch), d.GasPoint(ch));
-}
 
 // Header rows: row 0 one merged title over columns 1.., row 1 the column heads.
 void StartGrid(GridControl *g, int cols, int titleId, const QList<int> &heads)
@@ -60,6 +55,13 @@ void CentreFrom(GridControl *g, int row, int col)
 }
 
 } // namespace
+
+QString DefaultGasTitle(int slot)
+{
+    const clsInstrument &d = DefaultSettings();
+    return modGasCommon::GasTitleText(d.GasName(slot).trimmed(), d.GasUnit(slot), d.GasFullScale(slot),
+                                      d.GasPoint(slot));
+}
 
 InstrumentsPage::InstrumentsPage(const InstrumentsPageControls &controls, clsInstrument &instrument, Hooks hooks,
                                  QObject *parent)
@@ -100,6 +102,8 @@ void InstrumentsPage::ShowInstrument()
     CentreFrom(m_c.vfgInstSensor, 1, 1);
     m_c.vfgBump->setCellAlignment(0, 1, Qt::AlignCenter);
     m_c.vfgBump->setCellAlignment(1, 0, Qt::AlignCenter);
+    for (GridControl *grid : {m_c.vfgInst, m_c.vfgBump, m_c.vfgInstSensor})
+        grid->FitColumnsToText();
 
     m_c.fraMenu1->setVisible(wasVisible);
 }
@@ -116,7 +120,7 @@ void InstrumentsPage::FillHistoryGrid(GridControl *g, bool bump, bool read)
     for (int ch = 0; ch < GasRows; ++ch) {
         const int row = ch + 2;
         if (!read) {
-            QVariantList cells{DefaultTitle(ch), QString()};
+            QVariantList cells{DefaultGasTitle(ch), QString()};
             for (int c = 2; c < dueCol; ++c)
                 cells.append(Dashes);
             cells.append(QString());
@@ -169,7 +173,7 @@ void InstrumentsPage::FillSensorGrid(bool read)
     for (int ch = 0; ch < GasRows; ++ch) {
         const int row = ch + 2;
         if (!read) {
-            g->SetGridRowCells(row, 0, true, {DefaultTitle(ch), Dashes});
+            g->SetGridRowCells(row, 0, true, {DefaultGasTitle(ch), Dashes});
             continue;
         }
         const qint16 point = m_inst.GasPoint(ch);

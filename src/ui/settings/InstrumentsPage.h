@@ -8,6 +8,11 @@
 class clsInstrument;
 class GridControl;
 
+// The title of a gas slot of the settings defaults, as the settings pages show
+// it before a detector was read. The built-in names may end in a blank ("CO "),
+// which a title does not show.
+QString DefaultGasTitle(int slot);
+
 // The Instruments page: what the connected detector reported about itself
 // (IDs, the latest calibration and bump test of each gas with its due state,
 // the alarm set points). It edits nothing and keeps nothing between fills.

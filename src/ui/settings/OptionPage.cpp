@@ -12,6 +12,7 @@
 #include "ui/common/WaitCursor.h"
 #include "ui/common/frmUpload.h"
 #include "ui/settings/AlarmRules.h"
+#include "ui/settings/InstrumentsPage.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -126,6 +127,9 @@ OptionPage::OptionPage(const OptionPageControls &controls, clsInstrument &instru
     connect(m_c.cmbStation, &QComboBox::activated, this, &OptionPage::cmbStation_Click);
     connect(m_c.cmbUser, &QComboBox::activated, this, &OptionPage::cmbUser_Click);
     connect(m_c.cmbInterval, &QComboBox::activated, this, &OptionPage::cmbInterval_Click);
+    // Levels and calibration gases are typed into the grid's cells: a key
+    // typed over a cell, F2, a double click; the edit events decide.
+    m_c.vfgOption->setEditable(true);
     connect(m_c.vfgOption, &GridControl::BeforeEdit, this, &OptionPage::BeforeEdit);
     connect(m_c.vfgOption, &GridControl::ValidateEdit, this, &OptionPage::ValidateEdit);
     connect(m_c.cmdOption[0], &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
@@ -238,10 +242,10 @@ void OptionPage::BuildGrid(bool data)
     }
     g->SetGridRowCells(1, 0, false,
                        {ResText(5648), ResText(5650), ResText(5651), ResText(5652), ResText(5653), ResText(5654)});
-    const clsInstrument &source = data ? m_inst : DefaultSettings();
     for (int s = 0; s < Slots; ++s) {
-        const QString title = modGasCommon::GasTitleText(source.GasName(s), source.GasUnit(s), source.GasFullScale(s),
-                                                         source.GasPoint(s));
+        const QString title = data ? modGasCommon::GasTitleText(m_inst.GasName(s), m_inst.GasUnit(s),
+                                                                m_inst.GasFullScale(s), m_inst.GasPoint(s))
+                                   : DefaultGasTitle(s);
         if (!data) {
             g->SetGridRowCells(s + 2, 0, true, {title, modGasCommon::AbsentText});
             continue;
@@ -273,6 +277,7 @@ void OptionPage::BuildGrid(bool data)
         for (int c = 1; c < g->Cols(); ++c)
             g->setCellAlignment(r, c, Qt::AlignCenter);
     g->RefreshMerges();
+    g->FitColumnsToText();
 }
 
 // --- lists and boxes ----------------------------------------------------------

@@ -182,6 +182,9 @@ void frmFsDialog::LoadIdLists()
         }
         g->setEditable(true);
         m_red[list].clear();
+        // Each list starts on its first ID: a grid taking the focus counts
+        // the blanks of a cell of IDs, not of the row numbers.
+        g->setCurrentCell(0, 1);
     }
 }
 
@@ -287,7 +290,8 @@ bool frmFsDialog::ExportFile(List list, const QString &path)
 
 void frmFsDialog::cmdImport_Click(List list)
 {
-    const QString path = km::Messages().openFileName(QString(), Settings().StartFolder, CsvFilter);
+    QString chosen = CsvChoice; // opens on the CSV files, as the export does
+    const QString path = km::Messages().openFileName(QString(), Settings().StartFolder, CsvFilter, &chosen);
     if (path.isEmpty())
         return;
     ImportFile(list, path);

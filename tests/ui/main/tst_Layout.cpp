@@ -156,9 +156,9 @@ private Q_SLOTS:
         QTest::newRow("history 10") << "vfgHistory" << 9000.0 << 10 << ""
                                     << Widths{540, 940, 940, 940, 940, 940, 940, 940, 940, -1};
         QTest::newRow("history 1") << "vfgHistory" << 9000.0 << 1 << "" << Widths{540};
-        QTest::newRow("option 6 EN") << "vfgOption" << 1000.0 << 6 << "EN" << Widths{150, 170, 170, 170, 170, 100};
+        QTest::newRow("option 6 EN") << "vfgOption" << 1000.0 << 6 << "EN" << Widths{150, 170, 170, 170, 170, 110};
         QTest::newRow("option other language") << "vfgOption" << 1000.0 << 6 << "FR" << Widths(6, -1);
-        QTest::newRow("sensor 5") << "vfgInstSensor" << 1000.0 << 5 << "" << Widths{250, 188, 188, 188, 100};
+        QTest::newRow("sensor 5") << "vfgInstSensor" << 1000.0 << 5 << "" << Widths{250, 188, 188, 188, 126};
         QTest::newRow("sensor 1") << "vfgInstSensor" << 1000.0 << 1 << "" << Widths{100};
         QTest::newRow("inst 6") << "vfgInst" << 1000.0 << 6 << "JP" << Widths{190, 250, 120, 120, 120, -1};
         QTest::newRow("inst 5 untouched") << "vfgInst" << 1000.0 << 5 << "EN" << Widths(5, -1);
@@ -185,6 +185,29 @@ private Q_SLOTS:
         else
             MainLayout::InstColumns(m, lang);
         QCOMPARE(ColWidths(m, grid, cols), expected);
+    }
+
+    // The Option grid shows every row: the frames above give up height, down
+    // to what their blocks need.
+    void optionGridShowsAllRows_data()
+    {
+        QTest::addColumn<double>("rows");
+        QTest::addColumn<double>("frame");
+        QTest::newRow("room enough") << 1500.0 << 0.7 * 8000;
+        QTest::newRow("frames give up height") << 3000.0 << 8000 - 600 - 3000.0;
+        QTest::newRow("down to their blocks") << 6000.0 << 3135 + 480.0;
+    }
+    void optionGridShowsAllRows()
+    {
+        QFETCH(double, rows);
+        QFETCH(double, frame);
+        LayoutModel m = FullModel(5);
+        m.at("vfgOption").rowsHeight = rows;
+        MainLayout::OptionPage(m, 12000, 8000, "EN");
+        QCOMPARE(m.H("fraOption0"), frame);
+        QCOMPARE(m.T("vfgOption") + m.H("vfgOption"), 8000 - 240.0);
+        if (frame > 3135 + 480.0)
+            QVERIFY(m.H("vfgOption") >= rows);
     }
 
     void browseModes()

@@ -52,6 +52,80 @@ bool AnyWrite(const QList<QByteArray> &requests)
     return false;
 }
 
+// Gas records with the reading steps of a real detector: CH4 5.0 %LEL,
+// O2 0.1 vol%, CO 1 ppm, H2S 0.1 ppm, no fifth sensor.
+void RealSteps(DetectorEmulator &emu)
+{
+    emu.setRead("GJ,R", "CH4        100.0  5.0%LEL,O2          25.0  0.1vol%,CO           500    1ppm ,"
+                        "H2S        100.0  0.1ppm ,*************************");
+}
+
+// Shows the window and opens the Option page with its button.
+GridControl *OpenOptionPage(SettingsRig &rig)
+{
+    rig.window->show();
+    QTest::mouseClick(rig.window->pages().cmdInst[4], Qt::LeftButton);
+    return rig.option().vfgOption;
+}
+
+// The cell editor open in the grid, if any.
+QLineEdit *OpenEditor(GridControl *g)
+{
+    for (QLineEdit *e : g->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void ClickCell(GridControl *g, int row, int col)
+{
+    const QModelIndex at = g->model()->index(row, col);
+    g->scrollTo(at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+}
+
+enum class Open { TypeOver, DoubleClick, F2 };
+
+// Opens the cell's editor as a user does; false when the cell refuses.
+bool OpenCell(GridControl *g, int row, int col, Open how, QChar first = {})
+{
+    ClickCell(g, row, col);
+    if (how == Open::DoubleClick) {
+        const QModelIndex at = g->model()->index(row, col);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+    } else if (how == Open::F2) {
+        QTest::keyClick(g, Qt::Key_F2);
+    } else {
+        QTest::keyClick(g, first.toLatin1());
+    }
+    return OpenEditor(g) != nullptr;
+}
+
+// Types an entry into the cell and presses Return; an empty entry deletes the
+// cell's text. Returns the editor when it stayed open (the entry refused).
+QLineEdit *EnterCell(GridControl *g, int row, int col, const QString &entry, Open how = Open::TypeOver)
+{
+    const bool typeOver = how == Open::TypeOver && !entry.isEmpty();
+    if (!OpenCell(g, row, col, typeOver ? Open::TypeOver : (how == Open::TypeOver ? Open::F2 : how),
+                  typeOver ? entry.at(0) : QChar()))
+        return nullptr;
+    QLineEdit *editor = OpenEditor(g);
+    if (entry.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, typeOver ? entry.mid(1) : entry);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid commits on the next turn
+    return OpenEditor(g);
+}
+
+QStringList Fields(const QByteArray &request)
+{
+    QStringList f;
+    for (const QByteArray &x : request.mid(5).split(','))
+        f << QString::fromLatin1(x).trimmed();
+    return f;
+}
+
 } // namespace
 
 class TestSettingsPages : public QObject {
@@ -69,6 +143,21 @@ private Q_SLOTS:
         QCOMPARE(c.vfgInst->TextMatrix(2, 2), modGasCommon::AbsentText);
         QVERIFY(c.vfgInst->TextMatrix(2, 1).isEmpty());
         QCOMPARE(c.vfgInstSensor->TextMatrix(4, 1), modGasCommon::AbsentText);
+        // The default titles carry no blank of the built-in names ("CO ").
+        QCOMPARE(c.vfgInstSensor->TextMatrix(5, 0), QStringLiteral("CO(500ppm)"));
+        rig.window->services().ShowOptionSettings();
+        QCOMPARE(rig.option().vfgOption->TextMatrix(5, 0), QStringLiteral("CO(500ppm)"));
+        // Each caption stands above its value, a white box with one border.
+        rig.window->show();
+        QTest::mouseClick(rig.window->pages().cmdInst[1], Qt::LeftButton);
+        const std::array<QLabel *, 10> &l = c.lblInst;
+        QVERIFY(l[0]->y() < l[3]->y() && l[3]->y() < l[1]->y() && l[1]->y() < l[4]->y() && l[4]->y() < l[2]->y()
+                && l[2]->y() < l[5]->y());
+        for (int k : {3, 4, 5}) {
+            QCOMPARE(l[k]->frameShape(), QFrame::Box);
+            QVERIFY(l[k]->autoFillBackground());
+            QCOMPARE(l[k]->palette().color(QPalette::Window), QColor(Qt::white));
+        }
 
         QVERIFY(rig.connectAndRead());
         QCOMPARE(c.fraMenu1->title(), modMain::ResText(5059));
@@ -106,7 +195,6 @@ private Q_SLOTS:
     {
         SettingsRig rig;
         QVERIFY(rig.loaded);
-        rig.emu.setRead("XP,R", "0078"); // 120 s: not in the list
         rig.emu.setRead("XS,R,****", "****,NOWHERE");
         QVERIFY(rig.connectAndRead());
         clsInstrument &i = rig.inst();
@@ -116,14 +204,13 @@ private Q_SLOTS:
         const OptionPageControls &o = rig.option();
         QCOMPARE(o.cmbStation->currentIndex(), -1);
         QCOMPARE(o.cmbStation->placeholderText(), QStringLiteral("NOWHERE"));
-        QCOMPARE(o.cmbInterval->currentIndex(), -1);
-        QCOMPARE(o.cmbInterval->placeholderText(), QStringLiteral("120"));
-        QCOMPARE(i.Intervals(), qint16(120));
+        QCOMPARE(o.cmbInterval->currentText(), QStringLiteral("60")); // the detector's code 3
+        QCOMPARE(i.Intervals(), qint16(60));
         QCOMPARE(i.StationID(), QStringLiteral("NOWHERE"));
         QVERIFY(o.cmdOption[0]->isEnabled());
 
-        Q_EMIT o.cmbInterval->activated(6);
-        QCOMPARE(i.Intervals(), qint16(600));
+        QTest::keyClick(o.cmbInterval, Qt::Key_Up);
+        QCOMPARE(i.Intervals(), qint16(30));
         QVERIFY(i.Change_Interval());
         QVERIFY(!i.Change_StationID() && !i.Change_UserID() && !i.Change_SerialNo());
 
@@ -176,6 +263,7 @@ private Q_SLOTS:
         QTest::newRow("inf") << 2 << 0 << 1 << 1.0f << 0 << "inf" << true << -101.0f << "inf";
         QTest::newRow("nan") << 3 << 0 << 2 << 1.0f << 0 << "nan" << true << -101.0f << "nan";
     }
+    // Entries typed over a cell of the real grid, before any download.
     void gridEntries()
     {
         QFETCH(int, slot);
@@ -196,15 +284,14 @@ private Q_SLOTS:
         i.setGasDesit(slot, step);
         i.setGasPoint(slot, qint16(decimals));
         i.setAutoCalib(slot, 50);
-        rig.window->services().ShowOptionSettings();
+        GridControl *g = OpenOptionPage(rig);
         i.ClearChangeFlags();
-        bool cancel = false;
-        rig.page->BeforeEdit(slot + 2, col, &cancel);
-        QVERIFY(!cancel);
-        QString text = entry;
-        rig.page->ValidateEdit(slot + 2, col, &text, &cancel);
-        QCOMPARE(cancel, refused);
-        QCOMPARE(text, shown);
+        const QString before = g->TextMatrix(slot + 2, col);
+        QLineEdit *editor = EnterCell(g, slot + 2, col, entry);
+        QCOMPARE(editor != nullptr, refused);
+        QCOMPARE(refused ? editor->text() : g->TextMatrix(slot + 2, col), shown);
+        if (refused)
+            QCOMPARE(g->TextMatrix(slot + 2, col), before);
         const float value = col == 1 ? i.Warning(slot) : col == 2 ? i.Alarm(slot) : col == 3 ? i.Stel(slot)
                           : col == 4                              ? i.Twa(slot)
                                                                   : i.AutoCalib(slot);
@@ -212,40 +299,90 @@ private Q_SLOTS:
         QCOMPARE(uclKmif::HasSettingsToWrite(i), !refused);
     }
 
-    // Not-applicable cells stay locked; range marks follow the stored values.
+    // Header, title and not-applicable cells open no editor, however asked;
+    // range and order marks follow the entries.
     void gridLocksAndMarks()
     {
         SettingsRig rig;
         QVERIFY(rig.loaded);
+        RealSteps(rig.emu);
+        rig.emu.setRead("XF,R", "1"); // custom model: slot 3's levels not applicable
+        rig.emu.setRead("AS,R", "*****,*****,250,15.0,*****");
         QVERIFY(rig.connectAndRead());
-        clsInstrument &i = rig.inst();
-        i.setIsCustom(1);
-        i.setStel(2, 250);
-        rig.window->services().ShowOptionSettings();
-        GridControl *g = rig.option().vfgOption;
+        GridControl *g = OpenOptionPage(rig);
         QVERIFY(g->CellBackColor(4, 3) != OptionPage::RedMark);
-        QString text = QStringLiteral("x");
-        bool cancel = false;
-        rig.page->ValidateEdit(4, 1, &text, &cancel); // refused, still re-marks
-        QVERIFY(cancel);
-        QCOMPARE(g->CellBackColor(4, 3), OptionPage::RedMark);
-        for (int r : {2, 3, 5, 6}) {
-            for (int col : {3, 4}) {
-                cancel = false;
-                rig.page->BeforeEdit(r, col, &cancel);
-                QVERIFY2(cancel, qPrintable(QStringLiteral("%1,%2").arg(r).arg(col)));
+        for (Open how : {Open::TypeOver, Open::DoubleClick, Open::F2}) {
+            for (const QPoint &cell : {QPoint(1, 1), QPoint(0, 2), QPoint(3, 2), QPoint(4, 3), QPoint(1, 5), QPoint(4, 6)}) {
+                QVERIFY2(!OpenCell(g, cell.y(), cell.x(), how, QLatin1Char('5')),
+                         qPrintable(QStringLiteral("%1,%2").arg(cell.y()).arg(cell.x())));
             }
         }
-        cancel = false;
-        rig.page->BeforeEdit(5, 1, &cancel);
-        QVERIFY(cancel);
         QCOMPARE(g->CellBackColor(5, 1), GridControl::FixedCellColor);
-        // An accepted STEL in range clears its mark.
-        text = QStringLiteral("150");
-        cancel = false;
-        rig.page->ValidateEdit(4, 3, &text, &cancel);
-        QVERIFY(!cancel);
+        // A refused entry still re-marks: the STEL out of range turns red.
+        QLineEdit *editor = EnterCell(g, 4, 1, QStringLiteral("x"));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(g->CellBackColor(4, 3), OptionPage::RedMark);
+        // An accepted STEL in range clears its mark; a warning above the alarm
+        // marks both.
+        QVERIFY(!EnterCell(g, 4, 3, QStringLiteral("150"), Open::DoubleClick));
         QVERIFY(g->CellBackColor(4, 3) != OptionPage::RedMark);
+        QVERIFY(!EnterCell(g, 4, 1, QStringLiteral("60"), Open::F2));
+        QCOMPARE(g->CellBackColor(4, 1), OptionPage::RedMark);
+        QCOMPARE(g->CellBackColor(4, 2), OptionPage::RedMark);
+    }
+
+    // What is typed into the grid is what Update sends, then the commit.
+    void gridUpdateSendsTheTypedLevel_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("fields");
+        QTest::newRow("CH4 warning typed over") << 2 << 1 << int(Open::TypeOver) << "15" << QByteArray("A1,W,")
+                                                << "15.0 19.5 25 5.0 *****";
+        QTest::newRow("O2 alarm by double click") << 3 << 2 << int(Open::DoubleClick) << "18.5" << QByteArray("A2,W,")
+                                                  << "50.0 18.5 50 10.0 *****";
+        QTest::newRow("CO STEL by F2") << 4 << 3 << int(Open::F2) << "150" << QByteArray("AS,W,")
+                                       << "***** ***** 150 15.0 *****";
+        QTest::newRow("H2S calibration gas") << 5 << 5 << int(Open::TypeOver) << "20" << QByteArray("SA,W,")
+                                             << "50.0 12.0 50 20.0 *****";
+        QTest::newRow("O2 warning 25.1 refused") << 3 << 1 << int(Open::TypeOver) << "25.1" << QByteArray() << "";
+        QTest::newRow("abc refused") << 2 << 2 << int(Open::TypeOver) << "abc" << QByteArray() << "";
+        QTest::newRow("H2S TWA 201 refused") << 5 << 4 << int(Open::F2) << "201" << QByteArray() << "";
+    }
+    void gridUpdateSendsTheTypedLevel()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, how);
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, head);
+        QFETCH(QString, fields);
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        RealSteps(rig.emu);
+        QVERIFY(rig.connectAndRead());
+        GridControl *g = OpenOptionPage(rig);
+        QLineEdit *editor = EnterCell(g, row, col, entry, Open(how));
+        QCOMPARE(editor != nullptr, head.isEmpty());
+        QTest::mouseClick(rig.option().cmdOption[0], Qt::LeftButton);
+        const QList<QByteArray> &sent = rig.emu.requests();
+        if (head.isEmpty()) {
+            QVERIFY(!AnyWrite(sent));
+            QVERIFY(Shown(rig.messages, 5315));
+            return;
+        }
+        QVERIFY(Shown(rig.messages, 5311));
+        QVERIFY(sent.size() >= 3);
+        QCOMPARE(sent.at(sent.size() - 2), QByteArray("DW,W,"));
+        QCOMPARE(sent.last(), QByteArray("DW,C,"));
+        for (const QByteArray &r : sent.mid(0, sent.size() - 2)) {
+            QVERIFY2(r.startsWith(head), r.constData());
+            QCOMPARE(Fields(r).join(QLatin1Char(' ')), fields);
+        }
     }
 
     // Update writes exactly the changed settings and reports the outcome.
@@ -257,12 +394,12 @@ private Q_SLOTS:
         clsInstrument &i = rig.inst();
         i.ClearChangeFlags();
         rig.window->services().ShowOptionSettings();
-        Q_EMIT rig.option().cmbInterval->activated(6);
+        QTest::keyClick(rig.option().cmbInterval, Qt::Key_Up); // 30 s
         QVERIFY(rig.page->cmdUpdate_Click());
         QVERIFY(!rig.emu.requests().isEmpty());
-        QCOMPARE(rig.emu.requests().first(), QByteArray("XP,W,0258"));
+        QCOMPARE(rig.emu.requests().first(), QByteArray("XP,W,0002")); // the code of 30 s
         for (const QByteArray &r : rig.emu.requests())
-            QVERIFY2(r == "XP,W,0258" || r.startsWith("DW,"), r.constData());
+            QVERIFY2(r == "XP,W,0002" || r.startsWith("DW,"), r.constData());
         QVERIFY(Shown(rig.messages, 5311));
         QCOMPARE(LogColour(*rig.window, 5429), QColor(0, 192, 0));
         QVERIFY(!i.Change_Interval());
@@ -344,7 +481,7 @@ private Q_SLOTS:
         });
         QVERIFY(rig.page->cmdUpdate_Click());
         QVERIFY(!secondStarted);
-        QCOMPARE(rig.emu.requests().count("XP,W,0258"), 1);
+        QCOMPARE(rig.emu.requests().count("XP,W,0006"), 1);
         QVERIFY(!rig.emu.requests().contains(QByteArray("HC,W,")));
 
         i.setSysDateOffset(0.5);

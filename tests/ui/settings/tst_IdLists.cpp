@@ -9,6 +9,8 @@
 #include "ui/settings/frmFsDialog.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -60,6 +62,7 @@ private Q_SLOTS:
         QTest::newRow("number only and empty line") << QByteArray("5\r\n\r\n3,X") << "||X" << 0 << false;
         QTest::newRow("lower case and 17 characters read as they are")
             << QByteArray("1,abc\r\n2,ABCDEFGHIJKLMNOPQ\r\n") << "abc|ABCDEFGHIJKLMNOPQ" << 0 << false;
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF" "1,AB\r\n2,C\r\n") << "AB|C" << 0 << false;
         QTest::newRow("bare ID refuses the file") << QByteArray("1,A\r\nABC\r\n") << "" << 0 << true;
     }
     void parse()
@@ -96,6 +99,37 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!IdListCsv::Write(dir.file(QStringLiteral("missing/User.csv")), ids, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // On opening the label counts the first ID's blanks, then the chosen
+    // cell's; the import dialog opens on the CSV files, as the export's does.
+    void openingAndFileDialogs()
+    {
+        clsInstrument inst = Detector();
+        inst.setStationList(1, QStringLiteral("  LEFT"));
+        km::ScriptedMessages messages;
+        TempDataFolder dir;
+        const QString path = dir.file(QStringLiteral("Station.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF" "1,GATE\r\n");
+        f.close();
+        messages.files << path << dir.file(QStringLiteral("out.csv"));
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.show();
+        QCoreApplication::processEvents();
+        auto *label = d.findChild<QLabel *>(QStringLiteral("lblSpaceCount"));
+        QCOMPARE(label->text(), QStringLiteral("(Left space 0)"));
+        GridControl *stations = d.grid(frmFsDialog::Station);
+        QTest::mouseClick(stations->viewport(), Qt::LeftButton, {},
+                          stations->visualRect(stations->model()->index(1, 1)).center());
+        QCOMPARE(label->text(), QStringLiteral("(Left space 2)"));
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdStationImport")), Qt::LeftButton);
+        QCOMPARE(d.grid(frmFsDialog::Station)->TextMatrix(0, 1), QStringLiteral("GATE"));
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdUserExport")), Qt::LeftButton);
+        const QString csv = QStringLiteral("Comma separated (*.csv)");
+        QCOMPARE(messages.openedOn, (QStringList{csv, csv}));
     }
 
     // OK copies back exactly the entries whose text changed.
