@@ -7,6 +7,7 @@
 #include "logs/trend/clsAlarm.h"
 #include "platform/MessageSeam.h"
 #include "print/PreviewGraph.h"
+#include "print/PrintCells.h"
 #include "print/PrintError.h"
 #include "print/PrintTarget.h"
 #include "print/PrinterChoice.h"
@@ -377,10 +378,6 @@ float frmPrint::RowHeight(PrintTarget &target)
     return 1.1f * target.TextHeight(QStringLiteral("W"));
 }
 
-namespace {
-constexpr float kNextCellGap = 45; // twips kept before the next cell's text
-} // namespace
-
 void frmPrint::PrintRow(PrintTarget &target, const QStringList &cells)
 {
     const float y = target.CurrentY();
@@ -389,19 +386,14 @@ void frmPrint::PrintRow(PrintTarget &target, const QStringList &cells)
         const QString &text = cells.at(c);
         if (text.isEmpty())
             continue;
-        float offset = 0;
-        if (ColumnAlign[size_t(c)] == AlignCenter) {
-            const float room = ColumnStops[size_t(c) + 1] - ColumnStops[size_t(c)] - target.TextWidth(text);
-            offset = room / 2;
-            // A centred text wider than its column would run into the text of
-            // the next cell ("361" and "1 Mar" reading "3611 Mar"): it keeps a
-            // gap before that text instead.
-            if (c + 1 < n && !cells.at(c + 1).isEmpty())
-                offset = std::min(offset, room - kNextCellGap);
-        }
-        target.CurrentX(ColumnStops[size_t(c)] + offset);
-        target.CurrentY(y);
-        target.Print(text, false);
+        // A centred text keeps to its column; a text at the left stop may run
+        // on over empty cells, up to the next text of the row or the page's edge.
+        const bool centred = ColumnAlign[size_t(c)] == AlignCenter;
+        qsizetype next = c + 1;
+        while (!centred && next < n && cells.at(next).isEmpty())
+            ++next;
+        const float right = centred || next < n ? ColumnStops[size_t(next)] : target.ScaleWidth();
+        printcells::PrintInCell(target, text, ColumnStops[size_t(c)], right, y, centred);
     }
     target.CurrentY(y + RowHeight(target));
 }

@@ -1,3 +1,4 @@
+#include "CellFit.h"
 #include "PrintRig.h"
 
 #include "foundation/modDate.h"
@@ -176,8 +177,11 @@ private Q_SLOTS:
         rig.Reset();
         Sources src;
         QVERIFY(Prepare(rig, src, kind, printType));
+        printcells::CellLog drawn;
         QVERIFY(rig.form.GoPrinter());
         QVERIFY2(rig.messages.shown.isEmpty(), qPrintable(rig.messages.texts().join(QLatin1Char('\n'))));
+        const QStringList misfits = Misfits(drawn.cells);
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));
         const QStringList printed = rig.pages();
         if (qEnvironmentVariableIsSet("KM_PRINT_DUMP"))
             qDebug().noquote() << printed.join(QStringLiteral("\n=====PAGE=====\n"));

@@ -1,3 +1,4 @@
+#include "CellFit.h"
 #include "PrintRig.h"
 
 #include "foundation/ProgramSettings.h"
@@ -89,16 +90,29 @@ private Q_SLOTS:
         Page page(dir.filePath(QStringLiteral("rows.pdf")));
         PrintTarget &t = *page.target;
         frmPrint form;
-        form.SetColumnStops(t, {0.10f, 0.12f, 1.0f});
+        form.SetColumnStops(t, {0.10f, 0.12f, 0.14f, 0.60f, 1.0f});
         form.AlignAll(frmPrint::AlignCenter);
         const QString wide = QStringLiteral("A centred text much wider than its column");
-        const float w = t.TextWidth(wide);
-        const float column = form.ColumnStops[1] - form.ColumnStops[0];
-        QVERIFY(w > column);
+        QVERIFY(t.TextWidth(wide) > form.ColumnStops[1] - form.ColumnStops[0]);
+        printcells::CellLog drawn;
         t.CurrentY(1000);
         form.PrintRow(t, {wide});
-        // The pen stands after the text: it began half the excess left of the stop.
-        QVERIFY(qAbs(t.CurrentX() - w - (form.ColumnStops[0] - (w - column) / 2)) < 1);
+        // A centred text keeps to its column: at the smallest size, then cut.
+        QCOMPARE(drawn.cells.size(), 1);
+        QCOMPARE(drawn.cells.at(0).right, form.ColumnStops[1]);
+        QCOMPARE(drawn.cells.at(0).font.pointSizeF(), printcells::SmallestPoints);
+        QVERIFY(drawn.cells.at(0).text.endsWith(QChar(0x2026)));
+        // A text at the left stop runs on over empty cells up to the next text.
+        form.AlignAll(frmPrint::AlignLeft);
+        form.PrintRow(t, {wide, QString(), QString(), QStringLiteral("next")});
+        QCOMPARE(drawn.cells.size(), 3);
+        QCOMPARE(drawn.cells.at(1).right, form.ColumnStops[3]);
+        QCOMPARE(drawn.cells.at(1).text, wide);
+        QCOMPARE(drawn.cells.at(2).right, t.ScaleWidth());
+        const QStringList bad = Misfits(drawn.cells);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        t.CurrentY(1000);
+        form.PrintRow(t, {wide});
         const float rowHeight = 1.1f * t.TextHeight(QStringLiteral("W"));
         QVERIFY(qAbs(t.CurrentY() - (1000 + rowHeight)) < 0.01);
 

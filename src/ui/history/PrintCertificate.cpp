@@ -1,5 +1,6 @@
 #include "ui/history/PrintCertificate.h"
 
+#include "print/PrintCells.h"
 #include "print/PrintTarget.h"
 
 #include <QFontDatabase>
@@ -83,13 +84,12 @@ private:
         p.FontSize(size);
         p.FontBold(bold);
     }
-    void text(const QString &s, double x, double y)
+    // A text in the cell from left to right, its top at y: at the cell's
+    // left edge or centred in it; a text too wide for the cell prints smaller.
+    void cell(const QString &s, double left, double right, double y, bool centred)
     {
-        p.CurrentX(float(x));
-        p.CurrentY(float(y));
-        p.Print(s, false);
+        printcells::PrintInCell(p, s, float(left), float(right), float(y), centred);
     }
-    double centredX(const QString &s, double x) const { return x - p.TextWidth(s) / 2; }
     double centredY(const QString &s, double y) const { return y - p.TextHeight(s) / 2; }
     void line(double x1, double y1, double x2, double y2) { p.Line(float(x1), float(y1), float(x2), float(y2)); }
     void fullRule(double y) { line(X0, y, X0 + W, y); }
@@ -100,12 +100,12 @@ private:
     void heading(const QString &s, double y, Place place)
     {
         font(8, true);
-        text(s, centredX(s, LC), place == Place::Top ? y : centredY(s, y));
+        cell(s, X0, X0 + 0.3 * W, place == Place::Top ? y : centredY(s, y), true);
     }
     // A text of the value column, left at VL or centred on VC.
     void valueLine(const QString &s, double top)
     {
-        text(s, c.alignLeft ? VL : centredX(s, VC), top);
+        cell(s, c.alignLeft ? VL : X0 + 0.3 * W, X0 + W, top, !c.alignLeft);
     }
 
     void frame()
@@ -120,7 +120,7 @@ private:
     {
         heading(c.headings[0], T + 50, Place::Top);
         font(9, false);
-        text(c.issueDate, centredX(c.issueDate, VC), T + 50);
+        cell(c.issueDate, X0 + 0.3 * W, X0 + W, T + 50, true);
         fullRule(T + R);
     }
 
@@ -128,7 +128,7 @@ private:
     {
         heading(c.headings[3], T + 50 + R / 2, Place::Top);
         font(9, false);
-        text(c.number, centredX(c.number, VC), T + 50 + R / 2);
+        cell(c.number, X0 + 0.3 * W, X0 + W, T + 50 + R / 2, true);
         fullRule(T + 2 * R);
     }
 
@@ -175,9 +175,9 @@ private:
         for (int i = 0; i < 5; ++i) {
             const double Ti = T + i * R;
             font(8, false);
-            text(c.detectorCaptions[size_t(i)], X0 + 0.3 * W + 100, Ti + 50);
+            cell(c.detectorCaptions[size_t(i)], X0 + 0.3 * W + 100, DX, Ti + 50, false);
             font(9, false);
-            text(c.detector[size_t(i)], DX + 100, Ti + 50);
+            cell(c.detector[size_t(i)], DX + 100, X0 + W, Ti + 50, false);
             if (i < 4)
                 valueRule(Ti + R);
             else
@@ -190,8 +190,8 @@ private:
         font(8, true);
         const QString first = QStringLiteral("STANDARD OR REGULATION");
         const QString second = QStringLiteral("USED");
-        text(first, centredX(first, LC), T + 100);
-        text(second, centredX(second, LC), T + R + 50);
+        cell(first, X0, X0 + 0.3 * W, T + 100, true);
+        cell(second, X0, X0 + 0.3 * W, T + R + 50, true);
         box(T, 2, c.texts[certstore::Standard], Place::Centred, T + R);
         fullRule(T + 2 * R);
     }
@@ -206,9 +206,9 @@ private:
             const double Tk = T + k * R;
             const QString &s = c.resultCaptions[size_t(k)];
             if (k == 0)
-                text(s, centredX(s, X0 + 0.4125 * W), Tk + 50);
+                cell(s, X0 + 0.3 * W, G0, Tk + 50, true);
             else
-                text(s, X0 + 0.3 * W + 100, Tk + 50);
+                cell(s, X0 + 0.3 * W + 100, G0, Tk + 50, false);
             if (k < 5)
                 valueRule(Tk + R);
             else
@@ -220,9 +220,9 @@ private:
             for (int k = 0; k < 6; ++k) {
                 const QString &v = c.gases[size_t(s)][size_t(k)];
                 if (k == 0)
-                    text(v, centredX(v, Gs + GW / 2), T + 50);
+                    cell(v, Gs, Gs + GW, T + 50, true);
                 else
-                    text(v, Gs + 100, T + k * R + 50);
+                    cell(v, Gs + 100, Gs + GW, T + k * R + 50, false);
             }
         }
     }
@@ -236,9 +236,8 @@ private:
         line(EX, T + 2 * R, X0 + W, T + 2 * R);
         font(9, false);
         const QString &name = c.texts[certstore::Executor];
-        text(name, c.alignLeft ? EX + 100 : centredX(name, EX + 1.5 * GW), T + 2 * R + 50);
-        const QString mark = QStringLiteral("1/1");
-        text(mark, centredX(mark, X0 + W / 2), T + 3 * R + 50);
+        cell(name, c.alignLeft ? EX + 100 : EX, X0 + W, T + 2 * R + 50, !c.alignLeft);
+        cell(QStringLiteral("1/1"), X0, X0 + W, T + 3 * R + 50, true);
     }
 
     PrintTarget &p;

@@ -1,5 +1,6 @@
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
+#include "print/CellFit.h"
 #include "print/PrinterChoice.h"
 #include "print/frmPrint.h"
 #include "support/PreparedDatabase.h"
@@ -71,6 +72,27 @@ struct Grids {
         return certsheet::FromGrids(b, s, row);
     }
 };
+
+// A filled report as the report window hands it over.
+certprint::PageContent Content()
+{
+    certprint::PageContent c;
+    const char *headings[11] = {"ISSUE DATE",        "LABORATORY NAME", "LABORATORY ADDRESS",
+                                "REPORT NUMBER",     "GAS DETECTOR DATA", "unused",
+                                "TRACEABILITY",      "CALIBRATION RESULT", "ENVIRONMENTAL CONDITIONS",
+                                "OBSERVATIONS",      "EXECUTOR"};
+    for (size_t i = 0; i < 11; ++i)
+        c.headings[i] = QString::fromLatin1(headings[i]);
+    c.detectorCaptions = {"Serial", "Manufacturer", "Model", "Station ID", "User ID"};
+    c.resultCaptions = {"GAS", "Range", "Gas concentration", "Reading before calibration",
+                        "Reading after calibration", "Result"};
+    c.issueDate = QStringLiteral("2026/03/01");
+    c.number = QStringLiteral("ABC-17");
+    c.detector = {"SN-77", "TOVAN SELMO", "KM-7160", "ST-1", "USER-1"};
+    c.gases[0] = {"OXY(vol%)", "0-25.0vol%", "20.9", "20.1", "20.9", "PASS"};
+    c.texts = {"Test laboratory", "1 Main Street", "EN 60079", "Traceable", "20 C", "All good", "J. Smith"};
+    return c;
+}
 
 } // namespace
 
@@ -307,21 +329,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         km::ScriptedMessages messages;
         km::PdfPrinterChoice choice(pdf);
-        certprint::PageContent c;
-        const char *headings[11] = {"ISSUE DATE",        "LABORATORY NAME", "LABORATORY ADDRESS",
-                                    "REPORT NUMBER",     "GAS DETECTOR DATA", "unused",
-                                    "TRACEABILITY",      "CALIBRATION RESULT", "ENVIRONMENTAL CONDITIONS",
-                                    "OBSERVATIONS",      "EXECUTOR"};
-        for (size_t i = 0; i < 11; ++i)
-            c.headings[i] = QString::fromLatin1(headings[i]);
-        c.detectorCaptions = {"Serial", "Manufacturer", "Model", "Station ID", "User ID"};
-        c.resultCaptions = {"GAS", "Range", "Gas concentration", "Reading before calibration",
-                            "Reading after calibration", "Result"};
-        c.issueDate = QStringLiteral("2026/03/01");
-        c.number = QStringLiteral("ABC-17");
-        c.detector = {"SN-77", "TOVAN SELMO", "KM-7160", "ST-1", "USER-1"};
-        c.gases[0] = {"OXY(vol%)", "0-25.0vol%", "20.9", "20.1", "20.9", "PASS"};
-        c.texts = {"Test laboratory", "1 Main Street", "EN 60079", "Traceable", "20 C", "All good", "J. Smith"};
+        const certprint::PageContent c = Content();
         frmPrint &f = PrintForm();
         f.DataType = PrintKind::CalibrationReport;
         f.PrintType = 0;
@@ -338,6 +346,61 @@ private Q_SLOTS:
                               "Test laboratory", "J. Smith", "1/1"})
             QVERIFY2(text.contains(QString::fromLatin1(s)), s);
         QCOMPARE(text.count(QLatin1Char('\f')), 1); // one page
+    }
+
+    // Captions, values and typed texts stay in their cells, smaller where
+    // they must, with English or Japanese texts typed in and either alignment.
+    void everyTextStaysInItsCell_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("alignLeft");
+        QTest::newRow("English, left") << false << true;
+        QTest::newRow("English, centred") << false << false;
+        QTest::newRow("Japanese, left") << true << true;
+        QTest::newRow("Japanese, centred") << true << false;
+    }
+    void everyTextStaysInItsCell()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(bool, alignLeft);
+        QTemporaryDir dir;
+        km::ScriptedMessages messages;
+        km::PdfPrinterChoice choice(dir.filePath(QStringLiteral("report.pdf")));
+        certprint::PageContent c = Content();
+        c.alignLeft = alignLeft;
+        c.gases[0] = {"CH4(100%LEL)", "0-100%LEL", "50 %LEL", "48 %LEL", "50 %LEL", "PASS"};
+        c.gases[1] = {"OXY(25.0vol%)", "0-25.0vol%", "20.9 vol%", "20.5 vol%", "20.9 vol%", "PASS"};
+        c.gases[2] = {"H2S(30.0ppm)", "0-30.0ppm", "25.0 ppm", "24.5 ppm", "25.0 ppm", "PASS"};
+        c.gases[3] = {"CO(500ppm)", "0-500ppm", "500 ppm", "488 ppm", "500 ppm", "FAIL"};
+        c.issueDate = QStringLiteral("15 Nov 2024 09:30:00");
+        if (japanese) {
+            const QChar wide(0x6821);
+            c.detector[1] = QString(30, wide);
+            c.texts = {QString(59, wide), QString(130, wide), QString(59, wide) + QStringLiteral("\r\nx"),
+                       QString(61, wide), QString(20, wide), QString(200, wide), QString(26, wide)};
+        } else {
+            c.texts[certstore::Executor] = QString(26, QLatin1Char('W'));
+        }
+        printcells::CellLog drawn;
+        frmPrint &f = PrintForm();
+        f.DataType = PrintKind::CalibrationReport;
+        f.PrintType = 0;
+        f.frmObj = nullptr;
+        f.PrintCertificate = [&c](PrintTarget &t) { certprint::PrintCertificate(t, c); };
+        QVERIFY(f.GoPrinter());
+        f.PrintCertificate = nullptr;
+        QVERIFY(messages.shown.isEmpty());
+        const QStringList bad = Misfits(drawn.cells);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        // The long captions print whole, only smaller.
+        QStringList whole;
+        for (const printcells::DrawnCell &d : drawn.cells)
+            if (d.text == d.whole)
+                whole << d.text;
+        for (const QString &s : c.resultCaptions)
+            QVERIFY2(whole.contains(s), qPrintable(s));
+        QVERIFY(whole.contains(c.issueDate));
+        QVERIFY(drawn.cells.size() > 60);
     }
 };
 
