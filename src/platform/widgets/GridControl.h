@@ -96,6 +96,17 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     // The last column takes the width the others leave.
     void setExtendLastCol(bool on);
+    // Columns that keep their texts whole: a column narrower than its widest
+    // text (heading or cell) is widened from the room the other columns leave
+    // beyond their own texts, and the last visible column takes what is left.
+    // Only where the texts need more than the grid has does it scroll.
+    bool FitsText() const { return m_fitText; }
+    void setFitText(bool on) { m_fitText = on; }
+    void FitColumnsToText();
+    // The width in pixels a cell needs to show its text on one line.
+    int TextWidth(int row, int col) const;
+    // The height in pixels of a row of one line of text.
+    int LineRowHeight() const;
     // Off while a page fills the grid, so it is drawn once at the end.
     void setRedraw(bool on) { setUpdatesEnabled(on); }
 
@@ -127,10 +138,12 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void updateFrozen();
     void placeFrozen();
+    void fitRowHeight();
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();
@@ -141,6 +154,7 @@ private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     bool m_editable = false;
+    bool m_fitText = false;
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_keepEditor = false;

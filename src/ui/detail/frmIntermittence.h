@@ -72,6 +72,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -89,6 +90,10 @@ private:
     float m_scaleLineWidth = 1;
     bool m_loaded = false;
     bool m_inLayout = false;
+    bool m_outerFitted = false; // the client area fitted to this window's own frame
+    // Gives the window the main window's outer size, with the frame that
+    // frameLike (this window when null) has around its client area.
+    void resizeToOuter(const QWidget *frameLike);
 };
 
 } // namespace detail

@@ -109,7 +109,14 @@ void DownloadPage(LayoutModel &m, double FW, double FH)
     const int labelOf[4] = {0, 1, 8, 9};
     for (int k = 0; k < 4; ++k) {
         const QString lamp = Indexed("shpStatus", k);
-        m.move(lamp, lampLeft[k], 240, nullopt, nullopt);
+        // A lamp never stands on the caption before it: a long caption
+        // pushes the lamps after it to the right.
+        double left = lampLeft[k];
+        if (k > 0) {
+            const QString before = Indexed("lblStatus", labelOf[k - 1]);
+            left = qMax(left, m.L(before) + m.W(before) + 120);
+        }
+        m.move(lamp, left, 240, nullopt, nullopt);
         m.move(Indexed("lblStatus", labelOf[k]), m.L(lamp) + m.W(lamp) + 60, 240, nullopt, nullopt);
     }
     m.move(S("lblTitle0"), 120, m.T(S("fraDown0")) + m.H(S("fraDown0")) + 60, nullopt, nullopt);
@@ -190,6 +197,13 @@ void TimePage(LayoutModel &m, double FW, double FH)
     const double left = m.L(S("fraMenu6")) + 120;
     m.move(S("cmbSerial"), left, 360, nullopt, nullopt);
     m.move(S("vfgTimeSummary"), left, 1200, FW - 240, FH - 1200 - 120);
+    // The frame of the category boxes keeps its place while the page has room
+    // for it; on a narrower page it moves left, up to the serial list, rather
+    // than reach under the page buttons.
+    const QString items = S("fraItem");
+    const double fromRight = FW - 120 - m.W(items);
+    const double afterList = m.L(S("cmbSerial")) + m.W(S("cmbSerial")) + 120;
+    m.move(items, qMin(4560.0, qMax(afterList, fromRight)), nullopt, nullopt, nullopt);
 }
 
 void DataPage(LayoutModel &m, double FW, double FH, const QString &lang)
