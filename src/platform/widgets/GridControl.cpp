@@ -226,31 +226,20 @@ int GridControl::TextWidth(int row, int col) const
     return text + 2 * margin + 2;
 }
 
-void GridControl::FitColumnsToText()
+QList<int> GridControl::textNeeds() const
 {
     const int cols = columnCount();
     const int rows = rowCount();
-    QList<int> visible;
-    for (int c = 0; c < cols; ++c)
-        if (!isColumnHidden(c))
-            visible << c;
-    if (visible.isEmpty())
-        return;
     // Every row of a table of ordinary size; of a long record table its
     // first and last rows, whose texts take the same forms as the others.
     constexpr int kEnds = 500;
-    QList<int> measured;
+    QList<int> need(cols, 0);
     for (int r = 0; r < rows; ++r) {
         if (r >= kEnds && r < rows - kEnds)
             r = rows - kEnds;
-        measured << r;
-    }
-    QList<int> need(cols, 0);
-    QList<int> width(cols, 0);
-    for (int c : std::as_const(visible))
-        width[c] = columnWidth(c);
-    for (int r : std::as_const(measured)) {
-        for (int c : std::as_const(visible)) {
+        for (int c = 0; c < cols; ++c) {
+            if (isColumnHidden(c))
+                continue;
             const int span = columnSpan(r, c);
             const int text = TextWidth(r, c);
             if (span <= 1) {
@@ -261,10 +250,35 @@ void GridControl::FitColumnsToText()
             const int end = qMin(cols, c + span) - 1;
             int others = 0;
             for (int k = c; k < end; ++k)
-                others += width[k];
+                others += columnWidth(k);
             need[end] = qMax(need[end], text - others);
         }
     }
+    return need;
+}
+
+void GridControl::FitColumnsToContents()
+{
+    const QList<int> need = textNeeds();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, need[c]);
+}
+
+void GridControl::FitColumnsToText()
+{
+    const int cols = columnCount();
+    const int rows = rowCount();
+    QList<int> visible;
+    for (int c = 0; c < cols; ++c)
+        if (!isColumnHidden(c))
+            visible << c;
+    if (visible.isEmpty())
+        return;
+    QList<int> width(cols, 0);
+    for (int c : std::as_const(visible))
+        width[c] = columnWidth(c);
+    const QList<int> need = textNeeds();
     const int last = visible.last();
     // The room inside the frame, less a vertical scroll bar when the rows need one.
     QSize room = maximumViewportSize();

@@ -103,6 +103,8 @@ public:
     bool FitsText() const { return m_fitText; }
     void setFitText(bool on) { m_fitText = on; }
     void FitColumnsToText();
+    // Every column as wide as its widest text, headings included.
+    void FitColumnsToContents();
     // The width in pixels a cell needs to show its text on one line.
     int TextWidth(int row, int col) const;
     // The height in pixels of a row of one line of text.
@@ -144,6 +146,7 @@ private:
     void updateFrozen();
     void placeFrozen();
     void fitRowHeight();
+    QList<int> textNeeds() const; // per column, 0 for hidden ones
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();

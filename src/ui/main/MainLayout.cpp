@@ -219,7 +219,9 @@ void DataPage(LayoutModel &m, double FW, double FH, const QString &lang)
     const double G = m.W(S("vfgLog"));
     const double gridBottom = m.T(S("vfgLog")) + m.H(S("vfgLog"));
     m.move(S("cmdDetail"), treeRight + 180 + 0.48 * G / 2, gridBottom + 240, 0.48 * G, FH - gridBottom - 480);
-    m.move(S("chkRawData"), m.L(S("cmdDetail")) + m.W(S("cmdDetail")) + 100, m.T(S("cmdDetail")), nullopt, nullopt);
+    // The box stays inside the page where its caption is wider than designed.
+    m.move(S("chkRawData"), qMin(m.L(S("cmdDetail")) + m.W(S("cmdDetail")) + 100, FW - m.W(S("chkRawData"))),
+           m.T(S("cmdDetail")), nullopt, nullopt);
 
     LogGridColumns(m, lang);
 }
