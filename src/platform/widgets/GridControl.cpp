@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 const QColor &kFixedBack = GridControl::FixedCellColor;
 }
@@ -67,6 +69,10 @@ GridControl::GridControl(QWidget *parent) : QTableWidget(parent)
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setItemDelegate(new GridEditDelegate(this));
+    // One line per row: a text too wide for its cell is cut short with an
+    // ellipsis instead of doubling the row (and halving the rows shown).
+    setWordWrap(false);
+    fitRowHeight();
     connect(this, &QTableWidget::itemSelectionChanged, this, &GridControl::SelChange);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int oldRow, int oldCol) {
         if (row != oldRow || col != oldCol)
@@ -118,6 +124,9 @@ void GridControl::setFrozenFixedRows(bool on)
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->setSelectionMode(NoSelection);
     m_frozen->setEditTriggers(NoEditTriggers);
+    m_frozen->setWordWrap(false);
+    m_frozen->verticalHeader()->setMinimumSectionSize(1);
+    m_frozen->verticalHeader()->setDefaultSectionSize(LineRowHeight());
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_frozen,
@@ -172,6 +181,134 @@ bool GridControl::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize && m_frozen)
         placeFrozen();
     return QTableWidget::viewportEvent(event);
+}
+
+void GridControl::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+}
+
+int GridControl::LineRowHeight() const
+{
+    // Glyphs of another script (a Japanese text in a Latin face) can stand
+    // taller than the face's own line.
+    const QFontMetrics fm(font());
+    const int text = qMax(fm.height(), fm.boundingRect(QStringLiteral("Wg\u30b7\u30ea\u65e5")).height());
+    return text + 7;
+}
+
+void GridControl::fitRowHeight()
+{
+    const int height = LineRowHeight();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+    if (m_frozen) {
+        m_frozen->verticalHeader()->setDefaultSectionSize(height);
+        updateFrozen();
+    }
+}
+
+int GridControl::TextWidth(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    if (!it || it->text().isEmpty())
+        return 0;
+    const QVariant f = it->data(Qt::FontRole);
+    const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+    int text = 0;
+    const QStringList lines = it->text().split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        text = qMax(text, fm.horizontalAdvance(line));
+    // The item's margins on both sides, the grid line and one pixel to spare.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return text + 2 * margin + 2;
+}
+
+QList<int> GridControl::textNeeds() const
+{
+    const int cols = columnCount();
+    const int rows = rowCount();
+    // Every row of a table of ordinary size; of a long record table its
+    // first and last rows, whose texts take the same forms as the others.
+    constexpr int kEnds = 500;
+    QList<int> need(cols, 0);
+    for (int r = 0; r < rows; ++r) {
+        if (r >= kEnds && r < rows - kEnds)
+            r = rows - kEnds;
+        for (int c = 0; c < cols; ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const int span = columnSpan(r, c);
+            const int text = TextWidth(r, c);
+            if (span <= 1) {
+                need[c] = qMax(need[c], text);
+                continue;
+            }
+            // A merged cell: what the spanned columns lack falls to the last of them.
+            const int end = qMin(cols, c + span) - 1;
+            int others = 0;
+            for (int k = c; k < end; ++k)
+                others += columnWidth(k);
+            need[end] = qMax(need[end], text - others);
+        }
+    }
+    return need;
+}
+
+void GridControl::FitColumnsToContents()
+{
+    const QList<int> need = textNeeds();
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, need[c]);
+}
+
+void GridControl::FitColumnsToText()
+{
+    const int cols = columnCount();
+    const int rows = rowCount();
+    QList<int> visible;
+    for (int c = 0; c < cols; ++c)
+        if (!isColumnHidden(c))
+            visible << c;
+    if (visible.isEmpty())
+        return;
+    QList<int> width(cols, 0);
+    for (int c : std::as_const(visible))
+        width[c] = columnWidth(c);
+    const QList<int> need = textNeeds();
+    const int last = visible.last();
+    // The room inside the frame, less a vertical scroll bar when the rows need one.
+    QSize room = maximumViewportSize();
+    int rowsHeight = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    for (int r = 0; r < rows && rowsHeight <= room.height(); ++r)
+        rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
+    if (rowsHeight > room.height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        room.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    int total = need[last];
+    int slack = 0;
+    for (int c : std::as_const(visible)) {
+        if (c == last)
+            continue;
+        total += qMax(width[c], need[c]);
+        slack += qMax(0, width[c] - need[c]);
+    }
+    // Too wide for the room: the columns wider than their texts give back
+    // part of their excess, each in proportion to it.
+    const int excess = qMin(slack, total - room.width());
+    int used = 0;
+    for (int c : std::as_const(visible)) {
+        if (c == last)
+            continue;
+        int w = qMax(width[c], need[c]);
+        if (excess > 0 && width[c] > need[c])
+            w -= int(std::ceil(double(width[c] - need[c]) * excess / slack));
+        setColumnWidth(c, w);
+        used += w;
+    }
+    setColumnWidth(last, qMax(need[last], room.width() - used));
 }
 
 void GridControl::setFixedRows(int n)
@@ -578,56 +715,4 @@ void GridControl::setCellFontBold(int row, int col, bool bold)
 void GridControl::setExtendLastCol(bool on)
 {
     horizontalHeader()->setStretchLastSection(on);
-}
-
-void GridControl::FitColumnsToText()
-{
-    const int cols = columnCount();
-    if (cols == 0)
-        return;
-    const QSize view = isVisible() ? viewport()->size() : maximumViewportSize();
-    int rowsHeight = 0;
-    for (int r = 0; r < rowCount(); ++r)
-        rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
-    int room = view.width();
-    if (!isVisible() && rowsHeight > view.height())
-        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
-    QList<int> width(cols), surplus(cols, 0);
-    int total = 0;
-    int spare = 0;
-    for (int c = 0; c < cols; ++c) {
-        int need = 0;
-        for (int r = 0; r < rowCount(); ++r) {
-            const QTableWidgetItem *it = item(r, c);
-            if (!it || it->text().isEmpty() || columnSpan(r, c) > 1 || rowSpan(r, c) > 1)
-                continue;
-            need = qMax(need, QFontMetrics(it->font()).horizontalAdvance(it->text()) + padding);
-        }
-        width[c] = qMax(columnWidth(c), need);
-        surplus[c] = width[c] - need;
-        spare += surplus[c];
-        total += width[c];
-    }
-    int over = total - room;
-    if (over > 0 && spare > 0) {
-        // Taken from the columns with room to give, in proportion to it.
-        const int take = qMin(over, spare);
-        int taken = 0;
-        for (int c = 0; c < cols; ++c) {
-            const int cut = int(qint64(surplus[c]) * take / spare);
-            width[c] -= cut;
-            surplus[c] -= cut;
-            taken += cut;
-        }
-        for (int c = cols - 1; c >= 0 && taken < take; --c) {
-            const int cut = qMin(surplus[c], take - taken);
-            width[c] -= cut;
-            taken += cut;
-        }
-    } else if (over < 0) {
-        width[cols - 1] -= over;
-    }
-    for (int c = 0; c < cols; ++c)
-        setColumnWidth(c, width[c]);
 }

@@ -96,10 +96,19 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     // The last column takes the width the others leave.
     void setExtendLastCol(bool on);
-    // Widens the columns whose texts would be cut (merged cells aside) with
-    // width from columns that have more than their texts need, and lets the
-    // columns fill the view. Only where a page asks for it.
+    // Columns that keep their texts whole: a column narrower than its widest
+    // text (heading or cell) is widened from the room the other columns leave
+    // beyond their own texts, and the last visible column takes what is left.
+    // Only where the texts need more than the grid has does it scroll.
+    bool FitsText() const { return m_fitText; }
+    void setFitText(bool on) { m_fitText = on; }
     void FitColumnsToText();
+    // Every column as wide as its widest text, headings included.
+    void FitColumnsToContents();
+    // The width in pixels a cell needs to show its text on one line.
+    int TextWidth(int row, int col) const;
+    // The height in pixels of a row of one line of text.
+    int LineRowHeight() const;
     // Off while a page fills the grid, so it is drawn once at the end.
     void setRedraw(bool on) { setUpdatesEnabled(on); }
 
@@ -131,12 +140,15 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The cell of the open editor (the current cell when none was opened).
     QModelIndex editorIndex() const { return m_editorIndex.isValid() ? QModelIndex(m_editorIndex) : currentIndex(); }
     void updateFrozen();
     void placeFrozen();
+    void fitRowHeight();
+    QList<int> textNeeds() const; // per column, 0 for hidden ones
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();
@@ -147,6 +159,7 @@ private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     bool m_editable = false;
+    bool m_fitText = false;
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_keepEditor = false;

@@ -79,8 +79,10 @@ frmIntermittence::frmIntermittence(qint64 seqNo, qint32 logKind, const QString &
         child->setFont(table);
 
     setWindowTitle(modMain::ProgramTitle());
-    // The main window's outer size, centred on the screen.
-    resize(Twips::ToPixels(m_view.windowWidth), Twips::ToPixels(m_view.windowHeight));
+    // The main window's outer size, centred on the screen: the client area
+    // is that size less the frame, which this window shares with the main
+    // window until it is shown and knows its own.
+    resizeToOuter(parent ? parent->window() : nullptr);
     vfgSummary->setVisible(m_view.summaryVisible);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -357,6 +359,22 @@ void frmIntermittence::cmdBrowse_Click(int index)
     refreshGraph();
 }
 
+void frmIntermittence::resizeToOuter(const QWidget *frameLike)
+{
+    const QWidget *framed = frameLike ? frameLike : this;
+    const QSize frame = framed->frameGeometry().size() - framed->size();
+    resize(Twips::ToPixels(m_view.windowWidth) - frame.width(), Twips::ToPixels(m_view.windowHeight) - frame.height());
+}
+
+void frmIntermittence::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_outerFitted && frameGeometry().size() != size()) {
+        m_outerFitted = true;
+        resizeToOuter(nullptr);
+    }
+}
+
 void frmIntermittence::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
@@ -441,7 +459,9 @@ void frmIntermittence::LayoutWindow()
         vfgSummary->setColWidth(0, std::nearbyint(0.26 * width));
         for (int c = 1; c <= vfgSummary->Cols() - 2; ++c)
             vfgSummary->setColWidth(c, std::nearbyint(0.74 / 4 * width));
+        vfgSummary->FitColumnsToText();
     }
+    vfgBrowse->FitColumnsToText();
     m_inLayout = false;
 }
 

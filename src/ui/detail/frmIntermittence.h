@@ -75,6 +75,7 @@ protected:
     // Escape closes nothing: the window closes by its Return button or its
     // close box only, so an Escape meant for a list leaves it open.
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -92,6 +93,10 @@ private:
     float m_scaleLineWidth = 1;
     bool m_loaded = false;
     bool m_inLayout = false;
+    bool m_outerFitted = false; // the client area fitted to this window's own frame
+    // Gives the window the main window's outer size, with the frame that
+    // frameLike (this window when null) has around its client area.
+    void resizeToOuter(const QWidget *frameLike);
 };
 
 } // namespace detail

@@ -126,7 +126,14 @@ void DownloadPage(LayoutModel &m, double FW, double FH)
     const int labelOf[4] = {0, 1, 8, 9};
     for (int k = 0; k < 4; ++k) {
         const QString lamp = Indexed("shpStatus", k);
-        m.move(lamp, lampLeft[k], 240, nullopt, nullopt);
+        // A lamp never stands on the caption before it: a long caption
+        // pushes the lamps after it to the right.
+        double left = lampLeft[k];
+        if (k > 0) {
+            const QString before = Indexed("lblStatus", labelOf[k - 1]);
+            left = qMax(left, m.L(before) + m.W(before) + 120);
+        }
+        m.move(lamp, left, 240, nullopt, nullopt);
         m.move(Indexed("lblStatus", labelOf[k]), m.L(lamp) + m.W(lamp) + 60, 240, nullopt, nullopt);
     }
     m.move(S("lblTitle0"), 120, m.T(S("fraDown0")) + m.H(S("fraDown0")) + 60, nullopt, nullopt);
@@ -208,6 +215,13 @@ void TimePage(LayoutModel &m, double FW, double FH)
     const double left = m.L(S("fraMenu6")) + 120;
     m.move(S("cmbSerial"), left, 360, nullopt, nullopt);
     m.move(S("vfgTimeSummary"), left, 1200, FW - 240, FH - 1200 - 120);
+    // The frame of the category boxes keeps its place while the page has room
+    // for it; on a narrower page it moves left, up to the serial list, rather
+    // than reach under the page buttons.
+    const QString items = S("fraItem");
+    const double fromRight = FW - 120 - m.W(items);
+    const double afterList = m.L(S("cmbSerial")) + m.W(S("cmbSerial")) + 120;
+    m.move(items, qMin(4560.0, qMax(afterList, fromRight)), nullopt, nullopt, nullopt);
 }
 
 void DataPage(LayoutModel &m, double FW, double FH, const QString &lang)
@@ -223,7 +237,9 @@ void DataPage(LayoutModel &m, double FW, double FH, const QString &lang)
     const double G = m.W(S("vfgLog"));
     const double gridBottom = m.T(S("vfgLog")) + m.H(S("vfgLog"));
     m.move(S("cmdDetail"), treeRight + 180 + 0.48 * G / 2, gridBottom + 240, 0.48 * G, FH - gridBottom - 480);
-    m.move(S("chkRawData"), m.L(S("cmdDetail")) + m.W(S("cmdDetail")) + 100, m.T(S("cmdDetail")), nullopt, nullopt);
+    // The box stays inside the page where its caption is wider than designed.
+    m.move(S("chkRawData"), qMin(m.L(S("cmdDetail")) + m.W(S("cmdDetail")) + 100, FW - m.W(S("chkRawData"))),
+           m.T(S("cmdDetail")), nullopt, nullopt);
 
     LogGridColumns(m, lang);
 }

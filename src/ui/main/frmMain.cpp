@@ -687,22 +687,49 @@ void frmMain::FitDesignSizesToText()
     for (const QCheckBox *box : m_pages.download.chkAutoLoad)
         boxHeight = qMax(boxHeight, box->sizeHint().height());
     autoFrame.height = qMax(autoFrame.height, 5 * twips(boxHeight));
-    // The Time page's category boxes stand 1560 apart, four to a line, while
-    // their captions fit; a wider caption widens the step and their frame.
-    int widest = 0;
-    for (int k = 1; k <= 7; ++k)
-        widest = qMax(widest, m_pages.time.chkItem[k]->sizeHint().width());
+    // The lamp captions keep their whole text, and the status frame grows
+    // under the tallest of them.
+    double labelBottom = 0;
+    for (int k : {0, 1, 8, 9}) {
+        LayoutItem &label = m_model.at(N("lblStatus", k));
+        const QSize hint = m_pages.download.lblStatus[size_t(k)]->sizeHint();
+        label.width = qMax(label.width, twips(hint.width()));
+        label.height = qMax(label.height, twips(hint.height()));
+        labelBottom = qMax(labelBottom, 240 + label.height);
+    }
+    LayoutItem &status = m_model.at(N("fraDown", 0));
+    status.height = qMax(status.height, labelBottom + 120);
+    // The Log Browse page's boxes keep their whole captions.
+    const BrowsePageControls &b = m_pages.browse;
+    QList<QWidget *> boxes{b.optBrowse[0], b.optBrowse[1], b.chkEvent, b.chkOutline};
+    for (QCheckBox *box : b.chkBrowse)
+        boxes << box;
+    for (QWidget *box : std::as_const(boxes)) {
+        LayoutItem &item = m_model.at(box->objectName());
+        item.width = qMax(item.width, twips(box->sizeHint().width()));
+        item.height = qMax(item.height, twips(box->sizeHint().height()));
+        m_model.moved.insert(box->objectName());
+    }
+    // The Time page's category boxes stand in four columns 1560 apart; a
+    // column whose caption needs more is widened by what it needs, the
+    // others keep their step.
     const double gap = 105;
-    const double step = qMax(1560.0, twips(widest) + gap);
+    double columnWidth[4] = {1560 - gap, 1560 - gap, 1560 - gap, 1560 - gap};
+    for (int k = 1; k <= 7; ++k)
+        columnWidth[(k - 1) % 4] = qMax(columnWidth[(k - 1) % 4], twips(m_pages.time.chkItem[k]->sizeHint().width()));
+    double columnLeft[4] = {240, 0, 0, 0};
+    for (int j = 1; j < 4; ++j)
+        columnLeft[j] = columnLeft[j - 1] + columnWidth[j - 1] + gap;
     for (int k = 1; k <= 7; ++k) {
         const QString name = m_pages.time.chkItem[k]->objectName();
         LayoutItem &box = m_model.at(name);
-        box.left = 240 + ((k - 1) % 4) * step;
-        box.width = step - gap;
+        box.left = columnLeft[(k - 1) % 4];
+        box.width = columnWidth[(k - 1) % 4];
+        box.height = qMax(box.height, twips(m_pages.time.chkItem[k]->sizeHint().height()));
         m_model.moved.insert(name);
     }
     LayoutItem &items = m_model.at(m_pages.time.fraItem->objectName());
-    items.width = 240 + 3 * step + (step - gap);
+    items.width = columnLeft[3] + columnWidth[3];
     m_model.moved.insert(m_pages.time.fraItem->objectName());
 
     // The Option page's captions stand left of their boxes, which start 2280
@@ -739,6 +766,8 @@ void frmMain::ApplyLayoutModel()
             for (auto c = it.colWidths.cbegin(); c != it.colWidths.cend(); ++c)
                 g->setColWidth(c.key(), c.value());
             it.colWidths.clear();
+            if (g->FitsText())
+                g->FitColumnsToText();
         }
     }
     for (const QString &name : std::as_const(m_model.visibilityWritten)) {

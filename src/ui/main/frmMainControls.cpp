@@ -97,6 +97,10 @@ void frmMain::BuildControls()
     BuildHistoryPage(pages[4]);
     BuildOptionPage(pages[5]);
     BuildTimePage(pages[6]);
+    // The log views keep their texts whole within the widths the layout gives.
+    for (GridControl *g : {m_pages.data.vfgLog, m_pages.browse.vfgSummary, m_pages.browse.vfgBrowse,
+                           m_pages.history.vfgHistory, m_pages.history.vfgBumpHistory})
+        g->setFitText(true);
     // Page contents take the regular weight; only the page frames' captions are bold.
     for (QWidget *p : pages) {
         for (QWidget *child : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

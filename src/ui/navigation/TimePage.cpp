@@ -324,7 +324,7 @@ bool TimePage::build(const QString &serialNo, bool any)
         }
     }
     g->RefreshMerges();
-    g->resizeColumnsToContents();
+    g->FitColumnsToContents();
     g->setRedraw(true);
     return read;
 }

@@ -526,12 +526,20 @@ private slots:
         QCOMPARE(w->cmdBrowse[2]->geometry(), Px(120 + VW - 3 * B - 240, 240, B, 252));
         QCOMPARE(w->cmdBrowse[0]->geometry(), Px(120 + VW - 4 * B - 240, 240, B, 252));
         const double shares[5] = {0.07, 0.19, 0.74 / 4, 0.74 / 4, 0.74 / 4};
-        for (int c = 0; c < 5; ++c)
-            QCOMPARE(w->vfgBrowse->columnWidth(c), Twips::ToPixels(std::nearbyint(shares[c] * VW)));
-        if (summary) {
-            QCOMPARE(w->vfgSummary->columnWidth(0), Twips::ToPixels(std::nearbyint(0.26 * VW)));
-            QCOMPARE(w->vfgSummary->columnWidth(3), Twips::ToPixels(std::nearbyint(0.74 / 4 * VW)));
+        // The shares, widened where a text needs more from what the others
+        // leave beyond their texts: together the shared columns keep their room.
+        int shared = 0, given = 0;
+        for (int c = 0; c < 5; ++c) {
+            shared += Twips::ToPixels(std::nearbyint(shares[c] * VW));
+            given += w->vfgBrowse->columnWidth(c);
+            for (int r = 0; r < w->vfgBrowse->Rows(); ++r)
+                QVERIFY(w->vfgBrowse->TextWidth(r, c) <= w->vfgBrowse->columnWidth(c));
         }
+        QVERIFY(qAbs(given - shared) <= 5);
+        for (int c = 0; summary && c < w->vfgSummary->Cols(); ++c)
+            for (int r = 0; r < w->vfgSummary->Rows(); ++r)
+                if (w->vfgSummary->columnSpan(r, c) == 1)
+                    QVERIFY(w->vfgSummary->TextWidth(r, c) <= w->vfgSummary->columnWidth(c));
     }
 
     void minimumSize()

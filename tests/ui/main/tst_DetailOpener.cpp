@@ -31,6 +31,7 @@ private Q_SLOTS:
         const qint64 seq = detailfix::StoreAlarm(detailfix::StandardHeader(), 720);
         QVERIFY(seq > 0);
         frmMain w;
+        w.show(); // its frame counts in the size the detail window takes
         const BrowsePageControls &b = w.pages().browse;
         b.optBrowse[1]->setChecked(true);
         b.chkBrowse[6]->setChecked(false);

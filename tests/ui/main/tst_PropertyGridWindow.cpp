@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 // The property grid plugged into the window: Detail off at the start, the
@@ -49,8 +50,15 @@ private Q_SLOTS:
             QCOMPARE(w.BrowseDatas().Types, 1);
             QCOMPARE(qint64(w.BrowseDatas().SeqNo), seq);
             const int width = d.vfgLog->width();
-            QVERIFY(qAbs(d.vfgLog->columnWidth(0) - 0.25 * width) <= 2);
-            QVERIFY(qAbs(d.vfgLog->columnWidth(1) - 0.7 * width / 4) <= 2);
+            // The shares widened where a text needs more; the last column takes the rest.
+            int total = 0;
+            for (int c = 0; c < 5; ++c) {
+                for (int r = 0; r < d.vfgLog->Rows(); ++r)
+                    if (d.vfgLog->columnSpan(r, c) == 1)
+                        QVERIFY(d.vfgLog->TextWidth(r, c) <= d.vfgLog->columnWidth(c));
+                total += d.vfgLog->columnWidth(c);
+            }
+            QVERIFY(total >= d.vfgLog->viewport()->width() - d.vfgLog->verticalScrollBar()->sizeHint().width());
 
             w.services().ShowLogProperties(QStringLiteral("1 I"), QStringLiteral("KM-7160"));
             QCOMPARE(d.vfgLog->Cols(), 2);

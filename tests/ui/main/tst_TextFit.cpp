@@ -1,0 +1,262 @@
+#include "foundation/DbSession.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
+#include "foundation/modDate.h"
+#include "platform/MessageSeam.h"
+#include "platform/widgets/GridControl.h"
+#include "../browse/FullImageDb.h"
+#include "support/TempDataFolder.h"
+#include "support/TestRegistry.h"
+#include "ui/browse/BrowseDatasType.h"
+#include "ui/detail/frmIntermittence.h"
+#include "ui/main/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class InStartFolder {
+public:
+    InStartFolder() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~InStartFolder() { QDir::setCurrent(m_old); }
+    QString file(const QString &name) const { return m_dir.file(name); }
+
+private:
+    TempDataFolder m_dir;
+    QString m_old;
+};
+
+QString Caption(const QWidget *w)
+{
+    if (auto *b = qobject_cast<const QCheckBox *>(w))
+        return b->text();
+    if (auto *b = qobject_cast<const QRadioButton *>(w))
+        return b->text();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->wordWrap() ? QString() : l->text();
+    return {};
+}
+
+// What the user cannot read whole on the shown page (or window): captions
+// narrower or lower than their text or reaching out of the page, and grid
+// cells narrower than their text. Empty when every text shows whole.
+QStringList CutTexts(QWidget *page)
+{
+    QStringList cut;
+    const auto children = page->findChildren<QWidget *>();
+    for (const QWidget *w : children) {
+        if (!w->isVisibleTo(page))
+            continue;
+        const QString text = Caption(w);
+        if (!text.isEmpty()) {
+            const QRect onPage(w->mapTo(page, QPoint(0, 0)), w->size());
+            const int textHeight = QFontMetrics(w->font()).boundingRect(text).height();
+            if (w->sizeHint().width() > w->width() || textHeight > w->height() || !page->rect().contains(onPage))
+                cut << w->objectName() + QStringLiteral(": ") + text;
+        }
+        auto *g = qobject_cast<const GridControl *>(w);
+        if (!g)
+            continue;
+        for (int r = 0; r < qMin(g->Rows(), 300); ++r) {
+            for (int c = 0; c < g->Cols(); ++c) {
+                if (g->isColumnHidden(c) || g->isRowHidden(r))
+                    continue;
+                int width = 0;
+                for (int k = c; k < c + g->columnSpan(r, c) && k < g->Cols(); ++k)
+                    width += g->columnWidth(k);
+                if (g->TextWidth(r, c) > width || g->rowHeight(r) < QFontMetrics(g->font()).height())
+                    cut << QStringLiteral("%1(%2,%3): %4").arg(g->objectName()).arg(r).arg(c).arg(g->TextMatrix(r, c));
+            }
+        }
+    }
+    return cut;
+}
+
+void Click(QTreeWidget *t, QTreeWidgetItem *it)
+{
+    t->scrollToItem(it);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(it).center());
+}
+
+void Leaves(QTreeWidgetItem *n, QList<QTreeWidgetItem *> &out)
+{
+    n->setExpanded(true); // a branch gets its items when opened
+    if (n->childCount() == 0)
+        out << n;
+    for (int i = 0; i < n->childCount(); ++i)
+        Leaves(n->child(i), out);
+}
+
+// One detector's latest calibration and bump test, all five gases, due in a week.
+bool StoreLatest()
+{
+    DbSession db(modMain::DatabasePath());
+    for (const bool cal : {true, false}) {
+        QStringList cols{"SerialNo", "UserID", "StationID", "WriteDates", cal ? "CalLimit" : "BumpLimit"};
+        const double now = modDate::Now();
+        QVariantList vals{QStringLiteral("SN0001"), QStringLiteral("USER01"), QStringLiteral("ST01"), now, 30};
+        for (int g = 1; g <= 5; ++g) {
+            const QString n = QStringLiteral("Gas%1").arg(g);
+            cols << n + "Name" << n + "Point" << n + "Enable" << n + (cal ? "CalDate" : "BumpDate")
+                 << n + (cal ? "Before" : "Result");
+            vals << QStringLiteral("CH4(100%LEL)") << 1 << 1 << now - 23 << 20.5;
+        }
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString table = cal ? QStringLiteral("cLatestHist") : QStringLiteral("cLatestBumpHist");
+        if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(','), marks.join(',')),
+                     vals))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every caption, column title and cell of the pages shows its whole text at
+// the window's default size and on a large screen, in both languages, with
+// the logs of a full memory image.
+class TestTextFit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Settings() = ProgramSettings(); }
+
+    void pagesShowWholeTexts_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QSize>("size"); // an empty size: the default
+        QTest::addColumn<int>("page");
+        for (const bool ja : {false, true}) {
+            for (const QSize &size : {QSize(), QSize(1920, 1040)}) {
+                for (const int page : {0, 2, 3, 4, 6}) {
+                    const QString name = QStringLiteral("%1 %2 page %3")
+                                             .arg(ja ? "Japanese" : "English")
+                                             .arg(size.isEmpty() ? "default size" : "1920 wide")
+                                             .arg(page);
+                    QTest::newRow(qPrintable(name)) << ja << size << page;
+                }
+            }
+        }
+    }
+    void pagesShowWholeTexts()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QSize, size);
+        QFETCH(int, page);
+        if (japanese && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+            QSKIP("no Japanese font installed (scripts/deps.sh installs one)");
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        InStartFolder folder;
+        Settings().DebugMode = true; // the Time page's button
+        km::ScriptedMessages msgs;
+        frmMain w;
+        QVERIFY(w.Load());
+        w.show();
+        if (!size.isEmpty())
+            w.resize(size);
+        QVERIFY(imagebuild::FullImage().save(folder.file("KM7160.DAT")));
+        w.services().cmdInportDat_Click();
+        QVERIFY(StoreLatest());
+        const PageControls &p = w.pages();
+        auto check = [&w, &p](const QString &what) {
+            QApplication::processEvents();
+            const QStringList cut = CutTexts(p.fraMenu[size_t(w.visiblePage())]);
+            QVERIFY2(cut.isEmpty(), qPrintable(what + QStringLiteral(": ") + cut.mid(0, 8).join(QStringLiteral(" | "))));
+        };
+        // The pages as their buttons show them: the history page is button
+        // 3, the Log Browse page is reached from the Data page.
+        const int button = page == 4 ? 3 : page == 3 ? 2 : page;
+        QTest::mouseClick(p.cmdInst[size_t(button)], Qt::LeftButton);
+        QCOMPARE(w.visiblePage(), button == 2 ? 2 : page);
+        if (page == 4) {
+            for (int k = 0; k < 3; ++k) {
+                p.history.optHistory[size_t(k)]->setChecked(true);
+                p.history.optBumpHistory[size_t(k)]->setChecked(true);
+                check(QStringLiteral("history view %1").arg(k));
+            }
+            QVERIFY(p.history.vfgHistory->Rows() > 1);
+            return;
+        }
+        if (page != 2 && page != 3) {
+            check(QStringLiteral("page"));
+            return;
+        }
+        // Every kind of log: its properties on the Data page, its tables
+        // with the summary on the Log Browse page.
+        QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
+        QTreeWidget *tree = p.data.tvwLog;
+        QList<QTreeWidgetItem *> leaves;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            Leaves(tree->topLevelItem(i), leaves);
+        QSet<int> kinds;
+        for (QTreeWidgetItem *leaf : std::as_const(leaves)) {
+            Click(tree, leaf);
+            QTreeWidget *list = p.data.lvwLog;
+            if (list->topLevelItemCount() == 0)
+                continue;
+            Click(list, list->topLevelItem(0));
+            const int kind = w.BrowseDatas().Types;
+            if (kinds.contains(kind))
+                continue;
+            kinds.insert(kind);
+            if (page == 2) {
+                check(QStringLiteral("properties of log kind %1").arg(kind));
+                continue;
+            }
+            QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
+            QCOMPARE(w.visiblePage(), 3);
+            if (p.browse.vfgSummary->isHidden())
+                QTest::mouseClick(p.browse.cmdBrowse[3], Qt::LeftButton);
+            check(QStringLiteral("log kind %1").arg(kind));
+            QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
+        }
+        QVERIFY(kinds.size() >= 5);
+        QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // The detail window stands as large as the main window, frame included,
+    // and shows its texts whole.
+    void detailWindowTakesOuterSize_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void detailWindowTakesOuterSize()
+    {
+        QFETCH(bool, japanese);
+        if (japanese && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+            QSKIP("no Japanese font installed (scripts/deps.sh installs one)");
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        InStartFolder folder;
+        km::ScriptedMessages msgs;
+        frmMain w;
+        QVERIFY(w.Load());
+        w.show();
+        QVERIFY(imagebuild::FullImage().save(folder.file("KM7160.DAT")));
+        w.services().cmdInportDat_Click();
+        const qint64 seq = fullimage::FirstOf(2);
+        QVERIFY(seq > 0);
+        BrowseViewState view = w.BrowseView();
+        view.summaryVisible = true;
+        detail::frmIntermittence d(seq, 2, fullimage::kModel, view, &w);
+        d.show();
+        QApplication::processEvents();
+        QCOMPARE(d.frameGeometry().size(), w.frameGeometry().size());
+        const QStringList cut = CutTexts(&d);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 8).join(QStringLiteral(" | "))));
+    }
+};
+
+KM_TEST_MAIN_CLASS(TestTextFit)
+#include "tst_TextFit.moc"
