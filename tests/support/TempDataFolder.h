@@ -15,3 +15,18 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A fresh folder that is the working folder (the program's start folder)
+// while the object lives.
+class InStartFolder {
+public:
+    InStartFolder() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~InStartFolder() { QDir::setCurrent(m_old); }
+    InStartFolder(const InStartFolder &) = delete;
+    InStartFolder &operator=(const InStartFolder &) = delete;
+    QString file(const QString &name) const { return m_dir.file(name); }
+
+private:
+    TempDataFolder m_dir;
+    QString m_old;
+};

@@ -94,6 +94,19 @@ certprint::PageContent Content()
     return c;
 }
 
+// The report printed through the print form, as the report window prints it.
+bool PrintReport(const certprint::PageContent &c)
+{
+    frmPrint &f = PrintForm();
+    f.DataType = PrintKind::CalibrationReport;
+    f.PrintType = 0;
+    f.frmObj = nullptr;
+    f.PrintCertificate = [&c](PrintTarget &t) { certprint::PrintCertificate(t, c); };
+    const bool printed = f.GoPrinter();
+    f.PrintCertificate = nullptr;
+    return printed;
+}
+
 } // namespace
 
 class TestCertificateStore : public QObject {
@@ -330,13 +343,7 @@ private Q_SLOTS:
         km::ScriptedMessages messages;
         km::PdfPrinterChoice choice(pdf);
         const certprint::PageContent c = Content();
-        frmPrint &f = PrintForm();
-        f.DataType = PrintKind::CalibrationReport;
-        f.PrintType = 0;
-        f.frmObj = nullptr;
-        f.PrintCertificate = [&c](PrintTarget &t) { certprint::PrintCertificate(t, c); };
-        QVERIFY(f.GoPrinter());
-        f.PrintCertificate = nullptr;
+        QVERIFY(PrintReport(c));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished());
@@ -382,13 +389,7 @@ private Q_SLOTS:
             c.texts[certstore::Executor] = QString(26, QLatin1Char('W'));
         }
         printcells::CellLog drawn;
-        frmPrint &f = PrintForm();
-        f.DataType = PrintKind::CalibrationReport;
-        f.PrintType = 0;
-        f.frmObj = nullptr;
-        f.PrintCertificate = [&c](PrintTarget &t) { certprint::PrintCertificate(t, c); };
-        QVERIFY(f.GoPrinter());
-        f.PrintCertificate = nullptr;
+        QVERIFY(PrintReport(c));
         QVERIFY(messages.shown.isEmpty());
         const QStringList bad = Misfits(drawn.cells);
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));

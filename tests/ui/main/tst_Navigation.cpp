@@ -18,17 +18,6 @@
 
 namespace {
 
-class InStartFolder {
-public:
-    InStartFolder() : m_old(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
-    ~InStartFolder() { QDir::setCurrent(m_old); }
-    QString file(const QString &name) const { return m_dir.file(name); }
-
-private:
-    TempDataFolder m_dir;
-    QString m_old;
-};
-
 // The first node with the text, depth first.
 QTreeWidgetItem *FindText(QTreeWidgetItem *n, const QString &text)
 {
