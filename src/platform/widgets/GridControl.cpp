@@ -580,32 +580,101 @@ void GridControl::setExtendLastCol(bool on)
     horizontalHeader()->setStretchLastSection(on);
 }
 
+namespace {
+
+// The wider line of a text broken at its best blank into two lines; the
+// text's own width when it has no blank.
+int TwoLineWidth(const QFontMetrics &fm, const QString &text)
+{
+    int best = fm.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        best = qMin(best, qMax(fm.horizontalAdvance(text.left(at)), fm.horizontalAdvance(text.mid(at + 1))));
+    return best;
+}
+
+} // namespace
+
+QFont GridControl::CellFont(const QTableWidgetItem *item) const
+{
+    return item && item->data(Qt::FontRole).isValid() ? item->font() : font();
+}
+
+void GridControl::FitRowsToText()
+{
+    // The delegate wraps a text at blanks within the cell less its margins.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1) + 2;
+    for (int r = 0; r < rowCount(); ++r) {
+        int need = QFontMetrics(font()).height();
+        for (int c = 0; c < columnCount(); ++c) {
+            const QTableWidgetItem *it = item(r, c);
+            if (!it || it->text().isEmpty())
+                continue;
+            const QFontMetrics fm(CellFont(it));
+            if (columnSpan(r, c) > 1 || rowSpan(r, c) > 1) {
+                need = qMax(need, fm.height());
+                continue;
+            }
+            const QRect room(0, 0, qMax(1, columnWidth(c) - margins), 0xffff);
+            need = qMax(need, fm.boundingRect(room, Qt::TextWordWrap, it->text()).height());
+        }
+        QTableWidget::setRowHeight(r, need + padding);
+    }
+}
+
+int GridControl::RowsHeight() const
+{
+    int height = 2 * frameWidth();
+    for (int r = 0; r < rowCount(); ++r)
+        height += isRowHidden(r) ? 0 : rowHeight(r);
+    return height;
+}
+
 void GridControl::FitColumnsToText()
 {
     const int cols = columnCount();
     if (cols == 0)
         return;
     const QSize view = isVisible() ? viewport()->size() : maximumViewportSize();
-    int rowsHeight = 0;
-    for (int r = 0; r < rowCount(); ++r)
-        rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
     int room = view.width();
-    if (!isVisible() && rowsHeight > view.height())
+    if (!isVisible() && RowsHeight() - 2 * frameWidth() > view.height())
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
-    QList<int> width(cols), surplus(cols, 0);
-    int total = 0;
-    int spare = 0;
+    // What each column's texts need on one line, and with its headings
+    // broken at a blank onto a second line.
+    QList<int> need(cols, 0), wrapped(cols, 0);
     for (int c = 0; c < cols; ++c) {
-        int need = 0;
         for (int r = 0; r < rowCount(); ++r) {
             const QTableWidgetItem *it = item(r, c);
             if (!it || it->text().isEmpty() || columnSpan(r, c) > 1 || rowSpan(r, c) > 1)
                 continue;
-            need = qMax(need, QFontMetrics(it->font()).horizontalAdvance(it->text()) + padding);
+            const QFontMetrics fm(CellFont(it));
+            const int line = fm.horizontalAdvance(it->text()) + padding;
+            need[c] = qMax(need[c], line);
+            wrapped[c] = qMax(wrapped[c], r < m_fixedRows ? TwoLineWidth(fm, it->text()) + padding : line);
         }
-        width[c] = qMax(columnWidth(c), need);
-        surplus[c] = width[c] - need;
+    }
+    // Where the texts on one line would not fit, headings take a second line,
+    // the one that gives the most width first.
+    int needed = 0;
+    for (int c = 0; c < cols; ++c)
+        needed += need[c];
+    while (needed > room) {
+        int best = -1;
+        for (int c = 0; c < cols; ++c)
+            if (need[c] > wrapped[c] && (best < 0 || need[c] - wrapped[c] > need[best] - wrapped[best]))
+                best = c;
+        if (best < 0)
+            break;
+        needed -= need[best] - wrapped[best];
+        need[best] = wrapped[best];
+    }
+    QList<int> width(cols), surplus(cols, 0);
+    int total = 0;
+    int spare = 0;
+    for (int c = 0; c < cols; ++c) {
+        width[c] = qMax(columnWidth(c), need[c]);
+        surplus[c] = width[c] - need[c];
         spare += surplus[c];
         total += width[c];
     }

@@ -100,6 +100,11 @@ public:
     // width from columns that have more than their texts need, and lets the
     // columns fill the view. Only where a page asks for it.
     void FitColumnsToText();
+    // Gives each row the height its texts take: no taller than they need,
+    // never cutting them. Only where a page asks for it.
+    void FitRowsToText();
+    // Height all rows and the frame take (pixels).
+    int RowsHeight() const;
     // Off while a page fills the grid, so it is drawn once at the end.
     void setRedraw(bool on) { setUpdatesEnabled(on); }
 
@@ -133,6 +138,9 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // The font a cell is drawn with: its own, else the grid's.
+    QFont CellFont(const QTableWidgetItem *item) const;
+
     // The cell of the open editor (the current cell when none was opened).
     QModelIndex editorIndex() const { return m_editorIndex.isValid() ? QModelIndex(m_editorIndex) : currentIndex(); }
     void updateFrozen();

@@ -102,8 +102,10 @@ void InstrumentsPage::ShowInstrument()
     CentreFrom(m_c.vfgInstSensor, 1, 1);
     m_c.vfgBump->setCellAlignment(0, 1, Qt::AlignCenter);
     m_c.vfgBump->setCellAlignment(1, 0, Qt::AlignCenter);
-    for (GridControl *grid : {m_c.vfgInst, m_c.vfgBump, m_c.vfgInstSensor})
+    for (GridControl *grid : {m_c.vfgInst, m_c.vfgBump, m_c.vfgInstSensor}) {
         grid->FitColumnsToText();
+        grid->FitRowsToText();
+    }
 
     m_c.fraMenu1->setVisible(wasVisible);
 }
