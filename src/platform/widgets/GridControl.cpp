@@ -635,9 +635,11 @@ void GridControl::FitColumnsToText()
     const int cols = columnCount();
     if (cols == 0)
         return;
-    const QSize view = isVisible() ? viewport()->size() : maximumViewportSize();
+    // The room from the grid's own size and rows: the view updates its
+    // scroll bars only on a later turn after rows change their height.
+    const QSize view = maximumViewportSize();
     int room = view.width();
-    if (!isVisible() && RowsHeight() - 2 * frameWidth() > view.height())
+    if (RowsHeight() - 2 * frameWidth() > view.height())
         room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     // What each column's texts need on one line, and with its headings
