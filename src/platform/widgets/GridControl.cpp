@@ -210,13 +210,26 @@ void GridControl::fitRowHeight()
     }
 }
 
+namespace {
+
+// The wider line of a text broken at its best blank into two lines; the
+// text's own width when it has no blank.
+int TwoLineWidth(const QFontMetrics &fm, const QString &text)
+{
+    int best = fm.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        best = qMin(best, qMax(fm.horizontalAdvance(text.left(at)), fm.horizontalAdvance(text.mid(at + 1))));
+    return best;
+}
+
+} // namespace
+
 int GridControl::TextWidth(int row, int col) const
 {
     const QTableWidgetItem *it = item(row, col);
     if (!it || it->text().isEmpty())
         return 0;
-    const QVariant f = it->data(Qt::FontRole);
-    const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+    const QFontMetrics fm(CellFont(it));
     int text = 0;
     const QStringList lines = it->text().split(QLatin1Char('\n'));
     for (const QString &line : lines)
@@ -226,7 +239,7 @@ int GridControl::TextWidth(int row, int col) const
     return text + 2 * margin + 2;
 }
 
-QList<int> GridControl::textNeeds() const
+QList<int> GridControl::textNeeds(bool twoLineHeadings) const
 {
     const int cols = columnCount();
     const int rows = rowCount();
@@ -241,7 +254,12 @@ QList<int> GridControl::textNeeds() const
             if (isColumnHidden(c))
                 continue;
             const int span = columnSpan(r, c);
-            const int text = TextWidth(r, c);
+            int text = TextWidth(r, c);
+            if (twoLineHeadings && r < m_fixedRows && text > 0) {
+                const QTableWidgetItem *it = item(r, c);
+                const QFontMetrics fm(CellFont(it));
+                text -= fm.horizontalAdvance(it->text()) - TwoLineWidth(fm, it->text());
+            }
             if (span <= 1) {
                 need[c] = qMax(need[c], text);
                 continue;
@@ -278,7 +296,7 @@ void GridControl::FitColumnsToText()
     QList<int> width(cols, 0);
     for (int c : std::as_const(visible))
         width[c] = columnWidth(c);
-    const QList<int> need = textNeeds();
+    QList<int> need = textNeeds();
     const int last = visible.last();
     // The room inside the frame, less a vertical scroll bar when the rows need one.
     QSize room = maximumViewportSize();
@@ -287,6 +305,25 @@ void GridControl::FitColumnsToText()
         rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
     if (rowsHeight > room.height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         room.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    // Where the texts on one line would not fit, the headings of a grid that
+    // wraps its texts take a second line, the one that gives the most width
+    // first.
+    if (wordWrap()) {
+        const QList<int> wrapped = textNeeds(true);
+        int needed = 0;
+        for (int c : std::as_const(visible))
+            needed += need[c];
+        while (needed > room.width()) {
+            int best = -1;
+            for (int c : std::as_const(visible))
+                if (need[c] > wrapped[c] && (best < 0 || need[c] - wrapped[c] > need[best] - wrapped[best]))
+                    best = c;
+            if (best < 0)
+                break;
+            needed -= need[best] - wrapped[best];
+            need[best] = wrapped[best];
+        }
+    }
     int total = need[last];
     int slack = 0;
     for (int c : std::as_const(visible)) {
@@ -715,4 +752,41 @@ void GridControl::setCellFontBold(int row, int col, bool bold)
 void GridControl::setExtendLastCol(bool on)
 {
     horizontalHeader()->setStretchLastSection(on);
+}
+
+
+QFont GridControl::CellFont(const QTableWidgetItem *item) const
+{
+    return item && item->data(Qt::FontRole).isValid() ? item->font() : font();
+}
+
+void GridControl::FitRowsToText()
+{
+    // The delegate wraps a text at blanks within the cell less its margins.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1) + 2;
+    for (int r = 0; r < rowCount(); ++r) {
+        int need = QFontMetrics(font()).height();
+        for (int c = 0; c < columnCount(); ++c) {
+            const QTableWidgetItem *it = item(r, c);
+            if (!it || it->text().isEmpty())
+                continue;
+            const QFontMetrics fm(CellFont(it));
+            if (columnSpan(r, c) > 1 || rowSpan(r, c) > 1) {
+                need = qMax(need, fm.height());
+                continue;
+            }
+            const QRect room(0, 0, qMax(1, columnWidth(c) - margins), 0xffff);
+            need = qMax(need, fm.boundingRect(room, Qt::TextWordWrap, it->text()).height());
+        }
+        QTableWidget::setRowHeight(r, need + padding);
+    }
+}
+
+int GridControl::RowsHeight() const
+{
+    int height = 2 * frameWidth();
+    for (int r = 0; r < rowCount(); ++r)
+        height += isRowHidden(r) ? 0 : rowHeight(r);
+    return height;
 }

@@ -109,6 +109,11 @@ public:
     int TextWidth(int row, int col) const;
     // The height in pixels of a row of one line of text.
     int LineRowHeight() const;
+    // Gives each row the height its texts take: no taller than they need,
+    // never cutting them. Only where a page asks for it.
+    void FitRowsToText();
+    // Height all rows and the frame take (pixels).
+    int RowsHeight() const;
     // Off while a page fills the grid, so it is drawn once at the end.
     void setRedraw(bool on) { setUpdatesEnabled(on); }
 
@@ -143,12 +148,17 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The font a cell is drawn with: its own, else the grid's.
+    QFont CellFont(const QTableWidgetItem *item) const;
+
     // The cell of the open editor (the current cell when none was opened).
     QModelIndex editorIndex() const { return m_editorIndex.isValid() ? QModelIndex(m_editorIndex) : currentIndex(); }
     void updateFrozen();
     void placeFrozen();
     void fitRowHeight();
-    QList<int> textNeeds() const; // per column, 0 for hidden ones
+    // Per column, 0 for hidden ones; with the headings (fixed rows) broken at
+    // their best blank onto a second line when asked.
+    QList<int> textNeeds(bool twoLineHeadings = false) const;
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();

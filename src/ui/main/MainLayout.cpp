@@ -163,7 +163,18 @@ void DownloadPage(LayoutModel &m, double FW, double FH)
 
 void InstrumentsPage(LayoutModel &m, double FW, double FH, const QString &lang, int bumpFunction)
 {
-    m.move(S("fraInst"), 120, 240, 0.25 * FW, 0.45 * FH);
+    // The status frame, and with it the history grids beside it, grows until
+    // those grids show all their rows, as far as the set-point grid below
+    // still shows all of its own.
+    const double instRows = m.value(S("vfgInst")).rowsHeight;
+    const double sensorRows = m.value(S("vfgInstSensor")).rowsHeight;
+    double statusHeight = 0.45 * FH;
+    if (instRows > 0 && sensorRows > 0) {
+        const double wanted = bumpFunction == 1 ? 2 * (qMax(instRows, m.value(S("vfgBump")).rowsHeight) + 120)
+                                                : instRows + 120;
+        statusHeight = qMax(statusHeight, qMin(wanted, FH - 600 - sensorRows));
+    }
+    m.move(S("fraInst"), 120, 240, 0.25 * FW, statusHeight);
     const QString c = S("fraInstCeneter");
     m.move(c, m.W(S("fraInst")) / 2 - m.W(c) / 2, m.H(S("fraInst")) / 2 - m.H(c) / 2, nullopt, nullopt);
     const double GL = m.L(S("fraInst")) + m.W(S("fraInst")) + 120;

@@ -620,11 +620,9 @@ void frmMain::LayoutWindow()
           m_pages.data.vfgLog, m_pages.browse.vfgBrowse, m_pages.browse.vfgSummary, m_pages.history.vfgHistory,
           m_pages.history.vfgBumpHistory, m_pages.option.vfgOption})
         m_model.at(g->objectName()).cols = g->Cols();
-    GridControl *option = m_pages.option.vfgOption;
-    double optionRows = 2 * option->frameWidth();
-    for (int r = 0; r < option->Rows(); ++r)
-        optionRows += option->rowHeight(r);
-    m_model.at(option->objectName()).rowsHeight = Twips::FromPixels(int(optionRows));
+    for (const GridControl *g : {m_pages.option.vfgOption, m_pages.instruments.vfgInst, m_pages.instruments.vfgBump,
+                                 m_pages.instruments.vfgInstSensor})
+        m_model.at(g->objectName()).rowsHeight = Twips::FromPixels(g->RowsHeight());
     for (const QLabel *l : {m_pages.download.lblTitle0, m_pages.browse.lblTitle1}) {
         const QSize hint = l->sizeHint();
         m_model.at(l->objectName()).width = Twips::FromPixels(hint.width());
@@ -646,13 +644,19 @@ void frmMain::LayoutWindow()
     in.browseGraph = m_pages.browse.optBrowse[1]->isChecked();
     const LayoutResult r = MainLayout::Run(m_model, in);
     bool resized = false;
+    bool refit = false;
     if (r.laidOut) {
         ApplyLayoutModel();
-        // The rules' column shares leave some texts cut at small sizes.
+        // The rules' column shares leave some texts cut at small sizes. A
+        // heading that now takes a second line, or no longer does, changes the
+        // height the grid's rows take: the page is laid out once more for it.
         if (r.page == 1)
             for (GridControl *g : {m_pages.instruments.vfgInst, m_pages.instruments.vfgBump,
-                                   m_pages.instruments.vfgInstSensor})
+                                   m_pages.instruments.vfgInstSensor}) {
                 g->FitColumnsToText();
+                g->FitRowsToText();
+                refit = refit || Twips::FromPixels(g->RowsHeight()) != m_model.value(g->objectName()).rowsHeight;
+            }
         // The Option page's rule ends with a redraw of its grid.
         if (r.page == 5) {
             m_pages.option.vfgOption->FitColumnsToText();
@@ -668,8 +672,11 @@ void frmMain::LayoutWindow()
     }
     m_inLayout = false;
     // A size the window took at once is laid out now; a later one comes with its resize event.
-    if (resized)
+    if (resized || (refit && m_refits < 2)) {
+        m_refits += refit ? 1 : 0;
         LayoutWindow();
+        m_refits -= refit ? 1 : 0;
+    }
 }
 
 void frmMain::FitDesignSizesToText()

@@ -152,4 +152,6 @@ private:
     bool m_unloaded = false;
     bool m_loaded = false;
     bool m_inLayout = false;
+    int m_refits = 0; // runs laid out again for the rows' new heights (twice at most)
+
 };

@@ -67,6 +67,10 @@ InstrumentsPage::InstrumentsPage(const InstrumentsPageControls &controls, clsIns
                                  QObject *parent)
     : QObject(parent), m_c(controls), m_inst(instrument), m_hooks(std::move(hooks))
 {
+    // A heading too long for its column at a small window size takes a
+    // second line rather than a scroll bar.
+    for (GridControl *grid : {m_c.vfgInst, m_c.vfgBump, m_c.vfgInstSensor})
+        grid->setWordWrap(true);
 }
 
 bool InstrumentsPage::ReadForm() const
@@ -102,8 +106,10 @@ void InstrumentsPage::ShowInstrument()
     CentreFrom(m_c.vfgInstSensor, 1, 1);
     m_c.vfgBump->setCellAlignment(0, 1, Qt::AlignCenter);
     m_c.vfgBump->setCellAlignment(1, 0, Qt::AlignCenter);
-    for (GridControl *grid : {m_c.vfgInst, m_c.vfgBump, m_c.vfgInstSensor})
+    for (GridControl *grid : {m_c.vfgInst, m_c.vfgBump, m_c.vfgInstSensor}) {
         grid->FitColumnsToText();
+        grid->FitRowsToText();
+    }
 
     m_c.fraMenu1->setVisible(wasVisible);
 }

@@ -24,10 +24,10 @@
 // script (Yes when empty).
 class SettingsRig {
 public:
-    SettingsRig() : m_old(QDir::currentPath())
+    explicit SettingsRig(modMain::Language language = modMain::Language::English) : m_old(QDir::currentPath())
     {
         Settings() = ProgramSettings();
-        modMain::SetLanguage(modMain::Language::English);
+        modMain::SetLanguage(language);
         QDir::setCurrent(dir.path());
         QFile ini(dir.file(QStringLiteral("KM7160.ini")));
         if (ini.open(QIODevice::WriteOnly))

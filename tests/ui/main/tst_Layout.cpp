@@ -1,6 +1,12 @@
+#include "SettingsRig.h"
+
+#include "platform/widgets/GridControl.h"
 #include "support/TestRegistry.h"
 #include "ui/main/MainLayout.h"
 
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -208,6 +214,58 @@ private Q_SLOTS:
         QCOMPARE(m.T("vfgOption") + m.H("vfgOption"), 8000 - 240.0);
         if (frame > 3135 + 480.0)
             QVERIFY(m.H("vfgOption") >= rows);
+    }
+
+    // At the default window size the history grids beside the status frame
+    // show every row, head and value whole, without scrolling.
+    void historyGridsShowEverything_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("japanese");
+        for (const char *grid : {"vfgInst", "vfgBump"})
+            for (const bool japanese : {false, true})
+                QTest::newRow(qPrintable(QString::fromLatin1(grid) + (japanese ? " JP" : " EN")))
+                    << QString::fromLatin1(grid) << japanese;
+    }
+    void historyGridsShowEverything()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, japanese);
+        SettingsRig rig(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        QVERIFY(rig.loaded);
+        rig.window->resize(821, 600);
+        rig.window->show();
+        QVERIFY(rig.connectAndRead());
+        QTest::mouseClick(rig.window->pages().cmdInst[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const auto *g = rig.window->findChild<GridControl *>(grid);
+        QVERIFY(g && g->isVisible());
+        QCOMPARE(g->Rows(), 7);
+        QVERIFY(!g->horizontalScrollBar()->isVisible());
+        QVERIFY(!g->verticalScrollBar()->isVisible());
+        // The set-point grid below keeps all its rows too.
+        QVERIFY(!rig.window->pages().instruments.vfgInstSensor->verticalScrollBar()->isVisible());
+        const QRect view = g->viewport()->rect();
+        // The style's text margin on either side of a cell.
+        const int margin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c) {
+                const QRect cell = g->visualRect(g->model()->index(r, c));
+                const QString at = QStringLiteral("row %1 col %2 %3 in %4").arg(r).arg(c).arg(
+                    QDebug::toString(cell), QDebug::toString(view));
+                QVERIFY2(view.contains(cell), qPrintable(at));
+                const QTableWidgetItem *it = g->item(r, c);
+                if (!it || it->text().isEmpty())
+                    continue;
+                // A heading may break at its blanks; a value stays on one line.
+                const QFontMetrics fm(it->data(Qt::FontRole).isValid() ? it->font() : g->font());
+                const QRect room(0, 0, cell.width() - margin, 0xffff);
+                const QSize text = r < g->FixedRows()
+                                       ? fm.boundingRect(room, Qt::TextWordWrap, it->text()).size()
+                                       : QSize(fm.horizontalAdvance(it->text()), fm.height());
+                QVERIFY2(text.width() <= room.width() && text.height() <= cell.height(),
+                         qPrintable(it->text() + QLatin1Char(' ') + at));
+            }
     }
 
     void browseModes()
