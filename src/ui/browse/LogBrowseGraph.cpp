@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QRadioButton>
 
+#include <charconv>
+
 using modMain::ResText;
 namespace Code = modGasCommon::Code;
 
@@ -28,6 +30,18 @@ constexpr int kSharedMarks = 1000;
 // A value rounded to a slot's decimals, the way its text shows it.
 float Rounded(float v, qint16 point)
 {
+    // A plain reading (below the raw markers, above the status codes) shows
+    // as its fixed-decimal form: that number is read back here without
+    // making the text, as the graph asks it for every sample. The status
+    // codes and markers show as words and keep their value.
+    if (v > float(Code::NoData) && v < 56797.0f) {
+        char buf[64];
+        const auto written = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::fixed,
+                                           point >= 1 && point <= 3 ? point : 0);
+        double d = 0;
+        if (written.ec == std::errc() && std::from_chars(buf, written.ptr, d).ec == std::errc())
+            return d == 0 ? 0.0f : float(d); // the text shows no "-0"
+    }
     bool ok = false;
     const double d = modNumber::ParseNumber(modGasCommon::ValueToText(v, point), &ok);
     return ok ? float(d) : v;
