@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -93,15 +94,25 @@ bool LogNavigation::BuildLogTree()
     levels << kMonth;
 
     // Everything is read before the tree changes, so a failure leaves it
-    // whole. One pass over Log_head for every model: a scan costs less than
-    // one look-up through the model index per row.
-    QStringList columns{QStringLiteral("Model")};
+    // whole. One query per model, read through the index that holds the
+    // model, the grouping columns, the month and the kind.
+    QStringList columns;
     for (int l : levels)
         columns << QString::fromLatin1(kLevels[l].column);
     columns << QStringLiteral("Types");
-    QHash<QString, qsizetype> modelOf;
-    for (qsizetype i = 0; i < m_modelList.size(); ++i)
-        modelOf.insert(m_modelList.at(i).toCaseFolded(), i);
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT %1 FROM Log_head WHERE Model = ?").arg(columns.join(QStringLiteral(", ")));
+    // Each level's values as their nodes show them, made once per value, and
+    // the rank of each among the level's values without regard to case (as
+    // the database compares them); values that differ in case only share one.
+    struct LevelValues {
+        QHash<QString, qsizetype> byRead; // the value as read -> its entry
+        QList<QString> texts;
+        QList<qsizetype> group;           // entry -> its case-folded value
+        QHash<QString, qsizetype> groupOf;
+        QList<QString> folded;
+    };
+    std::array<LevelValues, 4> values;
     QList<QList<TreeRow>> perModel(m_modelList.size());
     {
         DbSession db(databasePath());
@@ -109,29 +120,59 @@ bool LogNavigation::BuildLogTree()
             showError(QStringLiteral("The log tree cannot be built."), db.errorText());
             return false;
         }
-        QSqlQuery q = db.select(
-            QStringLiteral("SELECT DISTINCT %1 FROM Log_head").arg(columns.join(QStringLiteral(", "))));
-        if (!q.isActive()) {
-            showError(QStringLiteral("The log tree cannot be built."), db.errorText());
-            return false;
-        }
-        while (q.next()) {
-            const auto model = modelOf.constFind(q.value(0).toString().toCaseFolded());
-            if (model == modelOf.cend() || q.value(0).isNull())
-                continue;
-            TreeRow r;
-            for (int i = 0; i < levels.size(); ++i) {
-                const Level &lv = kLevels[levels.at(i)];
-                r.values[size_t(levels.at(i))] = EmptyAsDashes(q.value(i + 1).toString(), lv.idKind);
+        for (qsizetype m = 0; m < m_modelList.size(); ++m) {
+            QSqlQuery q = db.select(sql, {m_modelList.at(m)});
+            if (!q.isActive()) {
+                showError(QStringLiteral("The log tree cannot be built."), db.errorText());
+                return false;
             }
-            r.types = q.value(int(levels.size()) + 1).toInt();
-            perModel[*model].append(r);
-        }
-        if (q.lastError().isValid()) {
-            showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
-            return false;
+            while (q.next()) {
+                TreeRow r;
+                for (int i = 0; i < levels.size(); ++i) {
+                    const int l = levels.at(i);
+                    LevelValues &lv = values[size_t(l)];
+                    const QString read = q.value(i).toString();
+                    auto at = lv.byRead.constFind(read);
+                    if (at == lv.byRead.cend()) {
+                        const QString text = EmptyAsDashes(read, kLevels[l].idKind);
+                        const QString folded = text.toCaseFolded();
+                        auto g = lv.groupOf.constFind(folded);
+                        if (g == lv.groupOf.cend()) {
+                            g = lv.groupOf.insert(folded, lv.folded.size());
+                            lv.folded << folded;
+                        }
+                        at = lv.byRead.insert(read, lv.texts.size());
+                        lv.texts << text;
+                        lv.group << *g;
+                    }
+                    r.value[size_t(l)] = qint32(*at);
+                }
+                r.types = q.value(int(levels.size())).toInt();
+                perModel[m].append(r);
+            }
+            if (q.lastError().isValid()) {
+                showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
+                return false;
+            }
         }
     }
+    // Values in ascending order, without regard to case as the database compares them.
+    for (int l : levels) {
+        LevelValues &lv = values[size_t(l)];
+        QList<qsizetype> order(lv.folded.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return lv.folded.at(a) < lv.folded.at(b); });
+        QList<qint32> rankOfGroup(lv.folded.size());
+        for (qsizetype k = 0; k < order.size(); ++k)
+            rankOfGroup[order.at(k)] = qint32(k);
+        m_levelTexts[size_t(l)] = lv.texts;
+        m_levelRanks[size_t(l)].resize(lv.texts.size());
+        for (qsizetype e = 0; e < lv.texts.size(); ++e)
+            m_levelRanks[size_t(l)][e] = rankOfGroup.at(lv.group.at(e));
+    }
+    m_folderTexts.clear();
+    for (const logkeys::Kind &k : logkeys::Kinds())
+        m_folderTexts << modMain::ResText(k.folderTextId);
 
     m_levels = levels;
     QTreeWidget *tree = m_c.tvwLog;
@@ -147,10 +188,22 @@ bool LogNavigation::BuildLogTree()
         m_modelPosition = i;
         const qsizetype root = addNode(-1, logkeys::ModelKey(i), m_modelList.at(i - 1));
         m_tree[root].model = true;
+        // Grouped level by level: rows of one node stand together, in the
+        // order of the values, each group in the order the rows were read.
         QList<const TreeRow *> rows;
+        rows.reserve(perModel.at(i - 1).size());
         for (const TreeRow &r : perModel.at(i - 1))
             rows.append(&r);
-        AddLogTreeChildren(rows, root, logkeys::ModelKey(i), 0);
+        std::stable_sort(rows.begin(), rows.end(), [this](const TreeRow *a, const TreeRow *b) {
+            for (int l : std::as_const(m_levels)) {
+                const qint32 ra = m_levelRanks[size_t(l)].at(a->value[size_t(l)]);
+                const qint32 rb = m_levelRanks[size_t(l)].at(b->value[size_t(l)]);
+                if (ra != rb)
+                    return ra < rb;
+            }
+            return false;
+        });
+        AddLogTreeChildren(rows.cbegin(), rows.cend(), root, logkeys::ModelKey(i), 0);
         roots.append(root);
     }
     // Items for the model nodes and their children; deeper ones when opened.
@@ -168,47 +221,37 @@ bool LogNavigation::BuildLogTree()
     return true;
 }
 
-void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, qsizetype node, const QString &key,
-                                       int level)
+void LogNavigation::AddLogTreeChildren(TreeRows begin, TreeRows end, qsizetype node, const QString &key, int level)
 {
     if (level < m_levels.size()) {
         const int column = m_levels.at(level);
         const QChar code = kLevels[column].code;
+        const QList<qint32> &ranks = m_levelRanks[size_t(column)];
         // One node per text: the dashes, '' and Null (and values that differ
-        // in letter case only, as the database compares them) make one.
-        QStringList order;
-        QHash<QString, QList<const TreeRow *>> groups;
-        QHash<QString, QString> texts;
-        for (const TreeRow *r : rows) {
-            const QString &value = r->values[size_t(column)];
-            const QString folded = value.toCaseFolded();
-            auto it = groups.find(folded);
-            if (it == groups.end()) {
-                order << folded;
-                texts.insert(folded, value);
-                it = groups.insert(folded, {});
-            }
-            it->append(r);
-        }
-        // Values in ascending order, without regard to case as the database compares them.
-        std::sort(order.begin(), order.end());
+        // in letter case only, as the database compares them) make one; it
+        // shows the value of its first row.
         const QString prefix = level == 0 ? QString::number(m_modelPosition) + QLatin1Char('.') : logkeys::Prefix(key);
-        for (const QString &f : std::as_const(order)) {
-            const QString text = texts.value(f);
+        for (TreeRows first = begin; first != end;) {
+            const qint32 rank = ranks.at((*first)->value[size_t(column)]);
+            TreeRows last = first;
+            while (last != end && ranks.at((*last)->value[size_t(column)]) == rank)
+                ++last;
+            const QString &text = m_levelTexts[size_t(column)].at((*first)->value[size_t(column)]);
             const QString childKey = uniqueKey(prefix, text, code);
             const qsizetype child = addNode(node, childKey, text);
-            AddLogTreeChildren(groups.value(f), child, childKey, level + 1);
+            AddLogTreeChildren(first, last, child, childKey, level + 1);
+            first = last;
         }
         return;
     }
     // Below a month: one folder per kind it holds, in the fixed folder order.
-    QSet<qint32> kinds;
-    for (const TreeRow *r : rows)
-        kinds.insert(r->types);
-    for (const logkeys::Kind &k : logkeys::Kinds()) {
-        if (!kinds.contains(k.types) || (k.types == 7 && !Settings().Show7160))
+    const QList<logkeys::Kind> &kinds = logkeys::Kinds();
+    for (qsizetype k = 0; k < kinds.size(); ++k) {
+        const qint32 types = kinds.at(k).types;
+        if ((types == 7 && !Settings().Show7160) ||
+            std::none_of(begin, end, [types](const TreeRow *r) { return r->types == types; }))
             continue;
-        addNode(node, logkeys::FolderKey(logkeys::Prefix(key), k.folderCode), modMain::ResText(k.folderTextId));
+        addNode(node, logkeys::FolderKey(logkeys::Prefix(key), kinds.at(k).folderCode), m_folderTexts.at(k));
     }
 }
 
