@@ -66,12 +66,19 @@ bool LogNavigation::LoadModelList()
     }
     {
         // An empty model name reads like Null: such logs have no model node.
-        QSqlQuery q = db.select(QStringLiteral("SELECT Model FROM Log_head WHERE Model IS NOT NULL AND Model <> ? "
-                                               "GROUP BY Model ORDER BY Model"),
-                                {QString(QLatin1String(""))});
-        // The first failing step ends the reading; the names read so far stay.
-        while (q.isActive() && q.next())
-            m_modelList.append(q.value(0).toString());
+        // Each name is the next one after the last (every name is after
+        // ''), looked up through the model index: a site has few models and
+        // many logs, which a pass over the logs would read all.
+        QString last = QString(QLatin1String(""));
+        for (;;) {
+            QSqlQuery &q = db.selectReused(
+                QStringLiteral("SELECT Model FROM Log_head WHERE Model > ? ORDER BY Model LIMIT 1"), {last});
+            // The first failing step ends the reading; the names read so far stay.
+            if (!q.isActive() || !q.next())
+                break;
+            last = q.value(0).toString();
+            m_modelList.append(last);
+        }
     }
     if (m_modelList.isEmpty() && m_hooks.LinkModelName)
         m_modelList.append(m_hooks.LinkModelName());
@@ -100,8 +107,12 @@ bool LogNavigation::BuildLogTree()
     for (int l : levels)
         columns << QString::fromLatin1(kLevels[l].column);
     columns << QStringLiteral("Types");
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT %1 FROM Log_head WHERE Model = ?").arg(columns.join(QStringLiteral(", ")));
+    // Below a serial number a month holds few logs of a kind, so its rows
+    // are nearly all distinct: the grouping below takes the few repeats, and
+    // the database is spared comparing every row with the one before.
+    const bool bySerial = !levels.isEmpty() && levels.first() == 0;
+    const QString sql = QStringLiteral("SELECT %1%2 FROM Log_head WHERE Model = ?")
+                            .arg(bySerial ? QString() : QStringLiteral("DISTINCT "), columns.join(QStringLiteral(", ")));
     // Each level's values as their nodes show them, made once per value, and
     // the rank of each among the level's values without regard to case (as
     // the database compares them); values that differ in case only share one.
@@ -111,6 +122,8 @@ bool LogNavigation::BuildLogTree()
         QList<qsizetype> group;           // entry -> its case-folded value
         QHash<QString, qsizetype> groupOf;
         QList<QString> folded;
+        QString lastRead; // rows come in index order: mostly the value of the row before
+        qsizetype lastEntry = -1;
     };
     std::array<LevelValues, 4> values;
     QList<QList<TreeRow>> perModel(m_modelList.size());
@@ -132,6 +145,10 @@ bool LogNavigation::BuildLogTree()
                     const int l = levels.at(i);
                     LevelValues &lv = values[size_t(l)];
                     const QString read = q.value(i).toString();
+                    if (lv.lastEntry >= 0 && read == lv.lastRead) {
+                        r.value[size_t(l)] = qint32(lv.lastEntry);
+                        continue;
+                    }
                     auto at = lv.byRead.constFind(read);
                     if (at == lv.byRead.cend()) {
                         const QString text = EmptyAsDashes(read, kLevels[l].idKind);
@@ -146,6 +163,8 @@ bool LogNavigation::BuildLogTree()
                         lv.group << *g;
                     }
                     r.value[size_t(l)] = qint32(*at);
+                    lv.lastRead = read;
+                    lv.lastEntry = *at;
                 }
                 r.types = q.value(int(levels.size())).toInt();
                 perModel[m].append(r);
@@ -180,6 +199,12 @@ bool LogNavigation::BuildLogTree()
     tree->clear();
     m_tree.clear();
     m_index.clear();
+    // About a node per row and a folder per month: room made once.
+    qsizetype rowCount = m_modelList.size();
+    for (const QList<TreeRow> &rows : std::as_const(perModel))
+        rowCount += rows.size();
+    m_tree.reserve(2 * rowCount);
+    m_index.reserve(2 * rowCount);
     tree->setIndentation(qMax(Twips::ToPixels(100), 8));
     // Lines at the root only when there is more than one model.
     tree->setRootIsDecorated(m_modelList.size() > 1);
@@ -194,7 +219,7 @@ bool LogNavigation::BuildLogTree()
         rows.reserve(perModel.at(i - 1).size());
         for (const TreeRow &r : perModel.at(i - 1))
             rows.append(&r);
-        std::stable_sort(rows.begin(), rows.end(), [this](const TreeRow *a, const TreeRow *b) {
+        auto before = [this](const TreeRow *a, const TreeRow *b) {
             for (int l : std::as_const(m_levels)) {
                 const qint32 ra = m_levelRanks[size_t(l)].at(a->value[size_t(l)]);
                 const qint32 rb = m_levelRanks[size_t(l)].at(b->value[size_t(l)]);
@@ -202,7 +227,10 @@ bool LogNavigation::BuildLogTree()
                     return ra < rb;
             }
             return false;
-        });
+        };
+        // Read through the index, the rows are mostly in order already.
+        if (!std::is_sorted(rows.cbegin(), rows.cend(), before))
+            std::stable_sort(rows.begin(), rows.end(), before);
         AddLogTreeChildren(rows.cbegin(), rows.cend(), root, logkeys::ModelKey(i), 0);
         roots.append(root);
     }
@@ -246,12 +274,13 @@ void LogNavigation::AddLogTreeChildren(TreeRows begin, TreeRows end, qsizetype n
     }
     // Below a month: one folder per kind it holds, in the fixed folder order.
     const QList<logkeys::Kind> &kinds = logkeys::Kinds();
+    const QString prefix = logkeys::Prefix(key);
     for (qsizetype k = 0; k < kinds.size(); ++k) {
         const qint32 types = kinds.at(k).types;
         if ((types == 7 && !Settings().Show7160) ||
             std::none_of(begin, end, [types](const TreeRow *r) { return r->types == types; }))
             continue;
-        addNode(node, logkeys::FolderKey(logkeys::Prefix(key), kinds.at(k).folderCode), m_folderTexts.at(k));
+        addNode(node, logkeys::FolderKey(prefix, kinds.at(k).folderCode), m_folderTexts.at(k));
     }
 }
 
@@ -260,7 +289,9 @@ QString LogNavigation::uniqueKey(const QString &prefix, const QString &value, QC
     // Keys join values without a separator, so two paths can meet (serial 12
     // with station 34 and serial 123 with station 4); the later one gets a
     // counter on its value part.
-    QString key = prefix + value + QLatin1Char(' ') + code;
+    QString key;
+    key.reserve(prefix.size() + value.size() + 2);
+    key.append(prefix).append(value).append(QLatin1Char(' ')).append(code);
     for (int n = 2; m_index.contains(key); ++n)
         key = prefix + value + QLatin1Char('~') + QString::number(n) + QLatin1Char(' ') + code;
     return key;
@@ -268,12 +299,11 @@ QString LogNavigation::uniqueKey(const QString &prefix, const QString &value, QC
 
 qsizetype LogNavigation::addNode(qsizetype parent, const QString &key, const QString &text)
 {
-    Node n;
+    const qsizetype index = m_tree.size();
+    Node &n = m_tree.emplaceBack();
     n.key = key;
     n.text = text;
     n.parent = parent;
-    m_tree.append(n);
-    const qsizetype index = m_tree.size() - 1;
     if (parent >= 0)
         m_tree[parent].children.append(index);
     m_index.insert(key, index);
