@@ -74,7 +74,10 @@ void PutRecordRow(GridControl &g, int row, const QStringList &texts, const quint
 
 void PutRecordCells(GridControl &g, int firstRow, int cols, const std::vector<QTableWidgetItem *> &cells)
 {
-    const int rows = cols > 0 ? int(cells.size() / size_t(cols)) : 0;
+    if (cols <= 0) {
+        qDeleteAll(cells);
+        return;
+    }
     int last = -1;
     {
         // Nothing but the views listens to a fill: they are told once below.
@@ -92,7 +95,7 @@ void PutRecordCells(GridControl &g, int firstRow, int cols, const std::vector<QT
             }
         }
     }
-    if (rows > 0 && last >= firstRow)
+    if (last >= firstRow)
         Q_EMIT g.model()->dataChanged(g.model()->index(firstRow, 0), g.model()->index(last, qMin(cols, g.Cols()) - 1));
 }
 

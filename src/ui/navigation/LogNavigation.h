@@ -58,10 +58,11 @@ public:
         std::function<bool()> AskPassword;
     };
 
-    // Model, serial, station, user, month of one group of Log_head rows, each
-    // as its node shows it (dashes for an empty value), and the log kind.
+    // Serial, station, user and month of one group of Log_head rows of a
+    // model, each as its entry in the level's texts (which show it as its
+    // node does: dashes for an empty value), and the log kind.
     struct TreeRow {
-        std::array<qint32, 4> value{}; // each level's value: its entry in the level's texts
+        std::array<qint32, 4> value{};
         qint32 types = 0;
     };
     using TreeRows = QList<const TreeRow *>::const_iterator;
