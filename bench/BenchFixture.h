@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The large-site database every page benchmark runs on: 100,000 stored logs
@@ -11,9 +13,16 @@
 // and kept in a cache folder between runs: $KM_BENCH_CACHE, else
 // ~/.cache/km7160-bench. It is made again when the database layout or the
 // generator changes. Making it takes a few minutes; later runs find it at once.
+// A site of a tenth the size (100 detectors, 10,000 logs) is made the same way.
+//
+// The interval trends of every fourth detector, the longest one among them,
+// carry readings that change from sample to sample (a slow drift, noise and
+// a few alarm excursions), as a site's logs do: a detector's image cannot
+// hold that many changes, so their trend files are rewritten after the import.
 namespace benchfixture {
 
 inline constexpr int Detectors = 1000;
+inline constexpr int SmallSiteDetectors = 100;
 inline constexpr int LogsPerDetector = 100;
 
 struct Fixture {
@@ -31,10 +40,15 @@ struct Fixture {
     QString alarmTrendName;
 };
 
-// The fixture, made when the cache does not hold the current one. Prints
-// what it does and the database size per stored log. Safe against other
-// processes making it at the same time (they wait for one another).
-Fixture Get();
+// The detector counts a page benchmark runs on: those given as arguments
+// after the program name, else the small site and the large one.
+QList<int> SiteSizes(const QStringList &arguments);
+
+// The fixture of that many detectors, made when the cache does not hold the
+// current one. Prints what it does and the database size per stored log.
+// Safe against other processes making it at the same time (they wait for one
+// another).
+Fixture Get(int detectors = Detectors);
 
 // The model and sample count (Log_head Model and Dcount) of a log of the
 // database the program has open (a working copy).
@@ -51,7 +65,7 @@ LogHead ReadLogHead(qint64 seqNo);
 // file, never changes it in place). Released and removed on destruction.
 class WorkingCopy {
 public:
-    WorkingCopy();
+    explicit WorkingCopy(int detectors = Detectors);
     ~WorkingCopy();
     WorkingCopy(const WorkingCopy &) = delete;
     WorkingCopy &operator=(const WorkingCopy &) = delete;

@@ -2,7 +2,9 @@
 // Times a step over several rounds and keeps the fastest, the median and the
 // slowest, in milliseconds: the figures the page benchmarks print.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +38,16 @@ inline void PrintFigures(const char *what, const Figures &f, double target = 0)
     if (target > 0)
         std::printf("  target < %.0f ms  %s", target, f.median < target ? "met" : "NOT MET");
     std::printf("\n");
+}
+
+// The core count and the load averages (1, 5 and 15 minutes) the figures
+// were taken under: the machine may be shared.
+inline void PrintMachine(const char *when)
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = f.open(QIODevice::ReadOnly) ? f.readLine().split(' ').mid(0, 3).join(' ') : "unknown";
+    std::printf("%s: %d cores, load %s\n", when, QThread::idealThreadCount(), load.constData());
+    std::fflush(stdout);
 }
 
 } // namespace benchtiming

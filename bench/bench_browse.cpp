@@ -1,4 +1,5 @@
-// Log Browse page on the largest interval trend of the large-site database:
+// Log Browse page on the largest interval trend of the site databases of
+// 10,000 and 100,000 logs (or of the detector counts given as arguments):
 // the log loaded and drawn in Table mode and in Graph mode, and its CSV export.
 #include "BenchFixture.h"
 #include "BenchTiming.h"
@@ -24,16 +25,15 @@
 using benchtiming::Figures;
 using benchtiming::Measure;
 
-int main(int argc, char **argv)
+namespace {
+
+// The figures of one site; false when its fixture cannot be had.
+bool RunSite(int detectors)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    modMain::SetLanguage(modMain::Language::English);
-    benchfixture::WorkingCopy copy;
+    benchfixture::WorkingCopy copy(detectors);
     if (!copy.isReady()) {
         std::fprintf(stderr, "no bench fixture\n");
-        return 1;
+        return false;
     }
     const benchfixture::Fixture &fx = copy.fixture();
     const benchfixture::LogHead head = benchfixture::ReadLogHead(fx.longTrendSeqNo);
@@ -41,6 +41,7 @@ int main(int argc, char **argv)
     const qint64 dataCount = head.dataCount;
     std::printf("database: %lld logs; interval trend SeqNo %lld (%s), %lld records; %d cores\n", fx.logs,
                 fx.longTrendSeqNo, qPrintable(fx.longTrendName), dataCount, QThread::idealThreadCount());
+    benchtiming::PrintMachine("before");
 
     Settings().CompletelyView = true; // the full log, not condensed
     BrowseRig rig;
@@ -78,8 +79,23 @@ int main(int argc, char **argv)
     });
     std::printf("csv: %lld bytes\n", bytes);
 
-    benchtiming::PrintFigures("Table mode: loaded and drawn", table, 200);
-    benchtiming::PrintFigures("Graph mode: loaded and drawn", graph, 200);
-    benchtiming::PrintFigures("CSV export", exportCsv, 300);
+    benchtiming::PrintFigures("Table mode: loaded and drawn", table, 100);
+    benchtiming::PrintFigures("Graph mode: loaded and drawn", graph, 50);
+    benchtiming::PrintFigures("CSV export", exportCsv, 150);
+    benchtiming::PrintMachine("after");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    modMain::SetLanguage(modMain::Language::English);
+    for (int detectors : benchfixture::SiteSizes(app.arguments()))
+        if (!RunSite(detectors))
+            return 1;
     return 0;
 }

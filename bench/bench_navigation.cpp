@@ -1,4 +1,5 @@
-// The Data page on the large-site database: the log tree built with every
+// The Data page on the site databases of 10,000 and 100,000 logs (or of the
+// detector counts given as arguments): the log tree built with every
 // grouping box set and with none, and the list of the largest folders.
 #include "BenchFixture.h"
 #include "BenchTiming.h"
@@ -40,16 +41,12 @@ int CountNodes(const QTreeWidgetItem *n)
     return c;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The figures of one site; false when its fixture cannot be had.
+bool RunSite(int detectors)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchfixture::WorkingCopy copy;
+    benchfixture::WorkingCopy copy(detectors);
     if (!copy.isReady())
-        return 1;
+        return false;
     const QString path = modMain::DatabasePath(); // the working copy
 
     QWidget root;
@@ -82,6 +79,7 @@ int main(int argc, char **argv)
 
     std::printf("bench_navigation: %lld stored logs, %d cores\n", copy.fixture().logs,
                 QThread::idealThreadCount());
+    benchtiming::PrintMachine("before");
     for (bool grouped : {true, false}) {
         for (QCheckBox *b : boxes)
             b->setChecked(grouped);
@@ -92,8 +90,10 @@ int main(int argc, char **argv)
         int nodes = 0;
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             nodes += CountNodes(tree->topLevelItem(i));
-        std::printf("  log tree, %s: %d nodes, best %.1f ms, median %.1f ms (target < 1000 ms)\n",
-                    grouped ? "serial, station and user" : "no grouping box", nodes, f.best, f.median);
+        const double target = grouped ? 250 : 100;
+        std::printf("  log tree, %s: %d nodes, best %.1f ms, median %.1f ms (target < %.0f ms, %s)\n",
+                    grouped ? "serial, station and user" : "no grouping box", nodes, f.best, f.median, target,
+                    f.median < target ? "met" : "NOT MET");
     }
 
     // The largest folder of each kind with no grouping box (months and "-----").
@@ -130,5 +130,19 @@ int main(int argc, char **argv)
                     "(target < 100 ms)\n",
                     qPrintable(folder), types, count, list->topLevelItemCount(), f.best, f.median);
     }
+    benchtiming::PrintMachine("after");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int detectors : benchfixture::SiteSizes(app.arguments()))
+        if (!RunSite(detectors))
+            return 1;
     return 0;
 }

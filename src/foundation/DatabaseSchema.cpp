@@ -298,6 +298,10 @@ const QList<Index> &indexes()
         // The trend file names taken in a month's folder, read at every store
         // of a trend log.
         l.append({QStringLiteral("Log_head"), {QStringLiteral("FolderID"), QStringLiteral("Types"), QStringLiteral("Names")}});
+        // The log tree: every grouping value, month and kind of a model,
+        // read from the index alone.
+        l.append({QStringLiteral("Log_head"), {QStringLiteral("Model"), QStringLiteral("SerialNo"), QStringLiteral("StationID"),
+                                               QStringLiteral("UserID"), QStringLiteral("FolderID"), QStringLiteral("Types")}});
         for (const char *t : {"Interval_Data", "Interval_Event", "Alarm_Data"})
             l.append({QString::fromLatin1(t), {relNo, QStringLiteral("Datetimes")}});
         for (const char *t : {"SnapShot", "Leak", "Bump", "cHistory", "Alarm_Event", "Trouble_Event", "Power_Event",

@@ -260,6 +260,7 @@ QSqlQuery &DbSession::prepareReused(const QString &sql, const QVariantList &valu
     QHash<QString, std::shared_ptr<QSqlQuery>> &statements =
         batch == batches().end() ? m_statements : batch->statements;
     std::shared_ptr<QSqlQuery> &q = statements[sql];
+    m_reusedUnprepared = false;
     if (!q) {
         if (batch != batches().end())
             batch->prepared.insert(sql);
@@ -267,7 +268,8 @@ QSqlQuery &DbSession::prepareReused(const QString &sql, const QVariantList &valu
         if (m_open && !q->prepare(sql)) {
             m_error = q->lastError().text();
             qCWarning(lcDb) << "prepare failed" << sql << m_error;
-            // Prepared afresh next time; this one fails at its exec.
+            // Prepared afresh next time; this one is never run.
+            m_reusedUnprepared = true;
             auto failed = q;
             statements.remove(sql);
             m_reused.append(failed);
@@ -283,13 +285,14 @@ QSqlQuery &DbSession::prepareReused(const QString &sql, const QVariantList &valu
 
 bool DbSession::execReused(const QString &sql, const QVariantList &values)
 {
-    return m_open && run(prepareReused(sql, values), sql);
+    QSqlQuery &q = prepareReused(sql, values);
+    return m_open && !m_reusedUnprepared && run(q, sql);
 }
 
 QSqlQuery &DbSession::selectReused(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &q = prepareReused(sql, values);
-    if (m_open)
+    if (m_open && !m_reusedUnprepared)
         runSelect(q, sql);
     return q;
 }

@@ -99,6 +99,9 @@ private:
     // every reused statement it handed out (reset when it ends).
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     QList<std::shared_ptr<QSqlQuery>> m_reused;
+    // The last prepareReused could not prepare its statement: it is not run,
+    // so the database's own error stays the one reported.
+    bool m_reusedUnprepared = false;
     qint64 m_lastInsertId = -1;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/modNumber.h"
 #include "platform/widgets/GridControl.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 
@@ -41,15 +42,15 @@ quint32 Back(const GridControl &g, int row, int col)
     return it ? it->data(kBackRole).toUInt() : 0;
 }
 
-void PutRecordRow(GridControl &g, int row, const QStringList &texts, const quint32 *backs, int dateRole, double date)
+Qt::Alignment RecordAlignment(int col) { return col == 1 ? ToQt(kLeft) : ToQt(kCentre); }
+
+void AddRecordCells(std::vector<QTableWidgetItem *> &cells, const QStringList &texts, const quint32 *backs,
+                    int dateRole, double date)
 {
-    if (row < 0 || row >= g.Rows())
-        return;
-    const int n = int(qMin<qsizetype>(texts.size(), g.Cols()));
-    for (int c = 0; c < n; ++c) {
+    for (qsizetype c = 0; c < texts.size(); ++c) {
         auto *it = new QTableWidgetItem(texts[c]);
         it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-        it->setTextAlignment(c == 1 ? ToQt(kLeft) : ToQt(kCentre));
+        it->setTextAlignment(RecordAlignment(int(c)));
         if (c == 1 && dateRole)
             it->setData(dateRole, date);
         const quint32 rgb = backs ? backs[c] : 0;
@@ -57,8 +58,45 @@ void PutRecordRow(GridControl &g, int row, const QStringList &texts, const quint
             it->setData(kBackRole, rgb);
             it->setBackground(QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
         }
-        g.setItem(row, c, it);
+        cells.push_back(it);
     }
+}
+
+void PutRecordRow(GridControl &g, int row, const QStringList &texts, const quint32 *backs, int dateRole, double date)
+{
+    if (row < 0 || row >= g.Rows())
+        return;
+    std::vector<QTableWidgetItem *> cells;
+    AddRecordCells(cells, texts.mid(0, g.Cols()), backs, dateRole, date);
+    for (size_t c = 0; c < cells.size(); ++c)
+        g.setItem(row, int(c), cells[c]);
+}
+
+void PutRecordCells(GridControl &g, int firstRow, int cols, const std::vector<QTableWidgetItem *> &cells)
+{
+    if (cols <= 0) {
+        qDeleteAll(cells);
+        return;
+    }
+    int last = -1;
+    {
+        // Nothing but the views listens to a fill: they are told once below.
+        const QSignalBlocker quiet(g.model());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const int row = firstRow + int(k / size_t(cols));
+            const int col = int(k % size_t(cols));
+            if (!cells[k])
+                continue;
+            if (row < g.Rows() && col < g.Cols()) {
+                g.setItem(row, col, cells[k]);
+                last = row;
+            } else {
+                delete cells[k];
+            }
+        }
+    }
+    if (last >= firstRow)
+        Q_EMIT g.model()->dataChanged(g.model()->index(firstRow, 0), g.model()->index(last, qMin(cols, g.Cols()) - 1));
 }
 
 void Align(GridControl &g, int row1, int col1, int row2, int col2, int alignment)

@@ -3,7 +3,10 @@
 #include <QVariantList>
 #include <QtGlobal>
 
+#include <vector>
+
 class GridControl;
+class QTableWidgetItem;
 
 // Cell steps the page's fills share.
 namespace browse::cells {
@@ -21,6 +24,15 @@ quint32 Back(const GridControl &g, int row, int col);
 // others the centre; dateRole, when not 0, keeps date as column 1's data.
 void PutRecordRow(GridControl &g, int row, const QStringList &texts, const quint32 *backs = nullptr,
                   int dateRole = 0, double date = 0);
+// The cells of such a row, made complete, for PutRecordCells.
+void AddRecordCells(std::vector<QTableWidgetItem *> &cells, const QStringList &texts, const quint32 *backs = nullptr,
+                    int dateRole = 0, double date = 0);
+// The alignment a record cell of the column gets (column 1 left, the others centred).
+Qt::Alignment RecordAlignment(int col);
+// Rows of cells (cols per row, from firstRow on; a null leaves a cell empty)
+// put into the grid at once, which takes them over: the views hear of them
+// once, not once per cell, so a table of thousands of rows fills quickly.
+void PutRecordCells(GridControl &g, int firstRow, int cols, const std::vector<QTableWidgetItem *> &cells);
 // Alignment 1 or 4 of the cells of a range.
 void Align(GridControl &g, int row1, int col1, int row2, int col2, int alignment);
 // Clears texts, colours, merges (and the rows' merge flags) and hidden

@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QRadioButton>
 
+#include <cmath>
+
 using modMain::ResText;
 namespace Code = modGasCommon::Code;
 
@@ -28,6 +30,18 @@ constexpr int kSharedMarks = 1000;
 // A value rounded to a slot's decimals, the way its text shows it.
 float Rounded(float v, qint16 point)
 {
+    // A plain reading (below the raw markers, above the status codes) shows
+    // as its fixed-decimal form, rounded from the exact value with a tie to
+    // the even neighbour: that number is worked out here without the text,
+    // as the graph asks it for every sample. A float times 10, 100 or 1000
+    // is exact in a double, and so is the rounding; the quotient is the
+    // double nearest the shown decimal, as reading the text back gives. The
+    // status codes and markers show as words and keep their value.
+    if (v > float(Code::NoData) && v < 56797.0f) {
+        const double scale = point == 1 ? 10.0 : point == 2 ? 100.0 : point == 3 ? 1000.0 : 1.0;
+        const double d = std::nearbyint(double(v) * scale) / scale;
+        return d == 0 ? 0.0f : float(d); // the text shows no "-0"
+    }
     bool ok = false;
     const double d = modNumber::ParseNumber(modGasCommon::ValueToText(v, point), &ok);
     return ok ? float(d) : v;

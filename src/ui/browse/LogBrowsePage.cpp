@@ -501,8 +501,10 @@ void LogBrowsePage::SaveShownLog()
         const ExportFormat format = ExportFormat::ForItem(listId, item, Settings().DebugMode);
         // The window keeps drawing; no input reaches it until the file is written.
         InputBlocker blockInput;
-        const QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [] {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Every few hundred rows: a turn of the loop costs more than a row.
+        const QString body = BuildLogExportText(ExportLog::FromSelection(m_sel), format, &error, [rows = 0]() mutable {
+            if (rows++ % 256 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         // The interval trends end with their last line; every other kind
         // gets one more line end.

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using modMain::ResText;
@@ -104,6 +105,84 @@ void FinishTrendSummary(GridControl &g, bool dateRows)
         g.setMergeRow(r, r <= 7);
     g.RefreshMerges();
 }
+
+// The value rows of an interval table, kept by their cells: a value row's
+// texts are made when a cell is first read (drawn, looked at, copied), so a
+// log of many thousand samples is listed without formatting the rows nobody
+// scrolls to. The rows are copied: the log object is reused for the next log.
+struct ValueRows {
+    struct Row {
+        double time = 0;
+        std::array<float, 5> v{};
+        qint16 unitMode = 0; // of the event rows before it
+        qint32 number = 0;   // the running number
+    };
+    std::array<Slot, 5> gas;
+    std::vector<Row> rows;
+};
+
+// Column c of a value row: the number, the time, or the reading of the
+// column's slot (slot 4 in column 2 outside %LEL) with its unit suffix.
+QString ValueRowText(const std::array<Slot, 5> &s, const ValueRows::Row &row, int c)
+{
+    if (c == 0)
+        return RowText(row.number);
+    if (c == 1)
+        return modDate::GeneralDate(row.time);
+    const std::array<float, 5> &v = row.v;
+    const int slot = c - 2;
+    const QString text = c == 2 && row.unitMode != Code::UnitLel ? Reading(v[4], s[4]) : Reading(v[size_t(slot)], s[size_t(slot)]);
+    if (!IsNumber(text))
+        return text;
+    const int unitSlot = c == 2 && row.unitMode == Code::UnitVol ? 4 : slot;
+    const Slot &u = s[size_t(unitSlot)];
+    return text + modGasCommon::UnitSuffix(row.unitMode, u.ratio, v[size_t(unitSlot)], u.full, QString(), u.unit);
+}
+
+// A cell of a value row. What is set on it (a text, an alignment) holds;
+// otherwise it answers its text, alignment and time from the row.
+class ValueCell : public QTableWidgetItem {
+public:
+    ValueCell(std::shared_ptr<const ValueRows> rows, qint32 row, int col)
+        : QTableWidgetItem(UserType), m_rows(std::move(rows)), m_row(row), m_col(col)
+    {
+        setFlags(flags() & ~Qt::ItemIsEditable);
+    }
+    QVariant data(int role) const override
+    {
+        QVariant set = QTableWidgetItem::data(role);
+        if (set.isValid())
+            return set;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (!m_made) {
+                m_text = ValueRowText(m_rows->gas, m_rows->rows[size_t(m_row)], m_col);
+                m_made = true;
+            }
+            return m_text;
+        case Qt::TextAlignmentRole: return QVariant::fromValue(RecordAlignment(m_col));
+        case LogBrowsePage::DateRole:
+            return m_col == 1 ? QVariant(m_rows->rows[size_t(m_row)].time) : QVariant();
+        default: return set;
+        }
+    }
+    QTableWidgetItem *clone() const override
+    {
+        auto *copy = new QTableWidgetItem(*this);
+        for (int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(LogBrowsePage::DateRole)})
+            if (!QTableWidgetItem::data(role).isValid())
+                copy->setData(role, data(role));
+        return copy;
+    }
+
+private:
+    std::shared_ptr<const ValueRows> m_rows;
+    qint32 m_row;
+    int m_col;
+    mutable bool m_made = false;
+    mutable QString m_text;
+};
 
 void UnitPass(GridControl &g, int firstRow, const std::array<Slot, 5> &s)
 {
@@ -341,6 +420,11 @@ void LogBrowsePage::fillIntervalTable()
     bool stopped = false;
 
     std::vector<std::pair<int, int>> coloured; // event cells with a colour of their own
+    auto values = std::make_shared<ValueRows>();
+    values->gas = s;
+    values->rows.reserve(size_t(eventOnly ? 0 : dataCount));
+    std::vector<QTableWidgetItem *> cells;
+    cells.reserve(size_t(g.Rows()) * 6);
     auto eventText = [&](float code, int slot, qint16 *kind) {
         return modGasCommon::ValueToText(code, s[size_t(slot)].point, kind);
     };
@@ -356,23 +440,15 @@ void LogBrowsePage::fillIntervalTable()
                 stopped = true;
                 break;
             }
-            const int r = int(written + 1);
-            std::array<float, 5> v{};
+            ValueRows::Row row;
+            row.time = t;
             for (int c = 0; c < 5; ++c)
-                v[size_t(c)] = log.GasValue(qint16(c), i).toFloat();
-            const bool from4 = unitMode != Code::UnitLel;
-            QStringList row{RowText(r), modDate::GeneralDate(t), from4 ? Reading(v[4], s[4]) : Reading(v[0], s[0]),
-                            Reading(v[1], s[1]), Reading(v[2], s[2]), Reading(v[3], s[3])};
-            for (int c = 2; c <= 5; ++c) {
-                if (!IsNumber(row[c]))
-                    continue;
-                if (c == 2 && unitMode == Code::UnitVol)
-                    row[c] += modGasCommon::UnitSuffix(unitMode, s[4].ratio, v[4], s[4].full, QString(), s[4].unit);
-                else
-                    row[c] += modGasCommon::UnitSuffix(unitMode, s[size_t(c - 2)].ratio, v[size_t(c - 2)],
-                                                       s[size_t(c - 2)].full, QString(), s[size_t(c - 2)].unit);
-            }
-            PutRecordRow(g, r, row, nullptr, DateRole, t);
+                row.v[size_t(c)] = log.GasValue(qint16(c), i).toFloat();
+            row.unitMode = unitMode;
+            row.number = qint32(written + 1);
+            values->rows.push_back(row);
+            for (int c = 0; c < 6; ++c)
+                cells.push_back(new ValueCell(values, qint32(values->rows.size() - 1), c));
             ++written;
             ++valueRows;
             continue;
@@ -431,13 +507,14 @@ void LogBrowsePage::fillIntervalTable()
                 row[offset + 2] = QStringLiteral("S ID Change:") + log.ComEvent(i).toString().trimmed();
             ++offset;
         }
-        PutRecordRow(g, r, row, back.data(), DateRole, t);
+        AddRecordCells(cells, row, back.data(), DateRole, t);
         for (int c = 0; c < 6; ++c)
             if (back[size_t(c)])
                 coloured.push_back({r, c});
         ++written;
     }
 
+    PutRecordCells(g, 1, 6, cells);
     if (stopped && log.GasBaseInfo(3).toDouble() != modDate::EmptyImageDate)
         sum.SetGridRowCells(2, 0, true,
                {ResText(5607), modDate::GeneralDate(log.GasBaseInfo(2).toDouble()) + ResText(5676) + modDate::GeneralDate(cutOff)});

@@ -24,7 +24,32 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDatePattern = QStringLiteral("yyyy/MM/dd HH:mm:ss");
 
-QString DateText(double serial) { return modDate::Format(serial, kDatePattern); }
+QString DateText(double serial)
+{
+    // The fixed pattern written digit by digit: an export writes one per row.
+    const QDateTime dt = modDate::ToDateTime(serial);
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1000 || d.year() > 9999)
+        return modDate::Format(serial, kDatePattern);
+    char text[19];
+    auto put = [&text](int at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            text[at + k] = char('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = '/';
+    put(5, d.month(), 2);
+    text[7] = '/';
+    put(8, d.day(), 2);
+    text[10] = ' ';
+    put(11, t.hour(), 2);
+    text[13] = ':';
+    put(14, t.minute(), 2);
+    text[16] = ':';
+    put(17, t.second(), 2);
+    return QString::fromLatin1(text, sizeof text);
+}
 
 bool IsNumber(const QString &text)
 {
@@ -39,13 +64,12 @@ public:
     explicit Lines(const QString &sep) : m_sep(sep) {}
     void line(const QStringList &fields)
     {
-        QString l;
         for (qsizetype k = 0; k < fields.size(); ++k) {
             if (k)
-                l += m_sep;
-            l += ExportField(fields[k], m_sep);
+                m_text += m_sep;
+            m_text += ExportField(fields[k], m_sep);
         }
-        m_text += l + kCrLf;
+        m_text += kCrLf;
     }
     void empty() { m_text += kCrLf; }
     QString &text() { return m_text; }

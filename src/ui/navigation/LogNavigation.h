@@ -58,12 +58,14 @@ public:
         std::function<bool()> AskPassword;
     };
 
-    // Model, serial, station, user, month of one group of Log_head rows, each
-    // as its node shows it (dashes for an empty value), and the log kind.
+    // Serial, station, user and month of one group of Log_head rows of a
+    // model, each as its entry in the level's texts (which show it as its
+    // node does: dashes for an empty value), and the log kind.
     struct TreeRow {
-        std::array<QString, 4> values;
+        std::array<qint32, 4> value{};
         qint32 types = 0;
     };
+    using TreeRows = QList<const TreeRow *>::const_iterator;
 
     LogNavigation(const Controls &controls, Hooks hooks, QObject *parent = nullptr);
 
@@ -72,8 +74,9 @@ public:
     // could not be read, the tree then keeps what it had.
     bool BuildLogTree();
     // Adds the children of the node (its index in the node table) from the
-    // rows below it, and through itself their whole subtrees.
-    void AddLogTreeChildren(const QList<const TreeRow *> &rows, qsizetype node, const QString &key, int level);
+    // rows below it, grouped by the levels from this one on, and through
+    // itself their whole subtrees.
+    void AddLogTreeChildren(TreeRows begin, TreeRows end, qsizetype node, const QString &key, int level);
     bool LoadModelList();
     const QStringList &ModelList() const { return m_modelList; }
     // The text of the node's model node (the root of its branch).
@@ -174,6 +177,11 @@ private:
     QHash<QString, qsizetype> m_index;
     QList<int> m_levels; // grouping columns below a model: 0 serial, 1 station, 2 user, 3 month
     int m_modelPosition = 0;
+    // The values of the grouping levels of the last rebuild, the rank of each
+    // in its level's order, and the folder texts of the kinds.
+    std::array<QList<QString>, 4> m_levelTexts;
+    std::array<QList<qint32>, 4> m_levelRanks;
+    QList<QString> m_folderTexts;
     bool m_sorted = false;
     bool m_descending = false;
 };

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -66,16 +67,25 @@ bool LogNavigation::LoadModelList()
     }
     {
         // An empty model name reads like Null: such logs have no model node.
-        QSqlQuery q = db.select(QStringLiteral("SELECT Model FROM Log_head WHERE Model IS NOT NULL AND Model <> ? "
-                                               "GROUP BY Model ORDER BY Model"),
-                                {QString(QLatin1String(""))});
-        while (q.isActive() && q.next())
-            m_modelList.append(q.value(0).toString());
-        if (!q.isActive() || q.lastError().isValid()) {
-            showError(QStringLiteral("The list of models cannot be read."),
-                      q.isActive() ? q.lastError().text() : db.errorText());
-            m_modelList.clear();
-            return false;
+        // Each name is the next one after the last (every name is after
+        // ''), looked up through the model index: a site has few models and
+        // many logs, which a pass over the logs would read all.
+        QString last = QString(QLatin1String(""));
+        for (;;) {
+            QSqlQuery &q = db.selectReused(
+                QStringLiteral("SELECT Model FROM Log_head WHERE Model > ? ORDER BY Model LIMIT 1"), {last});
+            if (q.isActive() && q.next()) {
+                last = q.value(0).toString();
+                m_modelList.append(last);
+                continue;
+            }
+            if (!q.isActive() || q.lastError().isValid()) {
+                showError(QStringLiteral("The list of models cannot be read."),
+                          q.isActive() ? q.lastError().text() : db.errorText());
+                m_modelList.clear();
+                return false;
+            }
+            break;
         }
     }
     if (m_modelList.isEmpty() && m_hooks.LinkModelName)
@@ -99,15 +109,31 @@ bool LogNavigation::BuildLogTree()
     levels << kMonth;
 
     // Everything is read before the tree changes, so a failure leaves it
-    // whole. One pass over Log_head for every model: a scan costs less than
-    // one look-up through the model index per row.
-    QStringList columns{QStringLiteral("Model")};
+    // whole. One query per model, read through the index that holds the
+    // model, the grouping columns, the month and the kind.
+    QStringList columns;
     for (int l : levels)
         columns << QString::fromLatin1(kLevels[l].column);
     columns << QStringLiteral("Types");
-    QHash<QString, qsizetype> modelOf;
-    for (qsizetype i = 0; i < m_modelList.size(); ++i)
-        modelOf.insert(m_modelList.at(i).toCaseFolded(), i);
+    // Below a serial number a month holds few logs of a kind, so its rows
+    // are nearly all distinct: the grouping below takes the few repeats, and
+    // the database is spared comparing every row with the one before.
+    const bool bySerial = !levels.isEmpty() && levels.first() == 0;
+    const QString sql = QStringLiteral("SELECT %1%2 FROM Log_head WHERE Model = ?")
+                            .arg(bySerial ? QString() : QStringLiteral("DISTINCT "), columns.join(QStringLiteral(", ")));
+    // Each level's values as their nodes show them, made once per value, and
+    // the rank of each among the level's values without regard to case (as
+    // the database compares them); values that differ in case only share one.
+    struct LevelValues {
+        QHash<QString, qsizetype> byRead; // the value as read -> its entry
+        QList<QString> texts;
+        QList<qsizetype> group;           // entry -> its case-folded value
+        QHash<QString, qsizetype> groupOf;
+        QList<QString> folded;
+        QString lastRead; // rows come in index order: mostly the value of the row before
+        qsizetype lastEntry = -1;
+    };
+    std::array<LevelValues, 4> values;
     QList<QList<TreeRow>> perModel(m_modelList.size());
     {
         DbSession db(databasePath());
@@ -115,29 +141,65 @@ bool LogNavigation::BuildLogTree()
             showError(QStringLiteral("The log tree cannot be built."), db.errorText());
             return false;
         }
-        QSqlQuery q = db.select(
-            QStringLiteral("SELECT DISTINCT %1 FROM Log_head").arg(columns.join(QStringLiteral(", "))));
-        if (!q.isActive()) {
-            showError(QStringLiteral("The log tree cannot be built."), db.errorText());
-            return false;
-        }
-        while (q.next()) {
-            const auto model = modelOf.constFind(q.value(0).toString().toCaseFolded());
-            if (model == modelOf.cend() || q.value(0).isNull())
-                continue;
-            TreeRow r;
-            for (int i = 0; i < levels.size(); ++i) {
-                const Level &lv = kLevels[levels.at(i)];
-                r.values[size_t(levels.at(i))] = EmptyAsDashes(q.value(i + 1).toString(), lv.idKind);
+        for (qsizetype m = 0; m < m_modelList.size(); ++m) {
+            QSqlQuery q = db.select(sql, {m_modelList.at(m)});
+            if (!q.isActive()) {
+                showError(QStringLiteral("The log tree cannot be built."), db.errorText());
+                return false;
             }
-            r.types = q.value(int(levels.size()) + 1).toInt();
-            perModel[*model].append(r);
-        }
-        if (q.lastError().isValid()) {
-            showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
-            return false;
+            while (q.next()) {
+                TreeRow r;
+                for (int i = 0; i < levels.size(); ++i) {
+                    const int l = levels.at(i);
+                    LevelValues &lv = values[size_t(l)];
+                    const QString read = q.value(i).toString();
+                    if (lv.lastEntry >= 0 && read == lv.lastRead) {
+                        r.value[size_t(l)] = qint32(lv.lastEntry);
+                        continue;
+                    }
+                    auto at = lv.byRead.constFind(read);
+                    if (at == lv.byRead.cend()) {
+                        const QString text = EmptyAsDashes(read, kLevels[l].idKind);
+                        const QString folded = text.toCaseFolded();
+                        auto g = lv.groupOf.constFind(folded);
+                        if (g == lv.groupOf.cend()) {
+                            g = lv.groupOf.insert(folded, lv.folded.size());
+                            lv.folded << folded;
+                        }
+                        at = lv.byRead.insert(read, lv.texts.size());
+                        lv.texts << text;
+                        lv.group << *g;
+                    }
+                    r.value[size_t(l)] = qint32(*at);
+                    lv.lastRead = read;
+                    lv.lastEntry = *at;
+                }
+                r.types = q.value(int(levels.size())).toInt();
+                perModel[m].append(r);
+            }
+            if (q.lastError().isValid()) {
+                showError(QStringLiteral("The log tree cannot be built."), q.lastError().text());
+                return false;
+            }
         }
     }
+    // Values in ascending order, without regard to case as the database compares them.
+    for (int l : levels) {
+        LevelValues &lv = values[size_t(l)];
+        QList<qsizetype> order(lv.folded.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return lv.folded.at(a) < lv.folded.at(b); });
+        QList<qint32> rankOfGroup(lv.folded.size());
+        for (qsizetype k = 0; k < order.size(); ++k)
+            rankOfGroup[order.at(k)] = qint32(k);
+        m_levelTexts[size_t(l)] = lv.texts;
+        m_levelRanks[size_t(l)].resize(lv.texts.size());
+        for (qsizetype e = 0; e < lv.texts.size(); ++e)
+            m_levelRanks[size_t(l)][e] = rankOfGroup.at(lv.group.at(e));
+    }
+    m_folderTexts.clear();
+    for (const logkeys::Kind &k : logkeys::Kinds())
+        m_folderTexts << modMain::ResText(k.folderTextId);
 
     m_levels = levels;
     const QScopedValueRollback own(m_ownChange, true);
@@ -146,6 +208,12 @@ bool LogNavigation::BuildLogTree()
     tree->clear();
     m_tree.clear();
     m_index.clear();
+    // About a node per row and a folder per month: room made once.
+    qsizetype rowCount = m_modelList.size();
+    for (const QList<TreeRow> &rows : std::as_const(perModel))
+        rowCount += rows.size();
+    m_tree.reserve(2 * rowCount);
+    m_index.reserve(2 * rowCount);
     tree->setIndentation(qMax(Twips::ToPixels(100), 8));
     // Lines at the root only when there is more than one model.
     tree->setRootIsDecorated(m_modelList.size() > 1);
@@ -154,10 +222,25 @@ bool LogNavigation::BuildLogTree()
         m_modelPosition = i;
         const qsizetype root = addNode(-1, logkeys::ModelKey(i), m_modelList.at(i - 1));
         m_tree[root].model = true;
+        // Grouped level by level: rows of one node stand together, in the
+        // order of the values, each group in the order the rows were read.
         QList<const TreeRow *> rows;
+        rows.reserve(perModel.at(i - 1).size());
         for (const TreeRow &r : perModel.at(i - 1))
             rows.append(&r);
-        AddLogTreeChildren(rows, root, logkeys::ModelKey(i), 0);
+        auto before = [this](const TreeRow *a, const TreeRow *b) {
+            for (int l : std::as_const(m_levels)) {
+                const qint32 ra = m_levelRanks[size_t(l)].at(a->value[size_t(l)]);
+                const qint32 rb = m_levelRanks[size_t(l)].at(b->value[size_t(l)]);
+                if (ra != rb)
+                    return ra < rb;
+            }
+            return false;
+        };
+        // Read through the index, the rows are mostly in order already.
+        if (!std::is_sorted(rows.cbegin(), rows.cend(), before))
+            std::stable_sort(rows.begin(), rows.end(), before);
+        AddLogTreeChildren(rows.cbegin(), rows.cend(), root, logkeys::ModelKey(i), 0);
         roots.append(root);
     }
     // Items for the model nodes and their children; deeper ones when opened.
@@ -175,47 +258,38 @@ bool LogNavigation::BuildLogTree()
     return true;
 }
 
-void LogNavigation::AddLogTreeChildren(const QList<const TreeRow *> &rows, qsizetype node, const QString &key,
-                                       int level)
+void LogNavigation::AddLogTreeChildren(TreeRows begin, TreeRows end, qsizetype node, const QString &key, int level)
 {
     if (level < m_levels.size()) {
         const int column = m_levels.at(level);
         const QChar code = kLevels[column].code;
+        const QList<qint32> &ranks = m_levelRanks[size_t(column)];
         // One node per text: the dashes, '' and Null (and values that differ
-        // in letter case only, as the database compares them) make one.
-        QStringList order;
-        QHash<QString, QList<const TreeRow *>> groups;
-        QHash<QString, QString> texts;
-        for (const TreeRow *r : rows) {
-            const QString &value = r->values[size_t(column)];
-            const QString folded = value.toCaseFolded();
-            auto it = groups.find(folded);
-            if (it == groups.end()) {
-                order << folded;
-                texts.insert(folded, value);
-                it = groups.insert(folded, {});
-            }
-            it->append(r);
-        }
-        // Values in ascending order, without regard to case as the database compares them.
-        std::sort(order.begin(), order.end());
+        // in letter case only, as the database compares them) make one; it
+        // shows the value of its first row.
         const QString prefix = level == 0 ? QString::number(m_modelPosition) + QLatin1Char('.') : logkeys::Prefix(key);
-        for (const QString &f : std::as_const(order)) {
-            const QString text = texts.value(f);
+        for (TreeRows first = begin; first != end;) {
+            const qint32 rank = ranks.at((*first)->value[size_t(column)]);
+            TreeRows last = first;
+            while (last != end && ranks.at((*last)->value[size_t(column)]) == rank)
+                ++last;
+            const QString &text = m_levelTexts[size_t(column)].at((*first)->value[size_t(column)]);
             const QString childKey = uniqueKey(prefix, text, code);
             const qsizetype child = addNode(node, childKey, text);
-            AddLogTreeChildren(groups.value(f), child, childKey, level + 1);
+            AddLogTreeChildren(first, last, child, childKey, level + 1);
+            first = last;
         }
         return;
     }
     // Below a month: one folder per kind it holds, in the fixed folder order.
-    QSet<qint32> kinds;
-    for (const TreeRow *r : rows)
-        kinds.insert(r->types);
-    for (const logkeys::Kind &k : logkeys::Kinds()) {
-        if (!kinds.contains(k.types) || !logkeys::Listed(k, Settings().Show7160))
+    const QList<logkeys::Kind> &kinds = logkeys::Kinds();
+    const QString prefix = logkeys::Prefix(key);
+    for (qsizetype k = 0; k < kinds.size(); ++k) {
+        const qint32 types = kinds.at(k).types;
+        if (!logkeys::Listed(kinds.at(k), Settings().Show7160) ||
+            std::none_of(begin, end, [types](const TreeRow *r) { return r->types == types; }))
             continue;
-        addNode(node, logkeys::FolderKey(logkeys::Prefix(key), k.folderCode), modMain::ResText(k.folderTextId));
+        addNode(node, logkeys::FolderKey(prefix, kinds.at(k).folderCode), m_folderTexts.at(k));
     }
 }
 
@@ -224,7 +298,9 @@ QString LogNavigation::uniqueKey(const QString &prefix, const QString &value, QC
     // Keys join values without a separator, so two paths can meet (serial 12
     // with station 34 and serial 123 with station 4); the later one gets a
     // counter on its value part.
-    QString key = prefix + value + QLatin1Char(' ') + code;
+    QString key;
+    key.reserve(prefix.size() + value.size() + 2);
+    key.append(prefix).append(value).append(QLatin1Char(' ')).append(code);
     for (int n = 2; m_index.contains(key); ++n)
         key = prefix + value + QLatin1Char('~') + QString::number(n) + QLatin1Char(' ') + code;
     return key;
@@ -232,12 +308,11 @@ QString LogNavigation::uniqueKey(const QString &prefix, const QString &value, QC
 
 qsizetype LogNavigation::addNode(qsizetype parent, const QString &key, const QString &text)
 {
-    Node n;
+    const qsizetype index = m_tree.size();
+    Node &n = m_tree.emplaceBack();
     n.key = key;
     n.text = text;
     n.parent = parent;
-    m_tree.append(n);
-    const qsizetype index = m_tree.size() - 1;
     if (parent >= 0)
         m_tree[parent].children.append(index);
     m_index.insert(key, index);

@@ -138,6 +138,24 @@ private slots:
         QCOMPARE(g.item(4, 2)->textAlignment(), int(Qt::AlignCenter));
     }
 
+    // The table is read long after its fill (drawn, scrolled to, jumped
+    // from), while the log object may already hold the next log.
+    void intervalTableOutlivesItsLogObject()
+    {
+        BrowseRig rig;
+        rig.sel.Types = 1;
+        StandardInterval(rig.sel.Interval());
+        rig.page->ShowLogTable();
+        clsInterval &next = rig.sel.Interval();
+        next.ClearDatas();
+        StandardGases(next);
+        Value(next, 0, At(11, 0, 0), {40, 19.0f, 7, 1.5f, -101});
+        GridControl &g = rig.grid();
+        QCOMPARE(rig.row(g, 1), (QStringList{"1", modDate::GeneralDate(At(10, 0, 0)), "12 %LEL", "20.9 vol%", "0 ppm", "0.0 ppm"}));
+        QCOMPARE(rig.row(g, 6).mid(2), (QStringList{"5.5 ppm", "20.9 vol%", "0 ppm", "0.0 ppm"}));
+        QCOMPARE(g.item(6, 1)->data(LogBrowsePage::DateRole).toDouble(), At(10, 0, 30));
+    }
+
     void intervalTableCases_data()
     {
         QTest::addColumn<bool>("eventOnly");
