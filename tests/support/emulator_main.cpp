@@ -9,6 +9,7 @@
 #include "support/SiteImages.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -51,6 +52,9 @@ int main(int argc, char **argv)
     emu.setRead("IN,R", serial);
     emu.setRead("XS,R,****", "****," + siteimages::StationOf(kSample));
     emu.setRead("XZ,R,****", "****," + siteimages::UserOf(kSample));
+    // The detector's clock starts at this computer's, so the program's
+    // clock check has nothing to report.
+    emu.setRead("HC,R", QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")).toLatin1());
 
     const QString port = QStringLiteral("KM7160_PORT=") + emu.devicePath();
     QTextStream out(stdout);
