@@ -1,6 +1,6 @@
 #include "BenchFixture.h"
 
-#include "DetectorImages.h"
+#include "BenchImport.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DatabaseSchema.h"
 #include "foundation/DbSession.h"
@@ -8,6 +8,7 @@
 #include "foundation/modTrendFile.h"
 #include "logs/trend/TrendStore.h"
 #include "platform/MessageSeam.h"
+#include "support/SiteImages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -77,10 +78,10 @@ bool Describe(Fixture &f)
     if (!db.isOpen())
         return false;
     f.logs = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM Log_head"));
-    const QString serial0 = QString::fromLatin1(benchimages::SerialOf(0));
+    const QString serial0 = QString::fromLatin1(siteimages::SerialOf(0));
     QSqlQuery q = db.select(QStringLiteral("SELECT SeqNo, Names FROM Log_head WHERE SerialNo = ? AND Types = 1 "
                                            "AND Dcount >= ? ORDER BY SeqNo"),
-                            {serial0, benchimages::LongTrendSamples});
+                            {serial0, siteimages::LongTrendSamples});
     if (q.next()) {
         f.longTrendSeqNo = q.value(0).toLongLong();
         f.longTrendName = q.value(1).toString();
@@ -206,7 +207,7 @@ bool Build(const QString &folder, int detectors)
         // One batch for the whole site: every image's own batch joins it.
         DbBatch batch(modMain::DatabasePath());
         for (int d = 0; d < detectors && ok; ++d) {
-            ok = benchimages::DetectorImage(d, d == 0).save(image) && benchimages::ImportImage(image, d);
+            ok = siteimages::DetectorImage(d, d == 0).save(image) && benchimages::ImportImage(image, d);
             if ((d + 1) % 100 == 0) {
                 std::printf("  fixture: %d of %d detectors imported (%.0f s)\n", d + 1, detectors,
                             double(t.elapsed()) / 1000.0);

@@ -9,7 +9,7 @@
 // checks, alarm, trouble and power events, calibration and bump-test
 // histories) of 1,000 detectors, dated over five years, with their trend
 // files. It is made once by the program's own image import from generated
-// memory images (bench/DetectorImages.h: detector n has serial "SN%04d")
+// memory images (support/SiteImages.h: detector n has serial "SN%04d")
 // and kept in a cache folder between runs: $KM_BENCH_CACHE, else
 // ~/.cache/km7160-bench. It is made again when the database layout or the
 // generator changes. Making it takes a few minutes; later runs find it at once.

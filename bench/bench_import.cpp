@@ -3,7 +3,7 @@
 // database and then into the 100,000-log one of the shared fixture; each time
 // a first import and a re-import in which every log is a duplicate.
 #include "BenchFixture.h"
-#include "DetectorImages.h"
+#include "BenchImport.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "platform/Clock.h"

@@ -2,8 +2,10 @@
 #include <QString>
 #include <QStringList>
 
-// The command-line switches of the program. Each one is found anywhere in the
-// command line, in any letter case, also inside a longer word.
+// The command-line switches of the program, in any letter case. A switch
+// counts only as a whole word of the command line ("-D:" begins its word,
+// the folder follows), so a folder such as /srv/km-7160 or a word such as
+// -debugger turns nothing on.
 struct StartSwitches {
     bool DebugMode = false;        // "-DEBUG"
     QString CommandLineDataFolder; // "-D:" folder, as typed

@@ -427,8 +427,18 @@ void frmMain::SaveDisplaySettings()
     s.WindowWidth = static_cast<int>(Twips::FromPixels(width()));
     s.WindowHeight = static_cast<int>(Twips::FromPixels(height()));
     QString error;
-    if (!modMain::WriteSettingsFile(&error))
-        qCWarning(lcMain) << "the settings file was not written:" << error;
+    if (modMain::WriteSettingsFile(&error))
+        return;
+    qCWarning(lcMain) << "the settings file was not written:" << error;
+    // The user must know the changed settings are lost. At exit the box is
+    // answered before the window goes; after a power-off the link may still
+    // be waiting, so the box does not block there.
+    const QString text = QStringLiteral("The settings could not be written to %1; the changed settings are lost.\n%2")
+                             .arg(QDir::toNativeSeparators(modMain::SettingsFilePath()), error);
+    if (m_unloaded)
+        km::Messages().show(text, QStringLiteral("KM-7160"), km::MsgButtons::Ok, km::MsgIcon::Critical);
+    else
+        km::Messages().notify(text, QStringLiteral("KM-7160"), km::MsgIcon::Critical);
 }
 
 void frmMain::ResetAfterPowerOff()

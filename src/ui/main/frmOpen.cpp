@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTimer>
 
 using modMain::ResText;
@@ -50,6 +51,20 @@ QPixmap ProductPicture(const QSize &size)
     return pm;
 }
 
+// The platform the program was built for, as the splash names it.
+QString PlatformName()
+{
+#if defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
+
 } // namespace
 
 frmOpen::frmOpen(std::function<void()> handOver, QWidget *parent)
@@ -72,7 +87,7 @@ frmOpen::frmOpen(std::function<void()> handOver, QWidget *parent)
         rule->setStyleSheet(QStringLiteral("background-color: %1").arg(k == 0 ? QStringLiteral("white")
                                                                               : QStringLiteral("black")));
     }
-    label(frame, "lblPCs", QStringLiteral("for Windows"), 13.5, true);
+    label(frame, "lblPCs", QStringLiteral("for ") + PlatformName(), 13.5, true);
     label(frame, "lblVersion", QString(), 13.5, true);
     label(frame, "lblCompany", QString(), 13.5, true);
     label(frame, "lblNote", QStringLiteral("Data logger management"), 9, true);

@@ -322,6 +322,24 @@ private Q_SLOTS:
         QVERIFY(!Settings().ProgramPassword.isEmpty()); // the default password's record
     }
 
+    // A settings file that cannot be written is shown at exit, and the exit still ends cleanly.
+    void settingsNotWrittenShownAtExit()
+    {
+        StartFolder folder;
+        km::ScriptedMessages messages;
+        frmMain w;
+        QVERIFY(w.Load());
+        const QString lockPath = modMain::LockFilePathFor(w.DatabasePath);
+        w.show();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("KM7160.ini"))); // a folder where the file belongs
+        messages.answers = {km::MsgAnswer::Yes};
+        QVERIFY(w.close());
+        QCOMPARE(messages.shown.size(), 2); // "End ?", then the failure
+        QCOMPARE(messages.shown[1].icon, km::MsgIcon::Critical);
+        QVERIFY(messages.shown[1].text.contains(QStringLiteral("KM7160.ini")));
+        QVERIFY(!QFile::exists(lockPath));
+    }
+
     void captions_data()
     {
         QTest::addColumn<bool>("japanese");

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSysInfo>
 #include <QTest>
 
@@ -42,8 +43,16 @@ private Q_SLOTS:
         QTest::newRow("quoted folder with blank") << "-D:\"C:\\My Data\" -7160" << false << "C:\\My Data" << true;
         QTest::newRow("quote never closed") << "-D:\"C:\\My Data" << false << "" << false;
         QTest::newRow("switch at the very end") << "-debug -D:" << true << "" << false;
-        QTest::newRow("inside longer words") << "-debugger x-7160y" << true << "" << true;
         QTest::newRow("folder keeps its case") << "-7160 -D:/Home/Km" << false << "/Home/Km" << true;
+        QTest::newRow("mixed case whole words") << "-Debug -7160" << true << "" << true;
+        // A switch counts only as a whole word.
+        QTest::newRow("inside longer words") << "-debugger x-7160y -DEBUG2" << false << "" << false;
+        QTest::newRow("folder named like a switch") << "-D:/srv/km-7160" << false << "/srv/km-7160" << false;
+        QTest::newRow("quoted folder holding switches") << "-D:\"/a -7160 -debug\"" << false << "/a -7160 -debug"
+                                                        << false;
+        QTest::newRow("folder word after blanks") << "-D:  -7160 -debug" << true << "-7160" << false;
+        QTest::newRow("data switch inside a word") << "x-D:/a -7160" << false << "" << true;
+        QTest::newRow("first data switch wins") << "-d:/a -D:/b" << false << "/a" << false;
     }
     void switches()
     {
@@ -65,6 +74,7 @@ private Q_SLOTS:
         QTest::newRow("joined") << QStringList{"-DEBUG", "-D:/my data"} << "/my data";
         QTest::newRow("separate") << QStringList{"-d:", "/my data", "-7160"} << "/my data";
         QTest::newRow("plain") << QStringList{"-D:/data", "x y"} << "/data";
+        QTest::newRow("switch inside an argument") << QStringList{"note -D:/x y"} << "";
     }
     void argumentsKeepFolderWithBlanks()
     {
@@ -153,6 +163,12 @@ private Q_SLOTS:
         QCOMPARE(handed, 1);
         splash.tmrTimer_Timer();
         QCOMPARE(handed, 1);
+    }
+
+    void splashNamesThePlatform()
+    {
+        frmOpen splash([] {});
+        QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblPCs"))->text(), QStringLiteral("for Linux"));
     }
 
     void splashPauseHoldsTheStart()

@@ -1,13 +1,9 @@
 #pragma once
 #include "support/ImageBuilder.h"
 
-#include <QString>
-
-class clsInstrument;
-
-// Generated memory images of the detectors of a large site, and their import
-// through the program's own image import, for the benchmarks.
-namespace benchimages {
+// Generated memory images of the detectors of a large site: the benchmarks'
+// data, and the sample memory the detector emulator serves.
+namespace siteimages {
 
 // Samples per gas of the longest interval trend (the graph's limit).
 inline constexpr int LongTrendSamples = 16361;
@@ -29,10 +25,4 @@ QByteArray UserOf(int detector);
 // samples of five gases instead.
 imagebuild::ImageBuilder DetectorImage(int detector, bool withLongTrend = false);
 
-// Imports the image file as the program does after a download (the seven
-// imports in their order, in one import batch) for the detector's
-// instrument. True when every import was clean. *walkSeconds (when given)
-// receives the time the walks of the image took.
-bool ImportImage(const QString &imagePath, int detector, double *walkSeconds = nullptr);
-
-} // namespace benchimages
+} // namespace siteimages
