@@ -330,6 +330,17 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, StagedDe
 
 // Number texts of the written file: "." as the decimal separator always.
 QString num(qint64 v) { return QString::number(v); }
+
+// The default interval is kept in seconds; the file holds the detector's
+// interval code (0 to 6), as it always has. A number of seconds that has no
+// code stays seconds, except one of 0 to 6 (the unset 0), which would read
+// back as a code: it is written as the code the reader falls back to. So
+// the file reads back as it was written.
+qint16 FileInterval(qint16 seconds)
+{
+    const qint16 code = modGasCommon::IntervalToCode(seconds);
+    return modGasCommon::CodeToInterval(code) == seconds || modGasCommon::IsIntervalCode(seconds) ? code : seconds;
+}
 QString single(float v) { return modNumber::SingleText(v); }
 QString bigTrue(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 QString vbTrue(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -390,7 +401,7 @@ QStringList buildLines()
     l << sc << QStringLiteral("; Gas Instrument Information.") << sc
       << QStringLiteral("; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,  Cal Proc")
       << entry(QStringLiteral("DefaultValue1"), {num(d.CalLimit()), num(d.LcdBackLight()), num(d.AlarmMode()),
-                                                 num(d.Intervals()), num(d.DispCalLimit()), num(d.CalCheck())})
+                                                 num(FileInterval(d.Intervals())), num(d.DispCalLimit()), num(d.CalCheck())})
       << QStringLiteral("; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword")
       << entry(QStringLiteral("DefaultValue2"), {num(d.LogOverWrite()), num(d.FlowValue()), num(d.AlarmO2()),
                                                  num(d.AutoZero()), num(d.DemandZero())});

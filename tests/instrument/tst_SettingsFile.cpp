@@ -84,6 +84,14 @@ private Q_SLOTS:
         QCOMPARE(lines[138], QByteArray("KM-7160\t\r")); // empty password: key and tab
         QCOMPARE(lines[140], QByteArray("DataLocation\t''\r")); // texts are written quoted
         QVERIFY(!bytes.contains("LIMITDAYS") && !bytes.contains("LimitDays"));
+        // What was written reads back to the same file, the run count and
+        // the time of the write aside.
+        ReadSettingsFile();
+        QVERIFY(WriteSettingsFile());
+        const QList<QByteArray> again = readAll(SettingsFilePath()).split('\n');
+        QCOMPARE(again.size(), lines.size());
+        for (qsizetype i = 9; i < lines.size(); ++i)
+            QCOMPARE(again[i], lines[i]);
     }
 
     // The due-soon limit is set only in the file: a write keeps the line with
