@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -223,6 +224,8 @@ void LogBrowsePage::fillIntervalGraph()
         graph.EventCount(s, qint16(m));
     }
     graph.SampleCount(qint16(n));
+    // The page sets the series boxes itself; that switches nothing twice.
+    const QScopedValueRollback own(m_ownChange, true);
     for (int s = 0; s < 4; ++s) {
         const bool on = (s == 0 && substitute) || enable[size_t(s)];
         w.chkBrowse[size_t(s)]->setChecked(on);
@@ -275,6 +278,7 @@ void LogBrowsePage::fillAlarmGraph()
         }
     }
     graph.SampleCount(count);
+    const QScopedValueRollback own(m_ownChange, true);
     for (int s = 0; s < 4; ++s) {
         w.chkBrowse[size_t(s)]->setChecked(enable[size_t(s)]);
         w.chkBrowse[size_t(s)]->setVisible(enable[size_t(s)]);

@@ -99,7 +99,10 @@ LogBrowsePage::LogBrowsePage(const PageContext &context, QObject *parent)
                 optBrowse_Click(k);
         });
     for (int k = 0; k < 7; ++k)
-        connect(w.chkBrowse[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
+        connect(w.chkBrowse[size_t(k)], &QCheckBox::toggled, this, [this, k] {
+            if (!m_ownChange)
+                chkBrowse_Click(k);
+        });
     connect(w.chkEvent, &QCheckBox::toggled, this, [this] {
         if (!m_ownChange)
             chkEvent_Click();
@@ -120,7 +123,10 @@ LogBrowsePage::LogBrowsePage(const PageContext &context, QObject *parent)
     });
     new GridMouseMove(w.vfgBrowse, this);
     // The event marks show from the start, so their alarms lead on at once.
-    w.chkBrowse[5]->setChecked(true);
+    {
+        const QScopedValueRollback own(m_ownChange, true);
+        w.chkBrowse[5]->setChecked(true);
+    }
     w.Alarm0->setPixmap(AlarmPicture(false));
     w.AlarmG->setPixmap(AlarmPicture(true));
     w.Interval0->setPixmap(IntervalPicture(false));
@@ -343,6 +349,7 @@ void LogBrowsePage::RefreshLogViews(const std::function<void()> &refreshViews)
 
 void LogBrowsePage::applyLogGases()
 {
+    const QScopedValueRollback own(m_ownChange, true);
     uclTvqGraph &graph = *w.tvqGraph;
     for (int s = 0; s < 4; ++s) {
         int source = s;

@@ -19,6 +19,7 @@
 #include "ui/detail/DetailSave.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -151,7 +152,10 @@ void frmIntermittence::buildControls()
                 optBrowse_Click();
         });
     for (int k = 0; k < 7; ++k)
-        connect(chkBrowse[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
+        connect(chkBrowse[size_t(k)], &QCheckBox::toggled, this, [this, k] {
+            if (m_loaded)
+                chkBrowse_Click(k);
+        });
     connect(cmbBrowse, &QComboBox::activated, this, [this] { cmbBrowse_Click(); });
     for (int k = 0; k < 5; ++k)
         connect(cmdBrowse[size_t(k)], &QPushButton::clicked, this, [this, k] { cmdBrowse_Click(k); });
@@ -246,7 +250,10 @@ void frmIntermittence::ShowTrendGraph()
         QCheckBox *box = chkBrowse[size_t(g)];
         const bool enabled = log.GasListInfo(g, 10).toBool();
         if (box->isChecked() != enabled) {
-            box->setChecked(enabled);
+            {
+                const QSignalBlocker quiet(box);
+                box->setChecked(enabled);
+            }
             chkBrowse_Click(g);
         }
         box->setVisible(enabled);

@@ -114,8 +114,15 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
     optCenter->setObjectName(QStringLiteral("optCenter"));
     optCenter->setGeometry(Twips::ToPixels(1140, 200, 1100, 255));
     optLeft->setChecked(true);
-    connect(optLeft, &QRadioButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
-    connect(optCenter, &QRadioButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
+    // The text follows the chosen alignment however the choice is made.
+    connect(optLeft, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setAlignment(Qt::AlignLeft);
+    });
+    connect(optCenter, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setAlignment(Qt::AlignHCenter);
+    });
 
     cmdPrint = new QPushButton(QStringLiteral("Print"), pic2);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));

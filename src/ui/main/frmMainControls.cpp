@@ -142,7 +142,8 @@ void frmMain::BuildDownloadPage(QWidget *page)
     auto *autoBox = c.fraDown[1] = make<QGroupBox>(page, N("fraDown", 1));
     for (int k = 0; k < 2; ++k) {
         auto *box = c.chkAutoLoad[k] = make<QCheckBox>(autoBox, N("chkAutoLoad", k));
-        connect(box, &QCheckBox::clicked, this, [this, k] {
+        // The program's own settings of the boxes run with the guard cleared.
+        connect(box, &QCheckBox::toggled, this, [this, k] {
             if (AutoLoadClickEnabled && m_services.chkAutoLoad_Click)
                 m_services.chkAutoLoad_Click(k);
         });

@@ -240,7 +240,7 @@ TimePage::TimePage(const Controls &controls, Hooks hooks, QObject *parent)
 {
     for (int i = 0; i < 7; ++i) {
         if (QCheckBox *box = m_c.chkItem[size_t(i)])
-            connect(box, &QCheckBox::clicked, this, [this, i] { chkItem_Click(i + 1); });
+            connect(box, &QCheckBox::toggled, this, [this, i] { chkItem_Click(i + 1); });
     }
     if (m_c.cmdSave)
         connect(m_c.cmdSave, &QAbstractButton::clicked, this, [this] { cmdSave_Click(); });

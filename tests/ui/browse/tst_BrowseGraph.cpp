@@ -2,6 +2,7 @@
 
 #include "foundation/ResText.h"
 #include "foundation/modGasCommon.h"
+#include "support/ButtonWays.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -197,6 +198,38 @@ private slots:
         rig.w.chkBrowse[6]->setChecked(true);
         rig.w.chkBrowse[6]->click();
         QVERIFY(!g.CursorVisible());
+    }
+
+    // The series, Event and cursor boxes follow their state however it
+    // changes; filling the graph sets the series boxes and switches nothing.
+    void graphBoxesFollowTheirState_data()
+    {
+        QTest::addColumn<int>("how");
+        for (int how = 0; how < buttonways::Count; ++how)
+            QTest::addRow("%s", buttonways::Name(how)) << how;
+    }
+    void graphBoxesFollowTheirState()
+    {
+        QFETCH(int, how);
+        BrowseRig rig;
+        rig.host.show();
+        rig.graph();
+        rig.sel.Types = 2;
+        AlarmSamples(rig.sel.Alarm(), 400);
+        rig.page->ShowTrendGraph();
+        uclTvqGraph &g = *rig.w.tvqGraph;
+        QVERIFY(g.SampleVisible(1) && g.EventVisible(1) && g.EventVisible(1000));
+        buttonways::Change(rig.w.chkBrowse[1], how);
+        QVERIFY(!rig.w.chkBrowse[1]->isChecked());
+        QVERIFY(!g.SampleVisible(1) && !g.EventVisible(1));
+        buttonways::Change(rig.w.chkBrowse[5], how);
+        QVERIFY(!rig.w.chkBrowse[5]->isChecked());
+        QVERIFY(!g.EventVisible(0) && !g.EventVisible(1000));
+        buttonways::Change(rig.w.chkBrowse[6], how);
+        QCOMPARE(g.CursorVisible(), rig.w.chkBrowse[6]->isChecked());
+        rig.page->ShowTrendGraph();
+        QVERIFY(rig.w.chkBrowse[1]->isChecked() && g.SampleVisible(1));
+        QVERIFY(!g.EventVisible(1) && !g.EventVisible(1000));
     }
 
     void validPointCount()

@@ -8,6 +8,7 @@
 #include "print/PrinterChoice.h"
 #include "print/frmPrint.h"
 #include "platform/widgets/Twips.h"
+#include "support/ButtonWays.h"
 #include "support/TestRegistry.h"
 #include "ui/browse/AlarmTrendGrids.h"
 #include "ui/browse/BrowseCells.h"
@@ -170,6 +171,30 @@ private slots:
             QVERIFY(box->isHidden());
         w->optBrowse[1]->click();
         QVERIFY(w->chkBrowse[1]->isChecked() && w->tvqGraph->SampleVisible(1));
+    }
+
+    // The series and cursor boxes follow their state however it changes.
+    void graphBoxesFollowTheirState_data()
+    {
+        QTest::addColumn<int>("how");
+        for (int how = 0; how < buttonways::Count; ++how)
+            QTest::addRow("%s", buttonways::Name(how)) << how;
+    }
+    void graphBoxesFollowTheirState()
+    {
+        QFETCH(int, how);
+        auto w = Open(m_logs.full, View(false, false, true, false));
+        w->optBrowse[1]->click();
+        uclTvqGraph &g = *w->tvqGraph;
+        QVERIFY(g.SampleVisible(1) && !g.CursorVisible());
+        buttonways::Change(w->chkBrowse[1], how);
+        QVERIFY(!w->chkBrowse[1]->isChecked());
+        QVERIFY(!g.SampleVisible(1));
+        buttonways::Change(w->chkBrowse[6], how);
+        QVERIFY(w->chkBrowse[6]->isChecked());
+        QVERIFY(g.CursorVisible());
+        buttonways::Change(w->chkBrowse[1], how);
+        QVERIFY(g.SampleVisible(1) && g.EventVisible(1));
     }
 
     // A log that cannot be read (gone, or its samples' trend file gone)

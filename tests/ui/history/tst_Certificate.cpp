@@ -3,6 +3,7 @@
 #include "print/CellFit.h"
 #include "print/PrinterChoice.h"
 #include "print/frmPrint.h"
+#include "support/ButtonWays.h"
 #include "support/PreparedDatabase.h"
 #include "support/TestRegistry.h"
 #include "ui/history/CertificateSheet.h"
@@ -13,6 +14,9 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTest>
 
@@ -429,6 +433,35 @@ private Q_SLOTS:
         w.txtLABO_NAME->clear();
         QTest::keyClicks(w.txtLABO_NAME, QString(120, QLatin1Char('y')));
         QCOMPARE(w.txtLABO_NAME->toPlainText().size(), 116);
+    }
+
+    // The typed texts follow the chosen alignment however the choice is made.
+    void alignmentFollowsTheChoice_data()
+    {
+        QTest::addColumn<int>("how");
+        for (int how = 0; how < buttonways::Count; ++how)
+            QTest::addRow("%s", buttonways::Name(how)) << how;
+    }
+    void alignmentFollowsTheChoice()
+    {
+        QFETCH(int, how);
+        frmCertificate w;
+        certstore::Report r;
+        r.texts[certstore::Executor] = QStringLiteral("exec");
+        r.texts[certstore::LaboName] = QStringLiteral("labo");
+        w.Fill(certsheet::Sheet{}, r);
+        w.show();
+        const auto aligned = [&w](Qt::Alignment a) {
+            return w.txtLABO_NAME->document()->firstBlock().blockFormat().alignment() == a &&
+                   (w.txtEXEC->alignment() & Qt::AlignHorizontal_Mask) == a;
+        };
+        QVERIFY(aligned(Qt::AlignLeft));
+        buttonways::Change(w.optCenter, how);
+        QVERIFY(w.optCenter->isChecked() && !w.optLeft->isChecked());
+        QVERIFY(aligned(Qt::AlignHCenter));
+        buttonways::Change(w.optLeft, how);
+        QVERIFY(w.optLeft->isChecked());
+        QVERIFY(aligned(Qt::AlignLeft));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "DownloadRig.h"
 #include "foundation/modTrendFile.h"
+#include "support/ButtonWays.h"
 #include "support/TestRegistry.h"
 #include "ui/main/ImageImport.h"
 #include "ui/main/StatusLamp.h"
@@ -233,6 +234,36 @@ private Q_SLOTS:
         QCOMPARE(rig.detector->dumps, 0);
         QCOMPARE(rig.colourOf(5443), QColor()); // the trend was found
         QCOMPARE(rig.colourOf(5456), DownloadLog::NoData);
+    }
+
+    // The automatic-mode box asks and stores its flag once per change, however
+    // the change is made; the power-off reset that shows the flags asks nothing.
+    void autoLoadBoxFollowsItsState_data()
+    {
+        QTest::addColumn<int>("how");
+        for (int how = 0; how < buttonways::Count; ++how)
+            QTest::addRow("%s", buttonways::Name(how)) << how;
+    }
+    void autoLoadBoxFollowsItsState()
+    {
+        QFETCH(int, how);
+        DownloadRig rig;
+        QVERIFY(rig.ok);
+        rig.window.show();
+        auto *box0 = rig.window.controlAs<QCheckBox>("chkAutoLoad0");
+        auto *box1 = rig.window.controlAs<QCheckBox>("chkAutoLoad1");
+        QVERIFY(!box0->isChecked() && !box1->isEnabled());
+        buttonways::Change(box0, how);
+        QVERIFY(box0->isChecked());
+        QCOMPARE(rig.messages.shown.size(), 1);
+        QCOMPARE(rig.messages.shown[0].text, ResText(5303));
+        QVERIFY(Settings().AutoLoadMode);
+        QVERIFY(box1->isEnabled());
+        Settings().AutoLoadMode = false;
+        rig.control->ResetAfterPowerOff();
+        QVERIFY(!box0->isChecked());
+        QCOMPARE(rig.messages.shown.size(), 1);
+        QVERIFY(!Settings().AutoLoadMode);
     }
 
     // After a link loss the automatic-mode boxes still drive their flags.

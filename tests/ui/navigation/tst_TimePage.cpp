@@ -2,6 +2,7 @@
 
 #include "foundation/ProgramSettings.h"
 #include "foundation/modGasCommon.h"
+#include "support/ButtonWays.h"
 #include "support/TestRegistry.h"
 #include "ui/navigation/TimePage.h"
 
@@ -181,6 +182,30 @@ private Q_SLOTS:
         QTest::mouseClick(t.box(1), Qt::LeftButton);
         QVERIFY(!t.grid->isColumnHidden(2));
         QCOMPARE(t.grid->TextMatrix(2, 2), QStringLiteral("ON"));
+    }
+
+    // A category box hides and shows its column however its state changes.
+    void boxFollowsItsState_data()
+    {
+        QTest::addColumn<int>("how");
+        for (int how = 0; how < buttonways::Count; ++how)
+            QTest::addRow("%s", buttonways::Name(how)) << how;
+    }
+    void boxFollowsItsState()
+    {
+        QFETCH(int, how);
+        NavDb db;
+        fill(db);
+        TimeRig t;
+        t.root.show();
+        t.choose("S'1");
+        buttonways::Change(t.box(1), how);
+        QVERIFY(!t.box(1)->isChecked());
+        QVERIFY(t.grid->isColumnHidden(2));
+        QVERIFY(!t.grid->isColumnHidden(3));
+        buttonways::Change(t.box(1), how);
+        QVERIFY(t.box(1)->isChecked());
+        QVERIFY(!t.grid->isColumnHidden(2));
     }
 
     void export_()

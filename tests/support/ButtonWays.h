@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QTest>
+
+// The ways a user or the program changes a check box or an option button:
+// a page must follow each of them alike.
+namespace buttonways {
+
+enum How { MouseClick, SpaceKey, Toggle, SetChecked, Count };
+
+inline const char *Name(int how)
+{
+    static const char *const names[] = {"click", "space", "toggle()", "setChecked()"};
+    return names[how];
+}
+
+// Changes the state of an enabled button once: setChecked() sets the
+// opposite of what the button shows.
+inline void Change(QAbstractButton *button, int how)
+{
+    switch (how) {
+    case MouseClick: QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2)); break;
+    case SpaceKey:
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        break;
+    case Toggle: button->toggle(); break;
+    default: button->setChecked(!button->isChecked()); break;
+    }
+}
+
+} // namespace buttonways
