@@ -15,6 +15,14 @@ inline const char *Name(int how)
     return names[how];
 }
 
+// The rows of a test table, one per way, in the column "how".
+inline void AddRows()
+{
+    QTest::addColumn<int>("how");
+    for (int how = 0; how < Count; ++how)
+        QTest::addRow("%s", Name(how)) << how;
+}
+
 // Changes the state of an enabled button once: setChecked() sets the
 // opposite of what the button shows.
 inline void Change(QAbstractButton *button, int how)

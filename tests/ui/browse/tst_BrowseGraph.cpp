@@ -204,9 +204,7 @@ private slots:
     // changes; filling the graph sets the series boxes and switches nothing.
     void graphBoxesFollowTheirState_data()
     {
-        QTest::addColumn<int>("how");
-        for (int how = 0; how < buttonways::Count; ++how)
-            QTest::addRow("%s", buttonways::Name(how)) << how;
+        buttonways::AddRows();
     }
     void graphBoxesFollowTheirState()
     {

@@ -176,9 +176,7 @@ private slots:
     // The series and cursor boxes follow their state however it changes.
     void graphBoxesFollowTheirState_data()
     {
-        QTest::addColumn<int>("how");
-        for (int how = 0; how < buttonways::Count; ++how)
-            QTest::addRow("%s", buttonways::Name(how)) << how;
+        buttonways::AddRows();
     }
     void graphBoxesFollowTheirState()
     {

@@ -438,9 +438,7 @@ private Q_SLOTS:
     // The typed texts follow the chosen alignment however the choice is made.
     void alignmentFollowsTheChoice_data()
     {
-        QTest::addColumn<int>("how");
-        for (int how = 0; how < buttonways::Count; ++how)
-            QTest::addRow("%s", buttonways::Name(how)) << how;
+        buttonways::AddRows();
     }
     void alignmentFollowsTheChoice()
     {

@@ -240,9 +240,7 @@ private Q_SLOTS:
     // the change is made; the power-off reset that shows the flags asks nothing.
     void autoLoadBoxFollowsItsState_data()
     {
-        QTest::addColumn<int>("how");
-        for (int how = 0; how < buttonways::Count; ++how)
-            QTest::addRow("%s", buttonways::Name(how)) << how;
+        buttonways::AddRows();
     }
     void autoLoadBoxFollowsItsState()
     {

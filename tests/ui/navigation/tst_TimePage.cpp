@@ -187,9 +187,7 @@ private Q_SLOTS:
     // A category box hides and shows its column however its state changes.
     void boxFollowsItsState_data()
     {
-        QTest::addColumn<int>("how");
-        for (int how = 0; how < buttonways::Count; ++how)
-            QTest::addRow("%s", buttonways::Name(how)) << how;
+        buttonways::AddRows();
     }
     void boxFollowsItsState()
     {
