@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -109,6 +110,15 @@ struct BrowseRig {
         };
         page = std::make_unique<browse::LogBrowsePage>(
             PageContext{host, services, controls, state, sel, instrument});
+        // The Data page's "View Data" button, wired as the main window wires
+        // it: through the services, to the page's opening.
+        controls.data.cmdDetail = make<QPushButton>(&host, QStringLiteral("cmdDetail"));
+        controls.data.cmdDetail->setGeometry(0, 0, 80, 24);
+        services.cmdDetail_Click = [this] { page->cmdDetail_Click(); };
+        QObject::connect(controls.data.cmdDetail, &QPushButton::clicked, [this] {
+            if (services.cmdDetail_Click)
+                services.cmdDetail_Click();
+        });
         table();
         w.chkBrowse[5]->setChecked(true);
     }
@@ -123,6 +133,12 @@ struct BrowseRig {
     {
         const QSignalBlocker table(w.optBrowse[0]), graph(w.optBrowse[1]);
         w.optBrowse[size_t(k)]->setChecked(true);
+    }
+    // A click on "View Data", as the user opens the selected log.
+    void viewData()
+    {
+        host.show();
+        QTest::mouseClick(controls.data.cmdDetail, Qt::LeftButton);
     }
     void table() { mode(0); }
     void graph() { mode(1); }

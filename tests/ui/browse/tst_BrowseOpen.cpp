@@ -193,7 +193,7 @@ private slots:
         BrowseRig rig;
         rig.host.show();
         select(rig, 1);
-        rig.page->cmdDetail_Click();
+        rig.viewData();
         const int rows = rig.grid().Rows();
         QCOMPARE(rig.layouts, 1);
         QAbstractButton *box = control == QLatin1String("Graph")        ? static_cast<QAbstractButton *>(rig.w.optBrowse[1])
@@ -250,7 +250,7 @@ private slots:
         }
         const QString kept = path + QStringLiteral(".kept");
         if (whileShown) {
-            rig.page->cmdDetail_Click();
+            rig.viewData();
             QCOMPARE(rig.layouts, 1);
         }
         QVERIFY(QFile::rename(path, kept));
@@ -258,7 +258,7 @@ private slots:
         if (whileShown)
             rig.w.chkOutline->toggle();
         else
-            rig.page->cmdDetail_Click();
+            rig.viewData();
         QVERIFY(QFile::rename(kept, path));
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.contains(QStringLiteral("does not exist")), qPrintable(messages.shown[0].text));

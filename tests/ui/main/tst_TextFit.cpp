@@ -154,7 +154,7 @@ private Q_SLOTS:
         if (!size.isEmpty())
             w.resize(size);
         QVERIFY(imagebuild::FullImage().save(folder.file("KM7160.DAT")));
-        w.services().cmdInportDat_Click();
+        QTest::mouseClick(w.pages().download.cmdInportDat, Qt::LeftButton);
         QVERIFY(StoreLatest());
         const PageControls &p = w.pages();
         auto check = [&w, &p](const QString &what) {
@@ -228,12 +228,13 @@ private Q_SLOTS:
             QSKIP("no Japanese font installed (scripts/deps.sh installs one)");
         modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
         InStartFolder folder;
+        Settings().DebugMode = true; // the image import button
         km::ScriptedMessages msgs;
         frmMain w;
         QVERIFY(w.Load());
         w.show();
         QVERIFY(imagebuild::FullImage().save(folder.file("KM7160.DAT")));
-        w.services().cmdInportDat_Click();
+        QTest::mouseClick(w.pages().download.cmdInportDat, Qt::LeftButton);
         const qint64 seq = fullimage::FirstOf(2);
         QVERIFY(seq > 0);
         BrowseViewState view = w.BrowseView();
