@@ -10,6 +10,7 @@
 #include "platform/MessageSeam.h"
 #include "support/SiteImages.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -232,6 +233,17 @@ QList<int> SiteSizes(const QStringList &arguments)
         if (const int n = arguments.at(k).toInt(); n > 0)
             sizes << n;
     return sizes.isEmpty() ? QList<int>{SmallSiteDetectors, Detectors} : sizes;
+}
+
+int RunSites(int argc, char **argv, const std::function<bool(int detectors)> &run)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int detectors : SiteSizes(app.arguments()))
+        if (!run(detectors))
+            return 1;
+    return 0;
 }
 
 Fixture Get(int detectors)

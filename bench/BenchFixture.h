@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,11 @@ struct Fixture {
 // The detector counts a page benchmark runs on: those given as arguments
 // after the program name, else the small site and the large one.
 QList<int> SiteSizes(const QStringList &arguments);
+
+// The main of a page benchmark: a widget application offscreen (unless a
+// platform is named), then the run for each site size of the arguments.
+// Returns the program's exit code: 1 when a run failed.
+int RunSites(int argc, char **argv, const std::function<bool(int detectors)> &run);
 
 // The fixture of that many detectors, made when the cache does not hold the
 // current one. Prints what it does and the database size per stored log.

@@ -90,12 +90,8 @@ bool RunSite(int detectors)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    modMain::SetLanguage(modMain::Language::English);
-    for (int detectors : benchfixture::SiteSizes(app.arguments()))
-        if (!RunSite(detectors))
-            return 1;
-    return 0;
+    return benchfixture::RunSites(argc, argv, [](int detectors) {
+        modMain::SetLanguage(modMain::Language::English);
+        return RunSite(detectors);
+    });
 }

@@ -3,15 +3,8 @@
 // and prints their size per stored log.
 #include "BenchFixture.h"
 
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    for (int detectors : benchfixture::SiteSizes(app.arguments()))
-        if (!benchfixture::Get(detectors).ok)
-            return 1;
-    return 0;
+    return benchfixture::RunSites(argc, argv, [](int detectors) { return benchfixture::Get(detectors).ok; });
 }

@@ -138,11 +138,5 @@ bool RunSite(int detectors)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    for (int detectors : benchfixture::SiteSizes(app.arguments()))
-        if (!RunSite(detectors))
-            return 1;
-    return 0;
+    return benchfixture::RunSites(argc, argv, RunSite);
 }
