@@ -657,21 +657,18 @@ void frmMain::LayoutWindow()
     bool refit = false;
     if (r.laidOut) {
         ApplyLayoutModel();
-        // The rules' column shares leave some texts cut at small sizes. A
-        // heading that now takes a second line, or no longer does, changes the
-        // height the grid's rows take: the page is laid out once more for it.
+        // A heading that took a second line with the fitted columns, or no
+        // longer does, changes the height the grid's rows take: the page is
+        // laid out once more for it.
         if (r.page == 1)
             for (GridControl *g : {m_pages.instruments.vfgInst, m_pages.instruments.vfgBump,
                                    m_pages.instruments.vfgInstSensor}) {
-                g->FitColumnsToText();
                 g->FitRowsToText();
                 refit = refit || Twips::FromPixels(g->RowsHeight()) != m_model.value(g->objectName()).rowsHeight;
             }
         // The Option page's rule ends with a redraw of its grid.
-        if (r.page == 5) {
-            m_pages.option.vfgOption->FitColumnsToText();
+        if (r.page == 5)
             m_pages.option.vfgOption->viewport()->update();
-        }
         const int dw = Twips::ToPixels(r.outerWidth) - frameGeometry().width();
         const int dh = Twips::ToPixels(r.outerHeight) - frameGeometry().height();
         if (dw > 0 || dh > 0) {

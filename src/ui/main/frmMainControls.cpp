@@ -97,9 +97,11 @@ void frmMain::BuildControls()
     BuildHistoryPage(pages[4]);
     BuildOptionPage(pages[5]);
     BuildTimePage(pages[6]);
-    // The log views keep their texts whole within the widths the layout gives.
+    // The log views and the settings grids keep their texts whole within the
+    // widths the layout gives.
     for (GridControl *g : {m_pages.data.vfgLog, m_pages.browse.vfgSummary, m_pages.browse.vfgBrowse,
-                           m_pages.history.vfgHistory, m_pages.history.vfgBumpHistory})
+                           m_pages.history.vfgHistory, m_pages.history.vfgBumpHistory, m_pages.instruments.vfgInst,
+                           m_pages.instruments.vfgBump, m_pages.instruments.vfgInstSensor, m_pages.option.vfgOption})
         g->setFitText(true);
     // Page contents take the regular weight; only the page frames' captions are bold.
     for (QWidget *p : pages) {
