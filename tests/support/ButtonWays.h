@@ -9,10 +9,17 @@ namespace buttonways {
 
 enum How { MouseClick, SpaceKey, Toggle, SetChecked, Count };
 
+// Never null, even for a value outside the table: the optimizer checks every
+// path into a "%s" of a test row's name.
 inline const char *Name(int how)
 {
-    static const char *const names[] = {"click", "space", "toggle()", "setChecked()"};
-    return names[how];
+    switch (how) {
+    case MouseClick: return "click";
+    case SpaceKey: return "space";
+    case Toggle: return "toggle()";
+    case SetChecked: return "setChecked()";
+    default: return "?";
+    }
 }
 
 // The rows of a test table, one per way, in the column "how".

@@ -3,6 +3,7 @@
 
 #include "foundation/ResText.h"
 #include "platform/MessageSeam.h"
+#include "support/ButtonWays.h"
 #include "support/PreparedDatabase.h"
 #include "support/TestRegistry.h"
 #include "ui/browse/BrowseCells.h"
@@ -179,12 +180,11 @@ private slots:
     void switchesFollowTheirState_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("how"); // 0 mouse click, 1 Space key, 2 toggle(), 3 setChecked()
-        for (const char *control : {"Graph", "Event Only", "Condensed"})
-            for (int how = 0; how < 4; ++how) {
-                static const char *const hows[] = {"click", "space", "toggle()", "setChecked()"};
-                QTest::addRow("%s by %s", control, hows[how]) << QString::fromLatin1(control) << how;
-            }
+        QTest::addColumn<int>("how");
+        for (const QByteArray control : {"Graph", "Event Only", "Condensed"})
+            for (int how = 0; how < buttonways::Count; ++how)
+                QTest::newRow((control + " by " + buttonways::Name(how)).constData())
+                    << QString::fromLatin1(control) << how;
     }
     void switchesFollowTheirState()
     {
@@ -199,15 +199,7 @@ private slots:
         QAbstractButton *box = control == QLatin1String("Graph")        ? static_cast<QAbstractButton *>(rig.w.optBrowse[1])
                                : control == QLatin1String("Event Only") ? rig.w.chkEvent
                                                                         : rig.w.chkOutline;
-        switch (how) {
-        case 0: QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); break;
-        case 1:
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_Space);
-            break;
-        case 2: box->toggle(); break;
-        default: box->setChecked(true); break;
-        }
+        buttonways::Change(box, how);
         QVERIFY(box->isChecked());
         if (control == QLatin1String("Graph")) {
             QVERIFY(rig.grid().isHidden() && !rig.w.tvqGraph->isHidden());
