@@ -405,7 +405,10 @@ bool CreateLogDatabase(const QString &path, QString *error)
 {
     QString dummy;
     QString &err = error ? *error : dummy;
-    if (QFileInfo::exists(path))
+    // A file of no bytes holds no database yet (SQLite makes one in it): it
+    // gets its tables like a missing one.
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.isFile() && existing.size() == 0))
         return true;
     bool ok = false;
     {

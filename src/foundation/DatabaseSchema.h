@@ -19,7 +19,7 @@ inline constexpr const char *DefaultModelName = "KM-7160";
 const QStringList &LogTableNames();
 
 // Creates the database at path with all tables and indexes when no file of
-// that name exists; an existing file is left as it is. A creation that fails
+// that name exists or the file is empty; any other file is left as it is. A creation that fails
 // removes the half-made file, so the next start tries again. False with the
 // reason in *error on failure.
 bool CreateLogDatabase(const QString &path, QString *error = nullptr);

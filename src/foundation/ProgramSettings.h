@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class clsInstrument;
 
@@ -57,9 +58,10 @@ struct ProgramSettings {
     FontSpec TableFont;
     std::array<quint32, 5> GraphColors{65280u, 16711680u, 33023u, 255u, 16711935u};
     qint16 LimitDays = 0;
-    // The file held a "LimitDays" line: the writer keeps it with the value
-    // read. No page sets the limit, so without the line none is written.
-    bool LimitDaysInFile = false;
+    // The field of the file's "LimitDays" line as it was read, a value the
+    // reader refused included; none when the file had no such line. No page
+    // sets the limit: the writer gives the line back as it was, or none.
+    std::optional<QString> LimitDaysField;
     std::array<float, 5> CalibRange{50, 12, 25, 50, 0};
     std::shared_ptr<clsInstrument> DefaultSettings; // created on first use
     std::array<bool, 6> GasLocked{};

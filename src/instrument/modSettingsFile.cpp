@@ -212,7 +212,6 @@ bool applyLine(const QString &key, const Fields &f, ProgramSettings &s, StagedDe
             s.GraphColors[size_t(g)] = f.colour(4 + g, 0);
     } else if (key == QLatin1String("LIMITDAYS")) {
         s.LimitDays = f.int16(1, 0);
-        s.LimitDaysInFile = true;
     } else if (key == QLatin1String("CALIB. RANGE")) {
         for (int g = 0; g < 4; ++g)
             s.CalibRange[size_t(g)] = float(f.whole(1 + g, 0, -32768, 32767));
@@ -454,8 +453,13 @@ QStringList buildLines()
     // The password is kept only as its hash record.
     l << sc << entry(PasswordKey, {s.ProgramPassword});
     l << sc << entry(QStringLiteral("DataLocation"), {textField(QStringLiteral("DataLocation"), s.DataLocation)});
-    if (s.LimitDaysInFile)
-        l << sc << entry(QStringLiteral("LimitDays"), {num(s.LimitDays)});
+    if (s.LimitDaysField) {
+        // Unquoted as most files have it; quoted where a ";" would start a comment.
+        const QString &field = *s.LimitDaysField;
+        l << sc << entry(QStringLiteral("LimitDays"), {CanCarrySettingsText(field) && !field.contains(QLatin1Char(';'))
+                                                           ? field
+                                                           : textField(QStringLiteral("LimitDays"), field)});
+    }
     return l;
 }
 
@@ -503,10 +507,15 @@ void ReadSettingsFile()
             tok.SetSource(lines[n]);
             if (tok.TokenCount() < 2)
                 continue;
+            const QString key = tok.Tokens(0).toUpper();
+            // The limit's field is kept as it stands even when its value is
+            // refused below, so a write does not drop the line.
+            if (key == QLatin1String("LIMITDAYS"))
+                Settings().LimitDaysField = Fields(tok).text(1);
             // Applied to copies first: a line that fails half-way changes nothing.
             StagedDefaults stagedDefaults;
             ProgramSettings staged = Settings();
-            if (applyLine(tok.Tokens(0).toUpper(), Fields(tok), staged, stagedDefaults))
+            if (applyLine(key, Fields(tok), staged, stagedDefaults))
                 upgradePassword = true;
             Settings() = std::move(staged);
             stagedDefaults.keep();

@@ -54,6 +54,12 @@ QString Cut(PrintTarget &target, const QString &text, float room)
     return cut;
 }
 
+// A row number, a date or a reading: a text with a digit in it.
+bool HoldsDigit(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 } // namespace
 
 Fitted FitText(PrintTarget &target, const QString &text, float room)
@@ -63,15 +69,16 @@ Fitted FitText(PrintTarget &target, const QString &text, float room)
     const float width = target.TextWidth(text);
     if (width <= room || full <= 0)
         return {text, full};
+    const bool whole = HoldsDigit(text);
     // A list already printed below the smallest size gets no larger.
-    const double smallest = std::min(SmallestPoints, full);
+    const double smallest = std::min(whole ? SmallestWholePoints : SmallestPoints, full);
     double points = std::clamp(std::floor(4 * full * double(room) / double(width)) / 4, smallest, full);
     target.FontSize(points);
     while (points > smallest && target.TextWidth(text) > room) {
         points = std::max(smallest, points - 0.25);
         target.FontSize(points);
     }
-    if (target.TextWidth(text) <= room)
+    if (whole || target.TextWidth(text) <= room)
         return {text, points};
     return {Cut(target, text, room), points};
 }

@@ -19,14 +19,18 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcPrint, "km.print")
 
@@ -75,8 +79,44 @@ QFileDevice::Permissions NewFileMode()
     return p;
 }
 
+// Why an operation on the file just failed: the system's reason when it gave
+// one (a write cut short by a full disk leaves the file without a reason of
+// its own), else the file's.
+QString FileFailure(const QFileDevice &file, int code)
+{
+    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+}
+
+// Hands the document's bytes on to its file and remembers the first write
+// that did not go through whole: the PDF writer does not look at what its
+// writes return, so a full disk would otherwise pass unseen.
+class CheckedWrites : public QIODevice {
+public:
+    explicit CheckedWrites(QFileDevice &file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    // Why a write failed; empty while every write went through.
+    QString error() const { return m_error; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (!m_error.isEmpty())
+            return -1;
+        errno = 0;
+        const qint64 written = m_file.write(data, len);
+        if (written != len)
+            m_error = FileFailure(m_file, errno);
+        return written;
+    }
+
+private:
+    QFileDevice &m_file;
+    QString m_error;
+};
+
 // PDF output is written to a file of its own beside the chosen one, which
-// takes the chosen file's place only once the document is complete.
+// takes the chosen file's place only once the whole document is on disk:
+// every write, the last flush and the close went through.
 class PdfOutput {
 public:
     explicit PdfOutput(QPrinter &printer)
@@ -84,34 +124,54 @@ public:
         if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
             return;
         m_target = QFileInfo(printer.outputFileName()).absoluteFilePath();
-        QTemporaryFile reserve(m_target + QStringLiteral(".XXXXXX.part"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) {
-            m_error = reserve.errorString();
+        m_file.setFileTemplate(m_target + QStringLiteral(".XXXXXX.part"));
+        m_file.setAutoRemove(false);
+        if (!m_file.open()) {
+            m_error = m_file.errorString();
             return;
         }
-        m_temp = reserve.fileName();
-        reserve.close();
-        printer.setOutputFileName(m_temp);
+        m_temp = m_file.fileName();
+        m_writes.emplace(m_file);
+        // The document as the printer would have made it, written through
+        // the checked device.
+        m_writer.emplace(&*m_writes);
+        m_writer->setResolution(printer.resolution());
+        m_writer->setPageLayout(printer.pageLayout());
+        m_writer->setCreator(printer.creator());
+        m_writer->setTitle(printer.docName());
     }
     ~PdfOutput() { Discard(); }
     PdfOutput(const PdfOutput &) = delete;
     PdfOutput &operator=(const PdfOutput &) = delete;
 
     QString error() const { return m_error; }
+    // The device the job paints a PDF document on; nullptr for a printer.
+    QPagedPaintDevice *device() { return m_writer ? &*m_writer : nullptr; }
     // Removes the unfinished document; a failed job does so before it tells
     // the user, so nothing is left behind while the message is up.
     void Discard()
     {
+        closeFile();
         if (!m_temp.isEmpty())
             QFile::remove(m_temp);
         m_temp.clear();
     }
-    // Puts the finished document in place; false (and error()) when it cannot.
+    // Puts the finished document in place (the painter has ended); false (and
+    // error()) when it cannot, the chosen file then being left as it was.
     bool Commit()
     {
         if (m_temp.isEmpty())
             return true;
+        const QString written = m_writes ? m_writes->error() : QString();
+        if (!written.isEmpty())
+            return cannotWrite(written);
+        errno = 0;
+        if (!m_file.flush())
+            return cannotWrite(FileFailure(m_file, errno));
+        errno = 0;
+        closeFile();
+        if (m_file.error() != QFileDevice::NoError)
+            return cannotWrite(FileFailure(m_file, errno));
         if (QFileInfo(m_temp).size() <= 0) {
             m_error = QStringLiteral("%1 was not written").arg(QDir::toNativeSeparators(m_target));
             return false;
@@ -135,9 +195,26 @@ public:
     }
 
 private:
+    bool cannotWrite(const QString &why)
+    {
+        m_error = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), why);
+        return false;
+    }
+    // The writer lets go of the device before the file closes.
+    void closeFile()
+    {
+        m_writer.reset();
+        m_writes.reset();
+        if (m_file.isOpen())
+            m_file.close();
+    }
+
     QString m_target;
     QString m_temp;
     QString m_error;
+    QTemporaryFile m_file;
+    std::optional<CheckedWrites> m_writes;
+    std::optional<QPdfWriter> m_writer;
 };
 
 } // namespace
@@ -192,8 +269,9 @@ bool frmPrint::RunJob()
         Report(PrintError::Failed(pdf.error()).message());
         return false;
     }
+    QPagedPaintDevice &device = pdf.device() ? *pdf.device() : static_cast<QPagedPaintDevice &>(*printer);
     QPainter painter;
-    if (!painter.begin(printer.get())) {
+    if (!painter.begin(&device)) {
         pdf.Discard();
         Report(PrintError::Failed(printer->printerName().isEmpty() ? QStringLiteral("the printer cannot be opened")
                                                                    : printer->printerName())
@@ -204,7 +282,7 @@ bool frmPrint::RunJob()
     painter.setFont(QGuiApplication::font());
     QString failure;
     try {
-        PrintTarget target(painter, *printer);
+        PrintTarget target(painter, device);
         PrintDocument(target);
     } catch (const PrintError &e) {
         failure = e.message();

@@ -103,7 +103,8 @@ public:
     QString KindText() const;
     // One row at the pen's line; an empty list or one empty text is a blank row.
     // Each text stays in its cell (printcells::PrintInCell): a centred one in
-    // its column, a left one up to the next text of the row.
+    // its column, a left one up to the next text of the row; only a number
+    // too wide even at its smallest size runs on.
     void PrintRow(PrintTarget &target, const QStringList &cells);
     static float RowHeight(PrintTarget &target);
     static void ThinRule(PrintTarget &target);

@@ -199,6 +199,24 @@ private Q_SLOTS:
         QCOMPARE(modMain::CertificateGuid(), guid);
     }
 
+    // A database file of no bytes (left by a copy that failed, or made by
+    // hand) is a new database: every table is made, and logs can be stored.
+    void emptyFileIsANewDatabase()
+    {
+        {
+            QFile empty(dbPath());
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(QFileInfo(dbPath()).size(), 0);
+        QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::Ready);
+        QVERIFY2(m_msgs->shown.isEmpty(), qPrintable(m_msgs->texts().join(QLatin1Char('\n'))));
+        QVERIFY(!modMain::CertificateGuid().isEmpty());
+        DbSession db(dbPath());
+        for (const QString &t : modMain::LogTableNames())
+            QVERIFY2(db.tableExists(t), qPrintable(t));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Interval_Event (RelNo, Datetimes) VALUES (?, ?)"), {1, 46000.5}));
+    }
+
     void failingUpgradeStepIsReportedAndStopsLaterSteps()
     {
         {

@@ -95,26 +95,37 @@ private Q_SLOTS:
     }
 
     // The due-soon limit is set only in the file: a write keeps the line with
-    // the value read, and adds none to a file that had none.
+    // the field as read, a value out of range included, and adds none to a
+    // file that had none.
     void limitDaysKeptAsRead_data()
     {
         QTest::addColumn<QByteArray>("line"); // in the file before the run; empty: none
         QTest::addColumn<int>("limit");
-        QTest::newRow("7") << QByteArray("LimitDays\t7") << 7;
-        QTest::newRow("any letter case, negative") << QByteArray("LIMITDAYS\t-3") << -3;
-        QTest::newRow("not a number reads 0") << QByteArray("limitdays\tabc") << 0;
-        QTest::newRow("absent") << QByteArray() << 0;
+        QTest::addColumn<QByteArray>("written"); // the line written; empty: none
+        QTest::newRow("7") << QByteArray("LimitDays\t7") << 7 << QByteArray("LimitDays\t7");
+        QTest::newRow("any letter case, negative") << QByteArray("LIMITDAYS\t-3") << -3 << QByteArray("LimitDays\t-3");
+        QTest::newRow("not a number reads 0") << QByteArray("limitdays\tabc") << 0 << QByteArray("LimitDays\tabc");
+        QTest::newRow("out of range refused, kept") << QByteArray("LimitDays\t99999") << 0
+                                                    << QByteArray("LimitDays\t99999");
+        QTest::newRow("below range refused, kept") << QByteArray("LimitDays\t-40000") << 0
+                                                   << QByteArray("LimitDays\t-40000");
+        QTest::newRow("quoted with a comment sign") << QByteArray("LimitDays\t'9;x'") << 0
+                                                    << QByteArray("LimitDays\t'9;x'");
+        QTest::newRow("absent") << QByteArray() << 0 << QByteArray();
     }
     void limitDaysKeptAsRead()
     {
         QFETCH(QByteArray, line);
         QFETCH(int, limit);
+        QFETCH(QByteArray, written);
         writeFile(SettingsFilePath(), "Timeout\t5\r\n" + line + "\r\n");
         ReadSettingsFile();
         QCOMPARE(Settings().LimitDays, qint16(limit));
         QVERIFY(WriteSettingsFile());
-        const QByteArray written = readAll(SettingsFilePath());
-        QCOMPARE(written.toUpper().count("LIMITDAYS"), line.isEmpty() ? 0 : 1);
+        const QByteArray bytes = readAll(SettingsFilePath());
+        QCOMPARE(bytes.toUpper().count("LIMITDAYS"), line.isEmpty() ? 0 : 1);
+        if (!written.isEmpty())
+            QVERIFY2(bytes.contains("\r\n" + written + "\r\n"), bytes.right(80).constData());
         // The next run reads what the first one read.
         Settings() = ProgramSettings{};
         Settings().StartFolder = m_dir.path();

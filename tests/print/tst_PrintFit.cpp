@@ -3,6 +3,8 @@
 
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
+#include "logs/snapshot_history/clsSnapShot.h"
+#include "logs/trend/clsInterval.h"
 #include "support/TestRegistry.h"
 
 #include <QLocale>
@@ -59,6 +61,19 @@ qint64 History(PrintRig &rig, int kind, int records, bool shortTexts)
         rig.Exec(QStringLiteral("UPDATE Bump SET Gas1Judge = 2, Gas2Judge = 2, Gas3Judge = 1, Gas4Judge = 2 WHERE RelNo = ?"),
                  {key});
     return key;
+}
+
+// The column heads of the snapshot table (eight columns) and of the trend
+// table (six).
+QStringList SnapHeads()
+{
+    return {QStringLiteral("No."), QStringLiteral("User ID"), QStringLiteral("Station ID"), QStringLiteral("Date"),
+            QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+}
+QStringList TrendHeads()
+{
+    return {QStringLiteral("No."), QStringLiteral("Date"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+            QStringLiteral("D")};
 }
 
 } // namespace
@@ -139,6 +154,62 @@ private Q_SLOTS:
             QCOMPARE(c.text, shrunk);
         }
         QVERIFY2(seen, qPrintable(shrunk));
+    }
+
+    // Row numbers past 999 in the narrow first column, dates and readings
+    // print whole, smaller where they must; a name too long for its column
+    // is still cut.
+    void numbersPrintWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("snapshots") << int(PrintKind::SnapShot);
+        QTest::newRow("interval trend") << int(PrintKind::IntervalTrend);
+    }
+    void numbersPrintWhole()
+    {
+        QFETCH(int, kind);
+        const QString name = QStringLiteral("OPERATOR-OF-THE-NIGHT-SHIFT-AT-THE-NORTH-GATE");
+        const QList<int> numbers{999, 1000, 1099, 1500, 7599, 7600, 10000, 99999};
+        const bool snap = kind == PrintKind::SnapShot;
+        QList<QStringList> rows;
+        for (int n : numbers) {
+            QStringList row{QString::number(n)};
+            if (snap)
+                row << name << QStringLiteral("STATION");
+            row << modDate::GeneralDate(kFirstDate + n / 1440.0);
+            for (int g = 0; g < 4; ++g)
+                row << QStringLiteral("%1.5 ppm").arg(10000 + n);
+            rows << row;
+        }
+        FillGrid(m_grid, snap ? SnapHeads() : TrendHeads(), rows);
+        PrintRig &rig = *m_rig;
+        rig.Reset();
+        clsSnapShot snapLog;
+        clsInterval interval;
+        frmPrint &f = rig.form;
+        f.DataType = kind;
+        f.PrintType = 0;
+        f.SnapData = &snapLog;
+        f.IntervalData = &interval;
+        f.frmObj = &m_grid;
+        printcells::CellLog log;
+        QVERIFY(f.GoPrinter());
+        QVERIFY2(rig.messages.shown.isEmpty(), qPrintable(rig.messages.texts().join(QLatin1Char('\n'))));
+        const QStringList bad = Misfits(log.cells);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        QStringList missing{name};
+        for (int n : numbers)
+            missing << QString::number(n);
+        for (const printcells::DrawnCell &c : log.cells) {
+            if (!missing.contains(c.whole))
+                continue;
+            missing.removeOne(c.whole);
+            if (c.whole == name)
+                QVERIFY2(c.text.endsWith(QChar(0x2026)), qPrintable(c.text));
+            else
+                QCOMPARE(c.text, c.whole);
+        }
+        QCOMPARE(missing, snap ? QStringList() : QStringList{name});
     }
 
     // Fitting changes no row and no page: long texts print on the same lines

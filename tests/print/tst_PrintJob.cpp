@@ -16,7 +16,10 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 namespace {
 
@@ -111,6 +114,34 @@ int FileMode(const QString &path)
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
+
+// While it lives, no file of the process may grow past `bytes`, as on a
+// disk that fills up: a write beyond fails (EFBIG), the signal that would
+// otherwise end the process is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = m_old;
+        lower.rlim_cur = rlim_t(bytes);
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
 
 // Answers the printer list with its first entry once it is up.
 void ChooseFirstPrinter()
@@ -368,6 +399,69 @@ private Q_SLOTS:
             QVERIFY2(lines.last().contains(QStringLiteral("Judge")), qPrintable(lines.last()));
         }
         QVERIFY(pages.last().contains(QStringLiteral("60 ")));
+    }
+
+    // A disk that fills up while the document is written, part-way or in its
+    // last bytes: the job says so and leaves the chosen file as it was
+    // (an older document of that name, or none), with no working file beside it.
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("room"); // bytes the disk takes; 0: all but the last 100 of the document
+        QTest::addColumn<bool>("oldFile");
+        QTest::newRow("12 KiB, older file") << qint64(12 * 1024) << true;
+        QTest::newRow("12 KiB, no file") << qint64(12 * 1024) << false;
+        QTest::newRow("last bytes, older file") << qint64(0) << true;
+    }
+    void fullDisk()
+    {
+        QFETCH(qint64, room);
+        QFETCH(bool, oldFile);
+        PrintRig rig;
+        PartsWatch messages(rig.db.path());
+        QVERIFY(rig.db.isReady());
+        clsSnapShot snap;
+        GridControl grid;
+        QList<QStringList> rows;
+        for (int r = 1; r <= 200; ++r)
+            rows << Rows(r, 8);
+        FillGrid(grid, Rows(0, 8), rows);
+        frmPrint &f = rig.form;
+        f.DataType = PrintKind::SnapShot;
+        f.PrintType = 0;
+        f.SnapData = &snap;
+        f.frmObj = &grid;
+        if (room == 0) {
+            // The whole document, to know its size.
+            QVERIFY(f.GoPrinter());
+            room = QFileInfo(rig.pdf()).size() - 100;
+            QVERIFY(room > 16 * 1024);
+            QVERIFY(QFile::remove(rig.pdf()));
+        }
+        if (oldFile) {
+            QFile old(rig.pdf());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write("old"), 3);
+        }
+        const QStringList before = QDir(rig.db.path()).entryList(QDir::Files);
+        bool printed = true;
+        {
+            FileSizeLimit full(room);
+            QVERIFY(full.isSet());
+            printed = f.GoPrinter();
+        }
+        QVERIFY(!printed);
+        QCOMPARE(QDir(rig.db.path()).entryList(QDir::Files), before);
+        if (oldFile) {
+            QFile kept(rig.pdf());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("old"));
+        }
+        QCOMPARE(messages.partsAtMessage, QStringList());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().title, modMain::ResText(5391));
+        const QString text = messages.shown.first().text;
+        QVERIFY2(text.startsWith(modMain::ResText(5390, QString())) && text.contains(QStringLiteral("out.pdf")),
+                 qPrintable(text));
     }
 
     // Broken requests: what is left on disk, what the user is told, and the result.
