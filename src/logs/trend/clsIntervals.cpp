@@ -93,6 +93,9 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
         return more;
     };
     auto isMarker = [&](qint32 at) { return ByteAt(buffer, at) == 0xEE && ByteAt(buffer, at + 1) == 0xEE; };
+    // A wrapped ring begins inside its oldest log, whose head the detector has
+    // written over: up to the first head, data belongs to no log by nature.
+    bool overwrittenTail = state == RingWrappedAtStart || state == RingWrappedInside;
     // Heads that are not valid and belong to no log: reported once the walk ends.
     qint32 strayHeads = 0;
     QString firstStray;
@@ -126,6 +129,7 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
                     record->ClearDatas();
                     record->SetHeader(buffer, st);
                     current = record;
+                    overwrittenTail = false;
                 } else if ((kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65)) {
                     if (current)
                         current->SetTrailer(buffer, st);
@@ -133,7 +137,7 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
                         return finish(true);
                     current = nullptr;
                 } else if (!current) {
-                    if (headKind && strayHeads++ == 0)
+                    if (headKind && !overwrittenTail && strayHeads++ == 0)
                         firstStray = QStringLiteral("at %1: %2").arg(bufferAddress + st).arg(fault);
                     if (!step())
                         return finish(true);

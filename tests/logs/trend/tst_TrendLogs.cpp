@@ -503,6 +503,30 @@ private Q_SLOTS:
         }
     }
 
+    // A wrapped ring begins inside its oldest log, whose head is written over:
+    // a data block of that log passes for no head and is not reported.
+    void overwrittenTailOfAWrappedRingIsQuiet()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const QByteArray marker("\xEE\xEE", 2);
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        auto log = [&](int minute) {
+            return HeaderBytes(DetectorHeader(2, minute)) + marker + ValueRecord(0, 55, 2) + trailer;
+        };
+        ImageBuilder b;
+        b.write(0x4FE00, marker + EventRecord(0, 30, 2) + ValueRecord(0, 100, 3) + trailer);
+        b.write(0x4FF00, log(20));
+        b.write(0x40000, log(40)); // the newest log, and a blank page after it
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.MessageString(), QString());
+        QCOMPARE(logs.Count(), 2);
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dcount = 2")), 2);
+    }
+
     void barHoleTrendNeedsAStatistic_data()
     {
         QTest::addColumn<quint16>("average");
