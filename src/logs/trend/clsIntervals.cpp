@@ -127,7 +127,12 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
                     const QString key = QString::number(page + st) + QStringLiteral(" L");
                     clsInterval *record = ItemOrAdd(key);
                     record->ClearDatas();
-                    record->SetHeader(buffer, st);
+                    try {
+                        record->SetHeader(buffer, st);
+                    } catch (const ImageError &) {
+                        Remove(key); // a head that cannot be read whole makes no log
+                        throw;
+                    }
                     current = record;
                     overwrittenTail = false;
                 } else if ((kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65)) {

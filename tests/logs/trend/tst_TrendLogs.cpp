@@ -503,6 +503,27 @@ private Q_SLOTS:
         }
     }
 
+    // A valid head that runs past its page cannot be read; it is reported,
+    // never taken as data of the log before it, which had no trailer.
+    void headRunningPastItsPageIsReported()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        QByteArray page = HeaderBytes(DetectorHeader(2, 20)) + QByteArray("\xEE\xEE", 2);
+        while (page.size() < 0xC0)
+            page += ValueRecord(0, 100, 1);
+        page += HeaderBytes(DetectorHeader(2, 40));
+        ImageBuilder b;
+        b.write(0x40000, page);
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY(!Import(db.imagePath(), logs));
+        QVERIFY(!logs.MessageString().isEmpty());
+        QCOMPARE(logs.Count(), 1);
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 15);
+        QCOMPARE(logs.Item(1)->EventCount(), 0);
+    }
+
     // A wrapped ring begins inside its oldest log, whose head is written over:
     // a data block of that log passes for no head and is not reported.
     void overwrittenTailOfAWrappedRingIsQuiet()
