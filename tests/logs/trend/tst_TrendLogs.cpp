@@ -524,6 +524,24 @@ private Q_SLOTS:
         QCOMPARE(logs.Item(1)->EventCount(), 0);
     }
 
+    // An alarm trend whose gas list runs to the end of its sector makes no log.
+    void alarmHeadRunningPastItsSectorIsReported()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        ImageBuilder b = WrappedAlarmImage();
+        QByteArray head = HeaderBytes(OneGasHeader()).left(60);
+        while (head.size() < 0x3000)
+            head += GasEntryBytes(GasEntry{});
+        b.write(0x10000 + 6 * 0x3000, head.left(0x3000));
+        QVERIFY(b.save(db.imagePath()));
+        clsAlarms logs;
+        QVERIFY(!Import(db.imagePath(), logs));
+        QVERIFY(!logs.MessageString().isEmpty());
+        QCOMPARE(logs.Count(), 1); // the sector-5 log, read before it
+        QVERIFY(logs.Item(QStringLiteral("%1 L").arg(0x10000 + 5 * 0x3000)));
+    }
+
     // A wrapped ring begins inside its oldest log, whose head is written over:
     // a data block of that log passes for no head and is not reported.
     void overwrittenTailOfAWrappedRingIsQuiet()
