@@ -38,7 +38,12 @@ bool clsAlarms::ReadBinaryLog(const Image &image)
                 clsAlarm *record = ItemOrAdd(key);
                 record->ClearDatas();
                 qint32 st = 0;
-                record->SetHeader(block, st);
+                try {
+                    record->SetHeader(block, st);
+                } catch (const ImageError &) {
+                    Remove(key); // a head that cannot be read whole makes no log
+                    throw;
+                }
                 if (logNo > 9) {
                     // The samples would come from outside the ring: keep the header, refuse the log.
                     record->setError(true);

@@ -1,10 +1,63 @@
 #include "logs/trend/clsIntervals.h"
 
+#include "foundation/modDate.h"
 #include "link/modBinaryDump.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/TrendText.h"
 
+#include <algorithm>
+
 using namespace modBinaryDump;
+
+namespace {
+
+// The n bytes of the interval-trend ring from address on, going on at the
+// ring's first page past its last.
+QByteArray RingBytes(const Image &image, qint32 address, qint32 n)
+{
+    const qint32 ringEnd = IntervalRingLast + IntervalPageSize;
+    QByteArray bytes = ReadImageBytes(image, address, qBound(0, ringEnd - address, n));
+    if (bytes.size() < n)
+        bytes += ReadImageBytes(image, IntervalRingFirst, n - qint32(bytes.size()));
+    return bytes;
+}
+
+// A character the detector writes into its IDs, serial number and gas names:
+// not a control character, nor the FF of erased memory.
+bool IsTextChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0xFE);
+}
+
+// Why the marker at address does not open a log head, or an empty text when
+// it does. A data block whose first record is an event of gas slot 0, and an
+// empty data block followed at once by its trailer, carry a head's kind byte
+// too; their bytes form no valid date and no texts. A head near the end of
+// its page is judged on the bytes of the next page as well.
+QString HeadFault(const Image &image, qint32 address)
+{
+    LogHeader h;
+    qint32 st = 0;
+    try {
+        ParseLogHeader(RingBytes(image, address, 2 * IntervalPageSize), st, h, HeaderRules{});
+    } catch (const ImageError &) {
+        return QStringLiteral("its gas list does not end");
+    }
+    if (h.Dates == modDate::EmptyImageDate)
+        return QStringLiteral("no valid start date");
+    const std::pair<const char *, QString> texts[] = {
+        {"user ID", h.UserID}, {"station ID", h.StationID}, {"serial number", h.SerialNo}};
+    for (const auto &[what, text] : texts)
+        if (!std::all_of(text.cbegin(), text.cend(), IsTextChar))
+            return QStringLiteral("its %1 is no text").arg(QLatin1String(what));
+    for (const GasChannel &g : h.Gas)
+        if (!std::all_of(g.Name.cbegin(), g.Name.cend(), IsTextChar))
+            return QStringLiteral("a gas name is no text");
+    return {};
+}
+
+} // namespace
 
 bool clsIntervals::ReadBinaryLog(const QString &imagePath)
 {
@@ -22,6 +75,7 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
     }
 
     qint32 page = start;
+    qint32 bufferAddress = start; // the image address of buffer[0]
     qint32 st = 0;
     qint16 cursor = 0, blanks = 0;
     // The first read starts at the first log, which need not begin a page;
@@ -34,52 +88,82 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
 
     auto step = [&] {
         const bool more = NextIntervalPage(state, image, end, page, cursor, IntervalPageSize, buffer, blanks);
+        bufferAddress = page;
         st = cursor;
         return more;
     };
     auto isMarker = [&](qint32 at) { return ByteAt(buffer, at) == 0xEE && ByteAt(buffer, at + 1) == 0xEE; };
+    // A wrapped ring begins inside its oldest log, whose head the detector has
+    // written over: up to the first head, data belongs to no log by nature.
+    bool overwrittenTail = state == RingWrappedAtStart || state == RingWrappedInside;
+    // Heads that are not valid and belong to no log: reported once the walk ends.
+    qint32 strayHeads = 0;
+    QString firstStray;
+    auto finish = [&](bool walked, const QString &why = QString()) {
+        QStringList report;
+        if (!why.isEmpty())
+            report << why;
+        if (strayHeads > 0)
+            report << QStringLiteral("%1 block(s) of the interval trend look like a log head but are not valid "
+                                     "(first %2) and belong to no log; they were passed over.")
+                          .arg(strayHeads)
+                          .arg(firstStray);
+        if (!report.isEmpty())
+            setMessageString(report.join(QStringLiteral("\r\n")));
+        return walked && strayHeads == 0;
+    };
 
     try {
         for (;;) {
             if (!isMarker(st)) {
                 if (!step())
-                    return true;
+                    return finish(true);
             } else {
                 const quint8 kind = ByteAt(buffer, st + 4);
-                if (kind == 0x00 || kind == 0x40) {
+                const bool headKind = kind == 0x00 || kind == 0x40;
+                const QString fault = headKind ? HeadFault(image, bufferAddress + st) : QString();
+                if (headKind && fault.isEmpty()) {
                     // Keyed on the header's own address, so two logs in one page stay two.
                     const QString key = QString::number(page + st) + QStringLiteral(" L");
                     clsInterval *record = ItemOrAdd(key);
                     record->ClearDatas();
-                    record->SetHeader(buffer, st);
+                    try {
+                        record->SetHeader(buffer, st);
+                    } catch (const ImageError &) {
+                        Remove(key); // a head that cannot be read whole makes no log
+                        throw;
+                    }
                     current = record;
+                    overwrittenTail = false;
                 } else if ((kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65)) {
                     if (current)
                         current->SetTrailer(buffer, st);
                     else if (!step())
-                        return true;
+                        return finish(true);
                     current = nullptr;
                 } else if (!current) {
+                    if (headKind && !overwrittenTail && strayHeads++ == 0)
+                        firstStray = QStringLiteral("at %1: %2").arg(bufferAddress + st).arg(fault);
                     if (!step())
-                        return true;
+                        return finish(true);
                 } else {
+                    // Data of the open log, though its first bytes may take the form of a head.
                     st += 2;
                     while (!isMarker(st)) {
                         current->SetData(buffer, st);
                         if (st > 255 || ByteAt(buffer, st) == 0xFF)
                             if (!step())
-                                return true;
+                                return finish(true);
                     }
                 }
             }
             page &= ~(IntervalPageSize - 1);
             if (st > 255 || ByteAt(buffer, st) == 0xFF)
                 if (!step())
-                    return true;
+                    return finish(true);
         }
     } catch (const ImageError &e) {
-        setMessageString(e.text());
-        return false;
+        return finish(false, e.text());
     }
 }
 

@@ -8,9 +8,11 @@
 class clsIntervals : public LogCollection<clsInterval>, public ImageLogReader {
 public:
     // Walks the interval-trend ring and adds one record per log header, keyed
-    // by the header's image address and " L". False when the image cannot be
-    // read, the ring holds no log, or a broken block stopped the walk (the
-    // logs taken before it stay).
+    // by the header's image address and " L". A block is a header only where
+    // its date, IDs and gas names are valid; any other is data of the log
+    // being read. False when the image cannot be read, the ring holds no log,
+    // a broken block stopped the walk (the logs taken before it stay), or a
+    // block in the form of a header that is not valid belonged to no log.
     bool ReadBinaryLog(const QString &imagePath) override;
     // The same walk on an image already in memory.
     bool ReadBinaryLog(const modBinaryDump::Image &image);

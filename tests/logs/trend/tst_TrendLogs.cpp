@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -110,6 +111,36 @@ ImageBuilder WrappedAlarmImage()
         b.write(sector, HeaderBytes(h));
         for (int k = 1; k <= 720; ++k)
             b.write(sector + 384 + (k - 1) * 16, AlarmSample(s == 5 ? 0x01 : 0x00, {quint16(k), 0, 0, 0, 0}));
+    }
+    return b;
+}
+
+// A log of a detector with CH4 and O2 (and CO, H2S and CO2 with five gases)
+// started on 5 September 2024 at 09:minute:00, one sample a minute.
+Header DetectorHeader(int gases, int minute)
+{
+    Header h;
+    h.serial = "SN71600042";
+    h.date = DateBytes(2024, 9, 5, 9, minute, 0);
+    h.gases = {GasEntry{0x02, "CH4", 1000, 0, 0x11}, GasEntry{0x03, "O2", 250, 0, 0x01}};
+    if (gases == 5)
+        h.gases << GasEntry{0x04, "CO", 500, 0, 0x20} << GasEntry{0x05, "H2S", 1000, 0, 0x21}
+                << GasEntry{0x06, "CO2", 500, 0, 0x02};
+    return h;
+}
+
+// Lays the pieces out from 0x40000 on as the detector fills its pages: a
+// piece that does not fit in the rest of a page starts the next page, and
+// the rest of the page stays erased.
+ImageBuilder Paged(const QList<QByteArray> &pieces)
+{
+    ImageBuilder b;
+    qint32 at = 0x40000;
+    for (const QByteArray &p : pieces) {
+        if ((at & 0xFF) + p.size() > 0x100)
+            at = (at | 0xFF) + 1;
+        b.write(at, p);
+        at += qint32(p.size());
     }
     return b;
 }
@@ -344,6 +375,195 @@ private Q_SLOTS:
         QVERIFY(logs.Item(QStringLiteral("262242 L")));
         // Logs without a data block are stored with no samples.
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dcount = 0")), 2);
+    }
+
+    // The byte four after a data block's EE EE is the gas byte of its first
+    // record: 00 for an event of gas slot 0, the kind byte of a log head; so
+    // is the unused byte of a trailer that follows an empty data block at
+    // once. Such a block is data of the log being read, never a log of its own.
+    void dataBlockIsNeverTakenForAHead_data()
+    {
+        QTest::addColumn<int>("gases");
+        QTest::addColumn<QByteArray>("first"); // the data block's first record
+        QTest::addColumn<int>("samples");      // samples of each of CH4 and O2 after it
+        QTest::addColumn<int>("eventSlot");    // -1: no event
+        QTest::addColumn<float>("status");
+        QTest::addColumn<QString>("common");
+        const QByteArray alarm0 = EventRecord(0, 30, 2);
+        QTest::newRow("gas-0 event first") << 2 << alarm0 << 4 << 0 << -104.0f << QString();
+        QTest::newRow("gas-1 event first") << 2 << EventRecord(1, 30, 2) << 4 << 1 << -104.0f << QString();
+        QTest::newRow("gas-0 event first, head running to the page end")
+            << 5 << alarm0 << 4 << 0 << -104.0f << QString();
+        QTest::newRow("gas-0 station change first")
+            << 2 << EventRecord(0, 30, 60, "ST02") << 4 << 0 << -182.0f << QStringLiteral("ST02            ");
+        QTest::newRow("gas-0 event alone") << 2 << alarm0 << 0 << 0 << -104.0f << QString();
+        QTest::newRow("no samples") << 2 << QByteArray() << 0 << -1 << 0.0f << QString();
+        QTest::newRow("no samples, head running to the page end") << 5 << QByteArray() << 0 << -1 << 0.0f << QString();
+    }
+    void dataBlockIsNeverTakenForAHead()
+    {
+        QFETCH(int, gases);
+        QFETCH(QByteArray, first);
+        QFETCH(int, samples);
+        QFETCH(int, eventSlot);
+        QFETCH(float, status);
+        QFETCH(QString, common);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const QByteArray marker("\xEE\xEE", 2);
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        QList<QByteArray> pieces{HeaderBytes(DetectorHeader(gases, 20))};
+        QList<QByteArray> data;
+        for (int k = 0; k < samples; ++k)
+            data << ValueRecord(0, quint16(100 + k), 1) << ValueRecord(1, 209, 1);
+        if (first.isEmpty() && data.isEmpty())
+            pieces << marker + trailer; // the marker followed at once by the trailer
+        else
+            pieces << marker + first << data << trailer;
+        // A second log after it, which the walk must still find.
+        pieces << HeaderBytes(DetectorHeader(2, 40)) << marker + ValueRecord(0, 55, 2) << trailer;
+        QVERIFY(Paged(pieces).save(db.imagePath()));
+
+        const QString names = QStringLiteral("iv05092000_SN71600042");
+        const double start = modDate::MakeDate(2024, 9, 5, 9, 20, 0);
+        const int events = eventSlot >= 0 ? 1 : 0;
+        for (int round = 0; round < 2; ++round) { // a second import adds nothing
+            clsIntervals logs;
+            QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+            QCOMPARE(logs.Count(), 2);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Names = ? AND Dates = ? AND Dcount = ? "
+                                         "AND SerialNo = 'SN71600042' AND FolderID = '09/24' AND Interval = 60 "
+                                         "AND Gas1Max = 10.3 AND Last = ?"),
+                          {names, start, samples + events, modDate::MakeDate(2024, 9, 5, 9, 25, 0)}),
+                     1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Names = 'iv05094000_SN71600042' "
+                                         "AND Dcount = 2")),
+                     1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Interval_Event")), events);
+        }
+        if (events) {
+            DbSession s(modMain::DatabasePath());
+            QSqlQuery q = s.select(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = 1"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(QStringLiteral("Datetimes")).toDouble(), modDate::AddSeconds(start, 30));
+            for (int g = 0; g < 5; ++g)
+                QCOMPARE(q.value(QStringLiteral("Gas%1Event").arg(g + 1)).toFloat(), g == eventSlot ? status : -101.0f);
+            QCOMPARE(q.value(QStringLiteral("CommonData")).toString(), common);
+        }
+        const auto records = TrendRecords(QStringLiteral("09/24"), names);
+        QCOMPARE(records.size(), samples);
+        for (int k = 0; k < samples; ++k) {
+            QCOMPARE(records[k].Date, modDate::AddSeconds(start, (k + 1) * 60));
+            QCOMPARE(records[k].Values[0], float((100 + k) / 10.0));
+            QCOMPARE(records[k].Values[1], 20.9f);
+        }
+        QVERIFY(QFileInfo(modTrendFile::TrendFilePath(QStringLiteral("09/24"), names)).exists() == (samples > 0));
+    }
+
+    // Bytes in the form of a log head whose fields no detector writes make no
+    // log; with no log open they belong to none and the walk says so.
+    void invalidHeadOfNoLogIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        Header h = DetectorHeader(2, 20);
+        h.date = DateBytes(2024, 13, 5, 9, 20, 0);
+        QTest::newRow("impossible date") << HeaderBytes(h);
+        h = DetectorHeader(2, 20);
+        h.serial = QByteArray(20, char(0xFF));
+        QTest::newRow("erased serial number") << HeaderBytes(h);
+        h = DetectorHeader(2, 20);
+        h.user = QByteArray("\x02\x01\x05", 3);
+        QTest::newRow("control bytes in the user ID") << HeaderBytes(h);
+        h = DetectorHeader(2, 20);
+        h.gases[1].name = QByteArray("O\x85", 2);
+        QTest::newRow("control byte in a gas name") << HeaderBytes(h);
+    }
+    void invalidHeadOfNoLogIsReported()
+    {
+        QFETCH(QByteArray, head);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        ImageBuilder b;
+        b.write(0x40000, head + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
+        b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
+                             trailer);
+        QVERIFY(b.save(db.imagePath()));
+        for (int round = 0; round < 2; ++round) {
+            clsIntervals logs;
+            QVERIFY(!Import(db.imagePath(), logs));
+            QVERIFY2(logs.MessageString().contains(QStringLiteral("262144")), qPrintable(logs.MessageString()));
+            QCOMPARE(logs.Count(), 1);
+            QVERIFY(logs.Item(QStringLiteral("262400 L")));
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Names = 'iv05094000_SN71600042'")), 1);
+        }
+    }
+
+    // A valid head that runs past its page cannot be read; it is reported,
+    // never taken as data of the log before it, which had no trailer.
+    void headRunningPastItsPageIsReported()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        QByteArray page = HeaderBytes(DetectorHeader(2, 20)) + QByteArray("\xEE\xEE", 2);
+        while (page.size() < 0xC0)
+            page += ValueRecord(0, 100, 1);
+        page += HeaderBytes(DetectorHeader(2, 40));
+        ImageBuilder b;
+        b.write(0x40000, page);
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY(!Import(db.imagePath(), logs));
+        QVERIFY(!logs.MessageString().isEmpty());
+        QCOMPARE(logs.Count(), 1);
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 15);
+        QCOMPARE(logs.Item(1)->EventCount(), 0);
+    }
+
+    // An alarm trend whose gas list runs to the end of its sector makes no log.
+    void alarmHeadRunningPastItsSectorIsReported()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        ImageBuilder b = WrappedAlarmImage();
+        QByteArray head = HeaderBytes(OneGasHeader()).left(60);
+        while (head.size() < 0x3000)
+            head += GasEntryBytes(GasEntry{});
+        b.write(0x10000 + 6 * 0x3000, head.left(0x3000));
+        QVERIFY(b.save(db.imagePath()));
+        clsAlarms logs;
+        QVERIFY(!Import(db.imagePath(), logs));
+        QVERIFY(!logs.MessageString().isEmpty());
+        QCOMPARE(logs.Count(), 1); // the sector-5 log, read before it
+        QVERIFY(logs.Item(QStringLiteral("%1 L").arg(0x10000 + 5 * 0x3000)));
+    }
+
+    // A wrapped ring begins inside its oldest log, whose head is written over:
+    // a data block of that log passes for no head and is not reported.
+    void overwrittenTailOfAWrappedRingIsQuiet()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const QByteArray marker("\xEE\xEE", 2);
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        auto log = [&](int minute) {
+            return HeaderBytes(DetectorHeader(2, minute)) + marker + ValueRecord(0, 55, 2) + trailer;
+        };
+        ImageBuilder b;
+        b.write(0x4FE00, marker + EventRecord(0, 30, 2) + ValueRecord(0, 100, 3) + trailer);
+        b.write(0x4FF00, log(20));
+        b.write(0x40000, log(40)); // the newest log, and a blank page after it
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.MessageString(), QString());
+        QCOMPARE(logs.Count(), 2);
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dcount = 2")), 2);
     }
 
     void barHoleTrendNeedsAStatistic_data()
