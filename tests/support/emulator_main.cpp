@@ -61,9 +61,10 @@ int main(int argc, char **argv)
     out << emu.devicePath() << "\n";
     out << "Detector " << serial << " serving " << served << ".\n";
     out << "Start the program against it (Ctrl+C here ends the detector):\n";
-    out << "  " << port << " " << ShellWord(QStringLiteral(KM_RUN_SCRIPT)) << "\n";
+    // With -7160, so the sample's power events show in the log tree.
+    out << "  " << port << " " << ShellWord(QStringLiteral(KM_RUN_SCRIPT)) << " -7160\n";
     out << "or the built program alone, which keeps its files in the current folder:\n";
-    out << "  " << port << " " << ShellWord(QStringLiteral(KM_PROGRAM)) << "\n";
+    out << "  " << port << " " << ShellWord(QStringLiteral(KM_PROGRAM)) << " -7160\n";
     out.flush();
     QObject::connect(&emu, &DetectorEmulator::requestReceived, [](const QByteArray &text) {
         QTextStream(stdout) << "<- " << QString::fromLatin1(text).replace(QChar(0x06), QStringLiteral("[ACK]")) << "\n";
