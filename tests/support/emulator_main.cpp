@@ -2,9 +2,10 @@
 // program with the command it prints.
 //   km7160-emulator [memory-image-file]
 // Without a file it serves a sample memory with logs of every kind (the
-// first detector of the benchmarks' site). It always reports that sample
-// detector's identity, so an image downloaded from it and served again
-// stores under the same detector.
+// first detector of the benchmarks' site, with the four gases of the
+// detector's defaults). It always reports that sample detector's identity,
+// so an image downloaded from it and served again stores under the same
+// detector.
 #include "support/DetectorEmulator.h"
 #include "support/SiteImages.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char **argv)
         emu.setImage(f.readAll());
         served = QStringLiteral("the memory image ") + QFileInfo(f).absoluteFilePath();
     } else {
-        emu.setImage(siteimages::DetectorImage(kSample).bytes());
+        emu.setImage(siteimages::SampleImage().bytes());
         served = QStringLiteral("a sample memory with logs of every kind");
     }
     const QByteArray serial = siteimages::SerialOf(kSample);
