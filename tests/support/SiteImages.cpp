@@ -112,7 +112,7 @@ quint16 Normal(int gas, int k)
     case 0: return quint16((k * 7) % 3);
     case 1: return quint16(209 - (k * 5) % 3 / 2);
     case 2: return quint16((k * 3) % 4 == 0 ? 5 : 0);
-    case 3: return quint16((k * 7) % 5);
+    case 3: return quint16((k * 7) % 3);
     default: return quint16(400 + 10 * ((k * 7) % 4));
     }
 }
@@ -313,7 +313,7 @@ void AlarmTrends(ImageBuilder &b, const Detector &d)
             const qint64 seconds = qint64(k - 360) * kAlarmTrendInterval;
             std::array<quint16, 5> words{};
             for (int g = 0; g < d.gases; ++g)
-                words[size_t(g)] = std::max(Normal(g, k), g == 0 ? OnCurve(kMethane, seconds) : quint16(0));
+                words[size_t(g)] = std::max(Normal(g, k / 6), g == 0 ? OnCurve(kMethane, seconds) : quint16(0));
             samples += AlarmSample(quint8((1 << d.gases) - 1), words);
         }
         b.write(sector + 384, samples);
