@@ -11,6 +11,7 @@
 #include "support/SiteImages.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
+#include "TreeClicks.h"
 #include "ui/detail/frmIntermittence.h"
 #include "ui/main/frmMain.h"
 
@@ -24,20 +25,8 @@
 
 namespace {
 
-void Click(QTreeWidget *t, QTreeWidgetItem *it)
-{
-    t->scrollToItem(it);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(it).center());
-}
-
-void Leaves(QTreeWidgetItem *n, QList<QTreeWidgetItem *> &out)
-{
-    n->setExpanded(true); // a branch gets its items when opened
-    if (n->childCount() == 0)
-        out << n;
-    for (int i = 0; i < n->childCount(); ++i)
-        Leaves(n->child(i), out);
-}
+using treeclicks::Click;
+using treeclicks::Leaves;
 
 qint64 Seconds(double days) { return std::llround(days * 86400.0); }
 
