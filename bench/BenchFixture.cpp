@@ -37,7 +37,7 @@ namespace {
 // Raised whenever the generated images, the way they are imported or the
 // readings written over them change, so a cached fixture of the old mix is
 // not taken for the new one.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 QString CacheRoot()
 {
@@ -149,8 +149,8 @@ std::array<float, 5> Readings(quint64 seed, qint64 i, qint64 n)
     std::array<float, 5> v{};
     v[0] = float(std::max(0.0, std::round(3 + 2 * drift + 2 * noise(0) + 55 * excursion)));          // CH4 %LEL
     v[1] = float(std::round(10 * (20.9 + 0.2 * drift + 0.2 * noise(1) - 3.0 * excursion)) / 10);      // O2 vol%
-    v[2] = float(std::max(0.0, std::round(5 + 4 * drift + 4 * noise(2) + (middle ? 1100 : 150) * excursion))); // CO
-    v[3] = float(std::max(0.0, std::round(1 + drift + 2 * noise(3) + 25 * excursion)));              // H2S
+    v[2] = float(std::max(0.0, std::round(1 + drift + 2 * noise(2) + 25 * excursion)));              // H2S
+    v[3] = float(std::max(0.0, std::round(5 + 4 * drift + 4 * noise(3) + (middle ? 1100 : 150) * excursion))); // CO
     v[4] = float(std::round(420 + 30 * drift + 10 * noise(4)));                                       // CO2
     return v;
 }

@@ -1,5 +1,7 @@
 #include "foundation/ProgramSettings.h"
+#include "foundation/ResText.h"
 #include "platform/MessageSeam.h"
+#include "platform/QtTranslation.h"
 #include "platform/widgets/WidgetMessages.h"
 #include "ui/main/SingleInstance.h"
 #include "ui/main/StartSwitches.h"
@@ -11,6 +13,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Qt's standard buttons and file dialogs speak the language of the
+    // program's own texts.
+    km::InstallQtTranslation(modMain::LanguageInUse() == modMain::Language::Japanese);
     km::WidgetMessages boxes;
     km::InstallMessages(&boxes);
 

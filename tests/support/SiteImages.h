@@ -22,7 +22,19 @@ QByteArray UserOf(int detector);
 // 4 trouble-event and 40 power-event blocks, 3 calibration and 3 bump-test
 // blocks. It stores as 100 logs (the event and history kinds keep one log
 // per detector). withLongTrend: the first interval trend holds 16361
-// samples of five gases instead.
+// samples instead.
+//
+// The gases are those of the detector's defaults (CH4 %LEL, O2 vol%, H2S and
+// CO ppm, with their full scales and alarm levels) and carbon dioxide in ppm
+// in the fifth slot. Each interval trend's head and statistic agree with its
+// samples. Every sixth interval trend records a methane excursion: WARNING,
+// ALARM and their ends, with the alarm trend the detector recorded at the
+// ALARM, 40 s after the WARNING. Others record a CO warning, and one a unit
+// change of the CH4 channel (vol, then LEL again).
 imagebuild::ImageBuilder DetectorImage(int detector, bool withLongTrend = false);
+
+// The sample detector the emulator serves: detector 0 of the site with the
+// four gases of the detector's defaults only.
+imagebuild::ImageBuilder SampleImage();
 
 } // namespace siteimages

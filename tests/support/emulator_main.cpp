@@ -2,9 +2,10 @@
 // program with the command it prints.
 //   km7160-emulator [memory-image-file]
 // Without a file it serves a sample memory with logs of every kind (the
-// first detector of the benchmarks' site). It always reports that sample
-// detector's identity, so an image downloaded from it and served again
-// stores under the same detector.
+// first detector of the benchmarks' site, with the four gases of the
+// detector's defaults). It always reports that sample detector's identity,
+// so an image downloaded from it and served again stores under the same
+// detector.
 #include "support/DetectorEmulator.h"
 #include "support/SiteImages.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char **argv)
         emu.setImage(f.readAll());
         served = QStringLiteral("the memory image ") + QFileInfo(f).absoluteFilePath();
     } else {
-        emu.setImage(siteimages::DetectorImage(kSample).bytes());
+        emu.setImage(siteimages::SampleImage().bytes());
         served = QStringLiteral("a sample memory with logs of every kind");
     }
     const QByteArray serial = siteimages::SerialOf(kSample);
@@ -61,9 +62,10 @@ int main(int argc, char **argv)
     out << emu.devicePath() << "\n";
     out << "Detector " << serial << " serving " << served << ".\n";
     out << "Start the program against it (Ctrl+C here ends the detector):\n";
-    out << "  " << port << " " << ShellWord(QStringLiteral(KM_RUN_SCRIPT)) << "\n";
+    // With -7160, so the sample's power events show in the log tree.
+    out << "  " << port << " " << ShellWord(QStringLiteral(KM_RUN_SCRIPT)) << " -7160\n";
     out << "or the built program alone, which keeps its files in the current folder:\n";
-    out << "  " << port << " " << ShellWord(QStringLiteral(KM_PROGRAM)) << "\n";
+    out << "  " << port << " " << ShellWord(QStringLiteral(KM_PROGRAM)) << " -7160\n";
     out.flush();
     QObject::connect(&emu, &DetectorEmulator::requestReceived, [](const QByteArray &text) {
         QTextStream(stdout) << "<- " << QString::fromLatin1(text).replace(QChar(0x06), QStringLiteral("[ACK]")) << "\n";

@@ -1,3 +1,4 @@
+#include "platform/QtTranslation.h"
 #include "platform/widgets/WidgetHelpers.h"
 #include "platform/widgets/WidgetMessages.h"
 #include "support/TestRegistry.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +47,38 @@ private Q_SLOTS:
                                    km::MsgIcon::Question);
         QCOMPARE(int(got), answer);
         QCOMPARE(shownText, QStringLiteral("Delete?"));
+    }
+
+    // The standard buttons speak the program's language: Japanese once Qt's
+    // translation is installed, English again when it is taken away.
+    void standardButtonsInLanguage_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("english") << false << QStringLiteral("Yes");
+        QTest::newRow("japanese") << true << QStringLiteral("はい");
+    }
+    void standardButtonsInLanguage()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, yes);
+        const bool installed = km::InstallQtTranslation(japanese);
+        const auto english = qScopeGuard([] { km::InstallQtTranslation(false); });
+        if (!installed)
+            QSKIP("Qt's Japanese translation is not installed (qt6-translations-l10n)");
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            shown = button->text().remove(QLatin1Char('&'));
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        km::WidgetMessages seam;
+        QCOMPARE(int(seam.show(QStringLiteral("Delete?"), QStringLiteral("Title"), km::MsgButtons::YesNo,
+                               km::MsgIcon::Question)),
+                 int(km::MsgAnswer::Yes));
+        QVERIFY2(shown.startsWith(yes), qPrintable(shown));
     }
 
     void fonts()

@@ -5,6 +5,7 @@
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
 #include "../browse/FullImageDb.h"
+#include "TreeClicks.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
 #include "ui/browse/BrowseDatasType.h"
@@ -23,6 +24,9 @@
 #include <QTreeWidget>
 
 namespace {
+
+using treeclicks::Click;
+using treeclicks::Leaves;
 
 QString Caption(const QWidget *w)
 {
@@ -68,21 +72,6 @@ QStringList CutTexts(QWidget *page)
         }
     }
     return cut;
-}
-
-void Click(QTreeWidget *t, QTreeWidgetItem *it)
-{
-    t->scrollToItem(it);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(it).center());
-}
-
-void Leaves(QTreeWidgetItem *n, QList<QTreeWidgetItem *> &out)
-{
-    n->setExpanded(true); // a branch gets its items when opened
-    if (n->childCount() == 0)
-        out << n;
-    for (int i = 0; i < n->childCount(); ++i)
-        Leaves(n->child(i), out);
 }
 
 // One detector's latest calibration and bump test, all five gases, due in a week.
