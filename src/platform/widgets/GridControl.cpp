@@ -654,6 +654,22 @@ void GridControl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
     QTableWidget::closeEditor(editor, hint);
 }
 
+bool GridControl::CommitEdit()
+{
+    QWidget *editor = state() == EditingState ? indexWidget(editorIndex()) : nullptr;
+    if (!editor)
+        return true;
+    commitData(editor);
+    if (m_keepEditor) {
+        m_keepEditor = false;
+        setCurrentIndex(editorIndex());
+        editor->setFocus();
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void GridControl::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();

@@ -72,6 +72,10 @@ public:
 
     bool Editable() const { return m_editable; }
     void setEditable(bool on);
+    // Ends an open edit as leaving the cell does: the entry goes through
+    // ValidateEdit. False when it was refused: the editor stays open and
+    // takes the focus back. True when no editor was open.
+    bool CommitEdit();
 
     // Empties every cell's text and colour; rows, cols and widths stay.
     void ClearCells();
