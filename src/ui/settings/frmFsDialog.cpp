@@ -310,8 +310,12 @@ bool frmFsDialog::ImportFile(List list, const QString &path)
         g->setTextMatrix(i, 1, r.ids.at(i));
     for (int i = 0; i < Entries; ++i)
         Mark(list, i);
-    g->resizeColumnToContents(1);
-    g->setColWidth(1, g->ColWidth(1) - 100);
+    // The ID column as wide as its longest text, so every ID shows whole.
+    int need = 0;
+    for (int i = 0; i < Entries; ++i)
+        need = qMax(need, g->TextWidth(i, 1));
+    if (need > 0)
+        g->setColumnWidth(1, need);
     if (r.linesNotRead > 0)
         km::Messages().show(ResText(8079, r.linesNotRead), ResText(5001), km::MsgButtons::Ok,
                             km::MsgIcon::Information);
