@@ -2,6 +2,7 @@
 #include "foundation/ResText.h"
 #include "instrument/clsInstrument.h"
 #include "platform/MessageSeam.h"
+#include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
@@ -189,6 +190,36 @@ private Q_SLOTS:
         const int text = QFontMetrics(stations->font()).horizontalAdvance(QStringLiteral("WWWWWWWWWWWWWWWW"));
         QVERIFY2(stations->columnWidth(1) >= text + 2 * margin,
                  qPrintable(QStringLiteral("%1 < %2").arg(stations->columnWidth(1)).arg(text + 2 * margin)));
+    }
+
+    // The CSV buttons show their captions whole, broken only at blanks.
+    void csvButtonsShowTheirCaptions_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void csvButtonsShowTheirCaptions()
+    {
+        QFETCH(bool, japanese);
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        clsInstrument inst = Detector();
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.show();
+        QCoreApplication::processEvents();
+        for (const char *name : {"cmdStationExport", "cmdStationImport", "cmdUserExport", "cmdUserImport"}) {
+            auto *b = d.findChild<CommandButton *>(QLatin1String(name));
+            QVERIFY(b);
+            const QRect caption = b->CaptionRect();
+            QVERIFY2(b->rect().contains(caption), name);
+            QVERIFY2(d.rect().contains(b->geometry()), name);
+            for (const QWidget *other : {static_cast<QWidget *>(d.grid(frmFsDialog::Station)),
+                                         static_cast<QWidget *>(d.grid(frmFsDialog::User))})
+                QVERIFY2(!b->geometry().intersects(other->geometry()), name);
+            for (const QString &word : b->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(b->fontMetrics().horizontalAdvance(word) <= caption.width(), qPrintable(word));
+        }
     }
 
     // OK copies back exactly the entries whose text changed.
