@@ -190,6 +190,46 @@ private Q_SLOTS:
         QCOMPARE(c.vfgInstSensor->TextMatrix(5, 1), modGasCommon::ValueToText(i.Warning(3), i.GasPoint(3)));
     }
 
+    // Each fill fits the columns from the widths the layout gave, not from
+    // what an earlier fill widened: the defaults after a detector's long gas
+    // titles take the widths they took before.
+    void fillStartsFromTheLayoutWidths_data()
+    {
+        QTest::addColumn<int>("page"); // its button
+        QTest::newRow("Instruments page") << 1;
+        QTest::newRow("Option page") << 4;
+    }
+    void fillStartsFromTheLayoutWidths()
+    {
+        QFETCH(int, page);
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        rig.emu.setRead("GJ,R", "CH4        100.0  5.0%LEL,ABCDEFGHIJ9999.9  0.1ppm ,CO           500    1ppm ,"
+                                "H2S        100.0  0.1ppm ,*************************");
+        const frmMain::Services &services = rig.window->services();
+        const std::function<void()> fill = page == 1 ? services.ShowInstrument : services.ShowOptionSettings;
+        QList<GridControl *> grids{rig.option().vfgOption};
+        if (page == 1)
+            grids = {rig.window->pages().instruments.vfgInst, rig.window->pages().instruments.vfgBump,
+                     rig.window->pages().instruments.vfgInstSensor};
+        auto widths = [&] {
+            QList<int> w;
+            for (const GridControl *g : std::as_const(grids))
+                for (int c = 0; c < g->Cols(); ++c)
+                    w << g->columnWidth(c);
+            return w;
+        };
+        rig.window->show();
+        QTest::mouseClick(rig.window->pages().cmdInst[page], Qt::LeftButton);
+        const QList<int> defaults = widths();
+        QVERIFY(rig.connectAndRead());
+        fill();
+        QVERIFY(widths() != defaults); // the long title took room
+        rig.inst().setCommFlags(false);
+        fill();
+        QCOMPARE(widths(), defaults);
+    }
+
     // The fill changes nothing; a choice or an edit flags exactly its setting.
     void optionFillFlagsNothing()
     {
