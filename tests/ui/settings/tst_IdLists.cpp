@@ -31,6 +31,14 @@ clsInstrument Detector()
     return i;
 }
 
+// A file of the given bytes in the test's folder; empty when it could not be written.
+QString WriteFile(const TempDataFolder &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.file(name);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+}
+
 bool AnyListFlag(const clsInstrument &i)
 {
     for (int n = 0; n < clsInstrument::ListEntries; ++n)
@@ -126,11 +134,8 @@ private Q_SLOTS:
         inst.setStationList(1, QStringLiteral("  LEFT"));
         km::ScriptedMessages messages;
         TempDataFolder dir;
-        const QString path = dir.file(QStringLiteral("Station.csv"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF" "1,GATE\r\n");
-        f.close();
+        const QString path = WriteFile(dir, QStringLiteral("Station.csv"), "\xEF\xBB\xBF" "1,GATE\r\n");
+        QVERIFY(!path.isEmpty());
         messages.files << path << dir.file(QStringLiteral("out.csv"));
         frmFsDialog d;
         d.setInstrument(&inst);
@@ -157,18 +162,11 @@ private Q_SLOTS:
         clsInstrument inst = Detector();
         km::ScriptedMessages messages;
         TempDataFolder dir;
-        const QString huge = dir.file(QStringLiteral("huge.csv"));
-        QFile f(huge);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,GATE\r\n2,");
-        f.write(QByteArray(8 << 20, 'A'));
-        f.write("\r\n3,X\r\n");
-        f.close();
-        const QString wide = dir.file(QStringLiteral("wide.csv"));
-        QFile w(wide);
-        QVERIFY(w.open(QIODevice::WriteOnly));
-        w.write("1,A\r\n2,WWWWWWWWWWWWWWWW\r\n");
-        w.close();
+        const QString huge = WriteFile(dir, QStringLiteral("huge.csv"),
+                                       "1,GATE\r\n2," + QByteArray(8 << 20, 'A') + "\r\n3,X\r\n");
+        QVERIFY(!huge.isEmpty());
+        const QString wide = WriteFile(dir, QStringLiteral("wide.csv"), "1,A\r\n2,WWWWWWWWWWWWWWWW\r\n");
+        QVERIFY(!wide.isEmpty());
         messages.files << huge << wide;
         frmFsDialog d;
         d.setInstrument(&inst);
@@ -259,11 +257,8 @@ private Q_SLOTS:
         d.setInstrument(&inst);
         d.Activate();
         TempDataFolder dir;
-        const QString bad = dir.file(QStringLiteral("bad.csv"));
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,lower\r\n");
-        f.close();
+        const QString bad = WriteFile(dir, QStringLiteral("bad.csv"), "1,lower\r\n");
+        QVERIFY(!bad.isEmpty());
         QVERIFY(d.ImportFile(frmFsDialog::User, bad));
         QVERIFY(d.isRed(frmFsDialog::User, 0));
         d.grid(frmFsDialog::Station)->setTextMatrix(2, 1, QStringLiteral("a,b")); // pasted, never marked
@@ -287,16 +282,10 @@ private Q_SLOTS:
         frmFsDialog d;
         d.setInstrument(&inst);
         d.Activate();
-        const QString three = dir.file(QStringLiteral("three.csv"));
-        QFile f(three);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,ST0\r\n2,GATE\r\n3,  AB\r\n");
-        f.close();
-        const QString bare = dir.file(QStringLiteral("bare.csv"));
-        QFile b(bare);
-        QVERIFY(b.open(QIODevice::WriteOnly));
-        b.write("1,X\r\nABC\r\n");
-        b.close();
+        const QString three = WriteFile(dir, QStringLiteral("three.csv"), "1,ST0\r\n2,GATE\r\n3,  AB\r\n");
+        QVERIFY(!three.isEmpty());
+        const QString bare = WriteFile(dir, QStringLiteral("bare.csv"), "1,X\r\nABC\r\n");
+        QVERIFY(!bare.isEmpty());
 
         GridControl *stations = d.grid(frmFsDialog::Station);
         QVERIFY(!d.ImportFile(frmFsDialog::Station, bare));
