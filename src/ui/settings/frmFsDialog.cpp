@@ -49,7 +49,7 @@ int TwoLineCaptionWidth(const QPushButton *b)
     QStyleOptionButton opt;
     opt.initFrom(b);
     const int frame = b->width() - b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
-    return text + frame + 2;
+    return text + frame + 2; // a pixel to spare on each side
 }
 
 // The cell editor the user types into (the focus widget while editing).
