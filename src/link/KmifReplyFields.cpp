@@ -96,7 +96,9 @@ bool OneFieldRow(const OneField &row, const KmifReply &r, clsInstrument &inst)
         if (!Passes(row.conv, f))
             return row.acceptFailedRead;
         (inst.*row.set)(Convert(row.conv, f));
-        (inst.*row.clear)(false);
+        // A code the table does not hold shows as 300 s, which the detector
+        // does not hold: it stays marked changed, so that Update writes it.
+        (inst.*row.clear)(row.conv == Conv::IntervalCode && !modGasCommon::IsIntervalCode(Hex16(f)));
         return true;
     }
     if (row.echo == Echo::FlagEcho)

@@ -34,8 +34,12 @@ private Q_SLOTS:
             QTest::newRow(name) << text << accepted << p << expected;
         };
         row("hex setting", "SC,R,001E", true, [](auto &i, auto &) { return N(i.CalLimit()); }, "30");
-        row("interval code as seconds", "XP,R,0003", true, [](auto &i, auto &) { return N(i.Intervals()); }, "60");
-        row("interval code not in the table", "XP,R,000A", true, [](auto &i, auto &) { return N(i.Intervals()); }, "300");
+        // A code the table does not hold reads as 300 s, marked changed: the
+        // detector does not hold 300 s, and Update writes it.
+        row("interval code as seconds", "XP,R,0003", true,
+            [](auto &i, auto &) { return N(i.Intervals()) + ' ' + N(i.Change_Interval()); }, "60 0");
+        row("interval code not in the table", "XP,R,000A", true,
+            [](auto &i, auto &) { return N(i.Intervals()) + ' ' + N(i.Change_Interval()); }, "300 1");
         row("hex read with decimal test", "XI,R,12", true, [](auto &i, auto &) { return N(i.DispID()); }, "18");
         row("hex letters fail the decimal test", "XI,R,0A", false, [](auto &i, auto &) { return N(i.DispID()); }, "7");
         row("FFFF is -1", "HF,R,FFFF", true, [](auto &i, auto &) { return N(i.pressOffset()); }, "-1");

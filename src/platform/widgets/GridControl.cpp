@@ -295,7 +295,7 @@ void GridControl::FitColumnsToText()
         return;
     QList<int> width(cols, 0);
     for (int c : std::as_const(visible))
-        width[c] = columnWidth(c);
+        width[c] = m_designWidths.value(c, columnWidth(c));
     QList<int> need = textNeeds();
     const int last = visible.last();
     // The room inside the frame, less a vertical scroll bar when the rows need one.
@@ -368,8 +368,10 @@ double GridControl::ColWidth(int col) const
 
 void GridControl::setColWidth(int col, double twips)
 {
-    if (col >= 0 && col < columnCount())
-        setColumnWidth(col, qMax(0, Twips::ToPixels(twips)));
+    if (col >= 0 && col < columnCount()) {
+        m_designWidths[col] = qMax(0, Twips::ToPixels(twips));
+        setColumnWidth(col, m_designWidths[col]);
+    }
 }
 
 double GridControl::RowHeight(int row) const
@@ -652,6 +654,22 @@ void GridControl::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
     }
     m_editorIndex = QPersistentModelIndex();
     QTableWidget::closeEditor(editor, hint);
+}
+
+bool GridControl::CommitEdit()
+{
+    QWidget *editor = state() == EditingState ? indexWidget(editorIndex()) : nullptr;
+    if (!editor)
+        return true;
+    commitData(editor);
+    if (m_keepEditor) {
+        m_keepEditor = false;
+        setCurrentIndex(editorIndex());
+        editor->setFocus();
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void GridControl::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QTableWidget>
@@ -30,7 +31,8 @@ public:
     // them (off unless asked for: the fixed rows then scroll with the rest).
     void setFrozenFixedRows(bool on);
 
-    // Widths and heights in twips.
+    // Widths and heights in twips. A width set here is the column's design
+    // width, which fitting to the texts starts from.
     double ColWidth(int col) const;
     void setColWidth(int col, double twips);
     double RowHeight(int row) const;
@@ -72,6 +74,10 @@ public:
 
     bool Editable() const { return m_editable; }
     void setEditable(bool on);
+    // Ends an open edit as leaving the cell does: the entry goes through
+    // ValidateEdit. False when it was refused: the editor stays open and
+    // takes the focus back. True when no editor was open.
+    bool CommitEdit();
 
     // Empties every cell's text and colour; rows, cols and widths stay.
     void ClearCells();
@@ -99,7 +105,9 @@ public:
     // Columns that keep their texts whole: a column narrower than its widest
     // text (heading or cell) is widened from the room the other columns leave
     // beyond their own texts, and the last visible column takes what is left.
-    // Only where the texts need more than the grid has does it scroll.
+    // Only where the texts need more than the grid has does it scroll. Each
+    // call starts again from the design widths, so what an earlier fill
+    // widened does not stay.
     bool FitsText() const { return m_fitText; }
     void setFitText(bool on) { m_fitText = on; }
     void FitColumnsToText();
@@ -170,6 +178,7 @@ private:
     int m_fixedCols = 0;
     bool m_editable = false;
     bool m_fitText = false;
+    QHash<int, int> m_designWidths; // pixels, by column, as last set through setColWidth
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_keepEditor = false;

@@ -411,6 +411,10 @@ bool OptionPage::cmdUpdate_Click()
 {
     if (link() && link()->Busy())
         return false;
+    // An entry still open in the grid is taken, or, refused, holds Update
+    // back with the focus on its cell: the refusal itself says nothing.
+    if (!m_c.vfgOption->CommitEdit())
+        return false;
     km::MessageSeam &msg = km::Messages();
     // Only slots whose levels can be edited here: a locked slot's levels go
     // back as the detector reported them.

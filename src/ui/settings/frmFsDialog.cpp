@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 using modMain::ResText;
 
@@ -32,6 +33,23 @@ const QString CsvChoice = QStringLiteral("Comma separated (*.csv)");
 QRect TwipsRect(int left, int top, int width, int height)
 {
     return Twips::ToPixels(left, top, width, height);
+}
+
+// The width a button needs to show its caption on at most two lines broken
+// at a blank, never inside a word (a Japanese word breaks anywhere when the
+// button is too narrow for it).
+int TwoLineCaptionWidth(const QPushButton *b)
+{
+    const QFontMetrics fm(b->font());
+    const QStringList words = b->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    auto line = [&](qsizetype from, qsizetype n) { return fm.horizontalAdvance(words.mid(from, n).join(QLatin1Char(' '))); };
+    int text = line(0, words.size());
+    for (qsizetype k = 1; k < words.size(); ++k)
+        text = qMin(text, qMax(line(0, k), line(k, -1)));
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int frame = b->width() - b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    return text + frame + 2; // a pixel to spare on each side
 }
 
 // The cell editor the user types into (the focus widget while editing).
@@ -104,6 +122,8 @@ frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent)
     QPushButton *cancel = button(QStringLiteral("cmdCancel"), 7011, TwipsRect(8160, 6360, 1572, 492));
     for (QPushButton *b : {stationExport, stationImport, userExport, userImport, ok, cancel})
         b->setFont(font());
+    for (QPushButton *b : {stationExport, stationImport, userExport, userImport})
+        b->resize(qMax(b->width(), TwoLineCaptionWidth(b)), b->height());
 
     connect(stationExport, &QPushButton::clicked, this, [this] { cmdExport_Click(Station); });
     connect(userExport, &QPushButton::clicked, this, [this] { cmdExport_Click(User); });
@@ -310,8 +330,12 @@ bool frmFsDialog::ImportFile(List list, const QString &path)
         g->setTextMatrix(i, 1, r.ids.at(i));
     for (int i = 0; i < Entries; ++i)
         Mark(list, i);
-    g->resizeColumnToContents(1);
-    g->setColWidth(1, g->ColWidth(1) - 100);
+    // The ID column as wide as its longest text, so every ID shows whole.
+    int need = 0;
+    for (int i = 0; i < Entries; ++i)
+        need = qMax(need, g->TextWidth(i, 1));
+    if (need > 0)
+        g->setColumnWidth(1, need);
     if (r.linesNotRead > 0)
         km::Messages().show(ResText(8079, r.linesNotRead), ResText(5001), km::MsgButtons::Ok,
                             km::MsgIcon::Information);

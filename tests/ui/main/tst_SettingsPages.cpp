@@ -190,6 +190,46 @@ private Q_SLOTS:
         QCOMPARE(c.vfgInstSensor->TextMatrix(5, 1), modGasCommon::ValueToText(i.Warning(3), i.GasPoint(3)));
     }
 
+    // Each fill fits the columns from the widths the layout gave, not from
+    // what an earlier fill widened: the defaults after a detector's long gas
+    // titles take the widths they took before.
+    void fillStartsFromTheLayoutWidths_data()
+    {
+        QTest::addColumn<int>("page"); // its button
+        QTest::newRow("Instruments page") << 1;
+        QTest::newRow("Option page") << 4;
+    }
+    void fillStartsFromTheLayoutWidths()
+    {
+        QFETCH(int, page);
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        rig.emu.setRead("GJ,R", "CH4        100.0  5.0%LEL,ABCDEFGHIJ9999.9  0.1ppm ,CO           500    1ppm ,"
+                                "H2S        100.0  0.1ppm ,*************************");
+        const frmMain::Services &services = rig.window->services();
+        const std::function<void()> fill = page == 1 ? services.ShowInstrument : services.ShowOptionSettings;
+        QList<GridControl *> grids{rig.option().vfgOption};
+        if (page == 1)
+            grids = {rig.window->pages().instruments.vfgInst, rig.window->pages().instruments.vfgBump,
+                     rig.window->pages().instruments.vfgInstSensor};
+        auto widths = [&] {
+            QList<int> w;
+            for (const GridControl *g : std::as_const(grids))
+                for (int c = 0; c < g->Cols(); ++c)
+                    w << g->columnWidth(c);
+            return w;
+        };
+        rig.window->show();
+        QTest::mouseClick(rig.window->pages().cmdInst[page], Qt::LeftButton);
+        const QList<int> defaults = widths();
+        QVERIFY(rig.connectAndRead());
+        fill();
+        QVERIFY(widths() != defaults); // the long title took room
+        rig.inst().setCommFlags(false);
+        fill();
+        QCOMPARE(widths(), defaults);
+    }
+
     // The fill changes nothing; a choice or an edit flags exactly its setting.
     void optionFillFlagsNothing()
     {
@@ -226,6 +266,21 @@ private Q_SLOTS:
         box->paste();
         QCOMPARE(box->text(), QStringLiteral("SN-0001ABXY Z012345")); // cut to the room left, then filtered
         QCOMPARE(i.SerialNo(), box->text());
+    }
+
+    // A detector at an interval code the list does not hold shows 300 s,
+    // and Update sets it to 300 s.
+    void unknownIntervalCodeIsWritten()
+    {
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        rig.emu.setRead("XP,R", "0007");
+        QVERIFY(rig.connectAndRead());
+        OpenOptionPage(rig);
+        QCOMPARE(rig.option().cmbInterval->currentText(), QStringLiteral("300"));
+        QTest::mouseClick(rig.option().cmdOption[0], Qt::LeftButton);
+        QVERIFY(Shown(rig.messages, 5311));
+        QCOMPARE(rig.emu.requests().count("XP,W,0005"), 1);
     }
 
     void gridEntries_data()
@@ -372,7 +427,7 @@ private Q_SLOTS:
         const QList<QByteArray> &sent = rig.emu.requests();
         if (head.isEmpty()) {
             QVERIFY(!AnyWrite(sent));
-            QVERIFY(Shown(rig.messages, 5315));
+            QVERIFY(rig.messages.shown.isEmpty()); // the refused entry, still open, holds Update back
             return;
         }
         QVERIFY(Shown(rig.messages, 5311));
@@ -383,6 +438,50 @@ private Q_SLOTS:
             QVERIFY2(r.startsWith(head), r.constData());
             QCOMPARE(Fields(r).join(QLatin1Char(' ')), fields);
         }
+    }
+
+    // A refused entry still open in its cell holds Update back, with or
+    // without other changes: nothing is sent, no box shows, and the focus
+    // goes back to that cell with the entry as typed.
+    void updateHeldBackByARefusedEntry_data()
+    {
+        QTest::addColumn<bool>("otherChange");
+        QTest::newRow("after an accepted entry") << true;
+        QTest::newRow("nothing else changed") << false;
+    }
+    void updateHeldBackByARefusedEntry()
+    {
+        QFETCH(bool, otherChange);
+        SettingsRig rig;
+        QVERIFY(rig.loaded);
+        RealSteps(rig.emu);
+        QVERIFY(rig.connectAndRead());
+        GridControl *g = OpenOptionPage(rig);
+        if (otherChange)
+            QVERIFY(!EnterCell(g, 4, 1, QStringLiteral("20"))); // CO warning
+        QVERIFY(OpenCell(g, 5, 1, Open::TypeOver, QLatin1Char('2'))); // H2S warning
+        QLineEdit *editor = OpenEditor(g);
+        QTest::keyClicks(editor, QStringLiteral("01"));
+        rig.messages.shown.clear();
+        QTest::mouseClick(rig.option().cmdOption[0], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!AnyWrite(rig.emu.requests()));
+        QVERIFY(rig.messages.shown.isEmpty());
+        QCOMPARE(OpenEditor(g), editor);
+        QCOMPARE(editor->text(), QStringLiteral("201"));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(g->currentRow(), 5);
+        QCOMPARE(g->currentColumn(), 1);
+
+        // Corrected, the entry goes out with the rest.
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("8"));
+        QTest::mouseClick(rig.option().cmdOption[0], Qt::LeftButton);
+        QVERIFY(Shown(rig.messages, 5311));
+        QVERIFY(!rig.emu.requests().isEmpty());
+        const QStringList warnings = Fields(rig.emu.requests().first());
+        QVERIFY(rig.emu.requests().first().startsWith("A1,W,"));
+        QCOMPARE(warnings.mid(2, 2), (QStringList{otherChange ? "20" : "25", "8.0"}));
     }
 
     // Update writes exactly the changed settings and reports the outcome.

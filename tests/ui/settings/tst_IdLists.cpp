@@ -2,6 +2,7 @@
 #include "foundation/ResText.h"
 #include "instrument/clsInstrument.h"
 #include "platform/MessageSeam.h"
+#include "platform/widgets/CommandButton.h"
 #include "platform/widgets/GridControl.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -27,6 +29,14 @@ clsInstrument Detector()
     }
     i.ClearChangeFlags();
     return i;
+}
+
+// A file of the given bytes in the test's folder; empty when it could not be written.
+QString WriteFile(const TempDataFolder &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.file(name);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
 }
 
 bool AnyListFlag(const clsInstrument &i)
@@ -57,12 +67,25 @@ private Q_SLOTS:
         QTest::newRow("written form") << QByteArray("1,AB\r\n2,  C D\r\n") << "AB|  C D" << 0 << false;
         QTest::newRow("extra fields joined") << QByteArray("7,AB,CD\r\n") << "AB,CD" << 0 << false;
         QTest::newRow("tabs") << QByteArray("7\tAB\tCD\r\n") << "AB,CD" << 0 << false;
-        QTest::newRow("empty number keeps its place") << QByteArray(",ABC\r\n") << "ABC" << 0 << false;
+        // Empty fields are dropped: the first field that holds anything is the number.
+        QTest::newRow("empty first field dropped") << QByteArray(",ABC\r\n") << "" << 0 << false;
+        QTest::newRow("empty field before the ID") << QByteArray("7,,AB\r\n") << "AB" << 0 << false;
         QTest::newRow("leading blanks kept") << QByteArray("7,  AB\r\n") << "  AB" << 0 << false;
         QTest::newRow("number only and empty line") << QByteArray("5\r\n\r\n3,X") << "||X" << 0 << false;
         QTest::newRow("lower case and 17 characters read as they are")
             << QByteArray("1,abc\r\n2,ABCDEFGHIJKLMNOPQ\r\n") << "abc|ABCDEFGHIJKLMNOPQ" << 0 << false;
-        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF" "1,AB\r\n2,C\r\n") << "AB|C" << 0 << false;
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF" "1,AB\r\n2,M\xC3\x9CLLER\r\n")
+                                               << "AB|M\u00DCLLER" << 0 << false;
+        QTest::newRow("ANSI without the mark") << QByteArray("1,M\xDCLLER\r\n") << "M\u00DCLLER" << 0 << false;
+        QTest::newRow("CR, LF and CR LF end lines") << QByteArray("1,AAA\r2,BBB\n3,C\r\n\r\r\n6,F") << "AAA|BBB|C|||F"
+                                                    << 0 << false;
+        QTest::newRow("longest line taken") << QByteArray("1,A\r\n2," + QByteArray(254, 'B')) << "A|" + QString(254, 'B')
+                                            << 0 << false;
+        QTest::newRow("longest UTF-8 line taken")
+            << QByteArray("\xEF\xBB\xBF" "1,A\r\n2,") + QString(254, QChar(0xDC)).toUtf8()
+            << "A|" + QString(254, QChar(0xDC)) << 0 << false;
+        QTest::newRow("a line too long refuses the file") << QByteArray("1,A\r\n2," + QByteArray(255, 'B') + "\r\n")
+                                                          << "" << 0 << true;
         QTest::newRow("bare ID refuses the file") << QByteArray("1,A\r\nABC\r\n") << "" << 0 << true;
     }
     void parse()
@@ -84,9 +107,11 @@ private Q_SLOTS:
         QByteArray file;
         for (int n = 1; n <= 130; ++n)
             file += QByteArray::number(n) + ",ID" + QByteArray::number(n) + "\r\n";
+        file += "131," + QByteArray(1 << 20, 'L') + "\r\n"; // after the last entry: only counted
         IdListCsv::ReadResult r = IdListCsv::Parse(file);
         QCOMPARE(r.ids.size(), 128);
-        QCOMPARE(r.linesNotRead, 2);
+        QCOMPARE(r.linesNotRead, 3);
+        QVERIFY(r.error.isEmpty());
 
         TempDataFolder dir;
         const QString path = dir.file(QStringLiteral("User.csv"));
@@ -109,11 +134,8 @@ private Q_SLOTS:
         inst.setStationList(1, QStringLiteral("  LEFT"));
         km::ScriptedMessages messages;
         TempDataFolder dir;
-        const QString path = dir.file(QStringLiteral("Station.csv"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF" "1,GATE\r\n");
-        f.close();
+        const QString path = WriteFile(dir, QStringLiteral("Station.csv"), "\xEF\xBB\xBF" "1,GATE\r\n");
+        QVERIFY(!path.isEmpty());
         messages.files << path << dir.file(QStringLiteral("out.csv"));
         frmFsDialog d;
         d.setInstrument(&inst);
@@ -130,6 +152,72 @@ private Q_SLOTS:
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdUserExport")), Qt::LeftButton);
         const QString csv = QStringLiteral("Comma separated (*.csv)");
         QCOMPARE(messages.openedOn, (QStringList{csv, csv}));
+    }
+
+    // A file with a huge line is refused by its line number, read no further
+    // than that line, and changes nothing; after an import every ID shows
+    // whole in its column.
+    void importedLinesAndColumn()
+    {
+        clsInstrument inst = Detector();
+        km::ScriptedMessages messages;
+        TempDataFolder dir;
+        const QString huge = WriteFile(dir, QStringLiteral("huge.csv"),
+                                       "1,GATE\r\n2," + QByteArray(8 << 20, 'A') + "\r\n3,X\r\n");
+        QVERIFY(!huge.isEmpty());
+        const QString wide = WriteFile(dir, QStringLiteral("wide.csv"), "1,A\r\n2,WWWWWWWWWWWWWWWW\r\n");
+        QVERIFY(!wide.isEmpty());
+        messages.files << huge << wide;
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.show();
+        QCoreApplication::processEvents();
+        GridControl *stations = d.grid(frmFsDialog::Station);
+        auto *import = d.findChild<QPushButton *>(QStringLiteral("cmdStationImport"));
+        QTest::mouseClick(import, Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.last().text.startsWith(modMain::ResText(8076)));
+        QVERIFY(messages.shown.last().text.contains(QStringLiteral("line 2")));
+        QCOMPARE(stations->TextMatrix(0, 1), QStringLiteral("ST0"));
+        QCOMPARE(stations->TextMatrix(1, 1), QStringLiteral("ST1"));
+
+        QTest::mouseClick(import, Qt::LeftButton);
+        QCOMPARE(stations->TextMatrix(1, 1), QStringLiteral("WWWWWWWWWWWWWWWW"));
+        // The text and the item's margins on both sides.
+        const int margin = stations->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, stations) + 1;
+        const int text = QFontMetrics(stations->font()).horizontalAdvance(QStringLiteral("WWWWWWWWWWWWWWWW"));
+        QVERIFY2(stations->columnWidth(1) >= text + 2 * margin,
+                 qPrintable(QStringLiteral("%1 < %2").arg(stations->columnWidth(1)).arg(text + 2 * margin)));
+    }
+
+    // The CSV buttons show their captions whole, broken only at blanks.
+    void csvButtonsShowTheirCaptions_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void csvButtonsShowTheirCaptions()
+    {
+        QFETCH(bool, japanese);
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
+        clsInstrument inst = Detector();
+        frmFsDialog d;
+        d.setInstrument(&inst);
+        d.show();
+        QCoreApplication::processEvents();
+        for (const char *name : {"cmdStationExport", "cmdStationImport", "cmdUserExport", "cmdUserImport"}) {
+            auto *b = d.findChild<CommandButton *>(QLatin1String(name));
+            QVERIFY(b);
+            const QRect caption = b->CaptionRect();
+            QVERIFY2(b->rect().contains(caption), name);
+            QVERIFY2(d.rect().contains(b->geometry()), name);
+            for (const QWidget *other : {static_cast<QWidget *>(d.grid(frmFsDialog::Station)),
+                                         static_cast<QWidget *>(d.grid(frmFsDialog::User))})
+                QVERIFY2(!b->geometry().intersects(other->geometry()), name);
+            for (const QString &word : b->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(b->fontMetrics().horizontalAdvance(word) <= caption.width(), qPrintable(word));
+        }
     }
 
     // OK copies back exactly the entries whose text changed.
@@ -169,11 +257,8 @@ private Q_SLOTS:
         d.setInstrument(&inst);
         d.Activate();
         TempDataFolder dir;
-        const QString bad = dir.file(QStringLiteral("bad.csv"));
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,lower\r\n");
-        f.close();
+        const QString bad = WriteFile(dir, QStringLiteral("bad.csv"), "1,lower\r\n");
+        QVERIFY(!bad.isEmpty());
         QVERIFY(d.ImportFile(frmFsDialog::User, bad));
         QVERIFY(d.isRed(frmFsDialog::User, 0));
         d.grid(frmFsDialog::Station)->setTextMatrix(2, 1, QStringLiteral("a,b")); // pasted, never marked
@@ -197,16 +282,10 @@ private Q_SLOTS:
         frmFsDialog d;
         d.setInstrument(&inst);
         d.Activate();
-        const QString three = dir.file(QStringLiteral("three.csv"));
-        QFile f(three);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,ST0\r\n2,GATE\r\n3,  AB\r\n");
-        f.close();
-        const QString bare = dir.file(QStringLiteral("bare.csv"));
-        QFile b(bare);
-        QVERIFY(b.open(QIODevice::WriteOnly));
-        b.write("1,X\r\nABC\r\n");
-        b.close();
+        const QString three = WriteFile(dir, QStringLiteral("three.csv"), "1,ST0\r\n2,GATE\r\n3,  AB\r\n");
+        QVERIFY(!three.isEmpty());
+        const QString bare = WriteFile(dir, QStringLiteral("bare.csv"), "1,X\r\nABC\r\n");
+        QVERIFY(!bare.isEmpty());
 
         GridControl *stations = d.grid(frmFsDialog::Station);
         QVERIFY(!d.ImportFile(frmFsDialog::Station, bare));
