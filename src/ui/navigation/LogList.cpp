@@ -75,6 +75,7 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     connect(list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { followCurrent(m_c.lvwLog, current); });
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { followClick(m_c.lvwLog, item); });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { followSelection(); });
 
     for (int i = 0; i < 3; ++i)
         if (QCheckBox *c = m_c.chkLog[size_t(i)])
@@ -96,6 +97,31 @@ void LogNavigation::followCurrent(QTreeWidget *view, QTreeWidgetItem *current)
         m_pressedItem = current;
         lvwLog_ItemClick(current);
     }
+}
+
+void LogNavigation::followSelection()
+{
+    // Assistive technology selects a row without making it current: the
+    // selected row becomes the current one, so the page shows it and the
+    // arrow keys go on from it.
+    if (m_ownChange)
+        return;
+    const QList<QTreeWidgetItem *> selected = m_c.lvwLog->selectedItems();
+    if (selected.size() == 1 && selected.first() != m_c.lvwLog->currentItem())
+        m_c.lvwLog->setCurrentItem(selected.first());
+}
+
+void LogNavigation::showListCurrent()
+{
+    if (QTreeWidgetItem *current = m_c.lvwLog->currentItem()) {
+        lvwLog_ItemClick(current);
+        return;
+    }
+    // Nothing listed: nothing left to show or to open.
+    showEmptyFolder();
+    BrowseDatasType &sel = m_hooks.BrowseDatas();
+    sel.Types = 0;
+    sel.SeqNo = 0;
 }
 
 void LogNavigation::followClick(QTreeWidget *view, QTreeWidgetItem *item)
