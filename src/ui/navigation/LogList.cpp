@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,6 +33,28 @@
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kTagRole = Qt::UserRole + 1;
+
+// A node's row as high as its text takes within the width its depth leaves:
+// a caption wider than the tree (a long Japanese folder name deep below the
+// grouping levels) takes a second line rather than lose its end.
+class WrappingNodeDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingNodeDelegate(QTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            ++depth;
+        const int width = m_tree->columnWidth(index.column()) - depth * m_tree->indentation();
+        if (width > 0)
+            o.rect = QRect(0, 0, width, qMax(1, o.rect.height()));
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
+
+private:
+    QTreeView *m_tree;
+};
 } // namespace
 
 LogNavigation::Controls LogNavigation::Controls::Find(QObject *root)
@@ -57,6 +80,10 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
 {
     QTreeWidget *tree = m_c.tvwLog;
     tree->setHeaderHidden(true);
+    tree->setWordWrap(true);
+    tree->setItemDelegate(new WrappingNodeDelegate(tree));
+    // Row heights follow the width the tree gets.
+    connect(tree->header(), &QHeaderView::sectionResized, tree, [tree] { tree->doItemsLayout(); });
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { followCurrent(m_c.tvwLog, current); });
