@@ -82,8 +82,9 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     tree->setHeaderHidden(true);
     tree->setWordWrap(true);
     tree->setItemDelegate(new WrappingNodeDelegate(tree));
-    // Row heights follow the width the tree gets.
-    connect(tree->header(), &QHeaderView::sectionResized, tree, [tree] { tree->doItemsLayout(); });
+    // Row heights follow the width the tree gets, once the resize is done.
+    connect(tree->header(), &QHeaderView::sectionResized, tree, [tree] { tree->doItemsLayout(); },
+            Qt::QueuedConnection);
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { followCurrent(m_c.tvwLog, current); });
