@@ -11,6 +11,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 #include <cmath>
 
 namespace {
@@ -264,12 +267,14 @@ QList<int> GridControl::textNeeds(bool twoLineHeadings) const
                 need[c] = qMax(need[c], text);
                 continue;
             }
-            // A merged cell: what the spanned columns lack falls to the last of them.
+            // A merged cell: what the spanned columns lack falls to the last of
+            // them. The cells it covers show nothing of their own.
             const int end = qMin(cols, c + span) - 1;
             int others = 0;
             for (int k = c; k < end; ++k)
                 others += columnWidth(k);
             need[end] = qMax(need[end], text - others);
+            c = end;
         }
     }
     return need;
@@ -346,6 +351,42 @@ void GridControl::FitColumnsToText()
         used += w;
     }
     setColumnWidth(last, qMax(need[last], room.width() - used));
+    if (m_keepInView)
+        keepColumnsInView(visible, room.width());
+}
+
+void GridControl::keepColumnsInView(const QList<int> &visible, int room)
+{
+    QList<int> width;
+    int total = 0;
+    for (int c : visible) {
+        width << columnWidth(c);
+        total += width.last();
+    }
+    if (total <= room || room <= 0)
+        return;
+    // The widest columns give way, down to one common width, so that the
+    // narrower ones keep their texts whole: the columns wider than the level
+    // share what the others leave of the room.
+    QList<int> sorted = width;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    int level = 0;
+    int rest = total;
+    for (qsizetype k = 0; k < sorted.size(); ++k) {
+        rest -= sorted.at(k);
+        level = qMax(0, room - rest) / int(k + 1);
+        if (k + 1 == sorted.size() || level >= sorted.at(k + 1))
+            break;
+    }
+    int used = 0;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        width[i] = qMin(width.at(i), level);
+        used += width.at(i);
+    }
+    // What the division leaves goes to the last column.
+    width.last() += qMax(0, room - used);
+    for (qsizetype i = 0; i < visible.size(); ++i)
+        setColumnWidth(visible.at(i), width.at(i));
 }
 
 void GridControl::setFixedRows(int n)

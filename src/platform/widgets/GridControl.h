@@ -111,6 +111,9 @@ public:
     bool FitsText() const { return m_fitText; }
     void setFitText(bool on) { m_fitText = on; }
     void FitColumnsToText();
+    // With it, where the texts need more than the grid has, the widest
+    // columns are narrowed so that every column stays in view instead.
+    void setKeepColumnsInView(bool on) { m_keepInView = on; }
     // Every column as wide as its widest text, headings included.
     void FitColumnsToContents();
     // The width in pixels a cell needs to show its text on one line.
@@ -167,6 +170,7 @@ private:
     // Per column, 0 for hidden ones; with the headings (fixed rows) broken at
     // their best blank onto a second line when asked.
     QList<int> textNeeds(bool twoLineHeadings = false) const;
+    void keepColumnsInView(const QList<int> &visible, int room);
     friend class GridEditDelegate;
     QTableWidgetItem *cell(int row, int col);
     void styleFixed();
@@ -179,6 +183,7 @@ private:
     bool m_editable = false;
     bool m_fitText = false;
     QHash<int, int> m_designWidths; // pixels, by column, as last set through setColWidth
+    bool m_keepInView = false;
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_keepEditor = false;

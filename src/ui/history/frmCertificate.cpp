@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 const QString kBoxFace = QStringLiteral("\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
@@ -82,6 +84,24 @@ private:
     int m_max;
     mutable qsizetype m_last = 0;
 };
+
+// Where a caption is wider than its cell, frame and indent counted, the
+// captions of its column take a smaller font, all alike, rather than one
+// losing its end.
+template <size_t N>
+void FitCaptions(const std::array<QLabel *, N> &captions)
+{
+    auto fits = [&captions] {
+        return std::all_of(captions.cbegin(), captions.cend(),
+                           [](const QLabel *l) { return l->sizeHint().width() <= l->width(); });
+    };
+    QFont f = captions.front()->font();
+    while (!fits() && f.pointSizeF() > 6) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        for (QLabel *l : captions)
+            l->setFont(f);
+    }
+}
 
 } // namespace
 
@@ -203,6 +223,9 @@ frmCertificate::frmCertificate(QWidget *parent) : QDialog(parent)
             (*gasRows[k])[size_t(s)] = cell(QStringLiteral("%1%2").arg(QString::fromLatin1(gasNames[k])).arg(s),
                                             4830 + s * 1215, top, 1215, 375, centred);
     }
+
+    FitCaptions(Label3);
+    FitCaptions(Label4);
 
     txtENV = textBox(QStringLiteral("txtENV"), kValueLeft, 8040, kValueWidth, 855, 174);
     txtOBSERV = textBox(QStringLiteral("txtOBSERV"), kValueLeft, 8895, kValueWidth, 1335, 291);

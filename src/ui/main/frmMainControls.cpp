@@ -103,6 +103,8 @@ void frmMain::BuildControls()
                            m_pages.history.vfgHistory, m_pages.history.vfgBumpHistory, m_pages.instruments.vfgInst,
                            m_pages.instruments.vfgBump, m_pages.instruments.vfgInstSensor, m_pages.option.vfgOption})
         g->setFitText(true);
+    // The property grid keeps every column in view, whatever its texts need.
+    m_pages.data.vfgLog->setKeepColumnsInView(true);
     // Page contents take the regular weight; only the page frames' captions are bold.
     for (QWidget *p : pages) {
         for (QWidget *child : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

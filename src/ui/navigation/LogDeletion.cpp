@@ -97,16 +97,10 @@ bool LogNavigation::deleteRows(DbSession &db, const QString &model, const NodeFi
 {
     // Only logs of the kinds the tree shows below the node: the user never
     // saw the others there.
-    QStringList marks;
     QVariantList values = filter.Values();
-    for (const logkeys::Kind &k : logkeys::Kinds())
-        if (logkeys::Listed(k, Settings().Show7160)) {
-            marks << QStringLiteral("?");
-            values << k.types;
-        }
     QString condition = filter.Condition();
     condition = (condition.isEmpty() ? QString() : condition + QStringLiteral(" AND ")) +
-                QStringLiteral("Types IN (%1)").arg(marks.join(QStringLiteral(", ")));
+                logkeys::ListedTypesTerm(Settings().Show7160, values);
     {
         QSqlQuery q = modMain::OpenLogHeadQuery(db, QStringLiteral("SeqNo, Types, FolderID, Names"), model, condition,
                                                 {}, values);
@@ -196,6 +190,7 @@ bool LogNavigation::DeleteModelLogs(DbSession &db, const QString &model)
     BuildLogTree();
     const QTreeWidgetItem *first = NodeByKey(logkeys::ModelKey(1));
     FillLogList(logkeys::ModelKey(1), first ? first->text(0) : QString());
+    showListCurrent();
     return true;
 }
 
@@ -246,12 +241,16 @@ void LogNavigation::deleteNode(const QString &key)
     if (parentIndex < 1 || NodeCount() < parentIndex) {
         const QTreeWidgetItem *first = NodeByKey(logkeys::ModelKey(1));
         FillLogList(logkeys::ModelKey(1), first ? first->text(0) : QString());
+        showListCurrent();
         return;
     }
     QTreeWidgetItem *again = NodeAt(parentIndex - 1);
-    const QScopedValueRollback own(m_ownChange, true);
-    m_c.tvwLog->setCurrentItem(again);
+    {
+        const QScopedValueRollback own(m_ownChange, true);
+        m_c.tvwLog->setCurrentItem(again);
+    }
     FillLogList(ItemKey(again), GetNodeRootText(again));
+    showListCurrent();
 }
 
 void LogNavigation::deleteLog(const QString &key)
@@ -336,8 +335,11 @@ void LogNavigation::deleteLog(const QString &key)
         }
         removeTrendFiles(d.trendFiles);
     }
-    // The property grid and the selection keep what they show.
-    const QScopedValueRollback own(m_ownChange, true);
-    delete m_c.lvwLog->takeTopLevelItem(m_c.lvwLog->indexOfTopLevelItem(item));
+    {
+        const QScopedValueRollback own(m_ownChange, true);
+        delete m_c.lvwLog->takeTopLevelItem(m_c.lvwLog->indexOfTopLevelItem(item));
+    }
     m_c.lvwLog->update();
+    // The page shows the item the list moved to, not the log that is gone.
+    showListCurrent();
 }

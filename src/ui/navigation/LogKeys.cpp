@@ -32,6 +32,17 @@ bool Listed(const Kind &kind, bool powerEvents)
     return kind.types != 7 || powerEvents;
 }
 
+QString ListedTypesTerm(bool powerEvents, QVariantList &values)
+{
+    QStringList marks;
+    for (const Kind &k : Kinds())
+        if (Listed(k, powerEvents)) {
+            marks << QStringLiteral("?");
+            values << k.types;
+        }
+    return QStringLiteral("Types IN (%1)").arg(marks.join(QStringLiteral(", ")));
+}
+
 const Kind *KindByFolderCode(const QString &code)
 {
     if (code.size() != 1)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <optional>
@@ -29,6 +30,9 @@ const Kind *KindByTypes(qint32 types);
 // Whether the tree shows logs of the kind: power events only with the
 // switch that shows them.
 bool Listed(const Kind &kind, bool powerEvents);
+// A condition on Types that holds for the kinds the tree shows, its values
+// appended to the bound values.
+QString ListedTypesTerm(bool powerEvents, QVariantList &values);
 const Kind *KindByFolderCode(const QString &code);
 const Kind *KindByItemCode(const QString &code);
 

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,6 +33,28 @@
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kTagRole = Qt::UserRole + 1;
+
+// A node's row as high as its text takes within the width its depth leaves:
+// a caption wider than the tree (a long Japanese folder name deep below the
+// grouping levels) takes a second line rather than lose its end.
+class WrappingNodeDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingNodeDelegate(QTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            ++depth;
+        const int width = m_tree->columnWidth(index.column()) - depth * m_tree->indentation();
+        if (width > 0)
+            o.rect = QRect(0, 0, width, qMax(1, o.rect.height()));
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
+
+private:
+    QTreeView *m_tree;
+};
 } // namespace
 
 LogNavigation::Controls LogNavigation::Controls::Find(QObject *root)
@@ -57,6 +80,11 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
 {
     QTreeWidget *tree = m_c.tvwLog;
     tree->setHeaderHidden(true);
+    tree->setWordWrap(true);
+    tree->setItemDelegate(new WrappingNodeDelegate(tree));
+    // Row heights follow the width the tree gets, once the resize is done.
+    connect(tree->header(), &QHeaderView::sectionResized, tree, [tree] { tree->doItemsLayout(); },
+            Qt::QueuedConnection);
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { followCurrent(m_c.tvwLog, current); });
@@ -75,6 +103,7 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     connect(list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { followCurrent(m_c.lvwLog, current); });
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { followClick(m_c.lvwLog, item); });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { followSelection(); });
 
     for (int i = 0; i < 3; ++i)
         if (QCheckBox *c = m_c.chkLog[size_t(i)])
@@ -96,6 +125,31 @@ void LogNavigation::followCurrent(QTreeWidget *view, QTreeWidgetItem *current)
         m_pressedItem = current;
         lvwLog_ItemClick(current);
     }
+}
+
+void LogNavigation::followSelection()
+{
+    // Assistive technology selects a row without making it current: the
+    // selected row becomes the current one, so the page shows it and the
+    // arrow keys go on from it.
+    if (m_ownChange)
+        return;
+    const QList<QTreeWidgetItem *> selected = m_c.lvwLog->selectedItems();
+    if (selected.size() == 1 && selected.first() != m_c.lvwLog->currentItem())
+        m_c.lvwLog->setCurrentItem(selected.first());
+}
+
+void LogNavigation::showListCurrent()
+{
+    if (QTreeWidgetItem *current = m_c.lvwLog->currentItem()) {
+        lvwLog_ItemClick(current);
+        return;
+    }
+    // Nothing listed: nothing left to show or to open.
+    showEmptyFolder();
+    BrowseDatasType &sel = m_hooks.BrowseDatas();
+    sel.Types = 0;
+    sel.SeqNo = 0;
 }
 
 void LogNavigation::followClick(QTreeWidget *view, QTreeWidgetItem *item)

@@ -160,6 +160,10 @@ private:
     // shows it again.
     void followCurrent(QTreeWidget *view, QTreeWidgetItem *current);
     void followClick(QTreeWidget *view, QTreeWidgetItem *item);
+    void followSelection();
+    // The property grid and the selection show the list's current item, or
+    // the empty folder table when the list holds none.
+    void showListCurrent();
 
     Controls m_c;
     Hooks m_hooks;

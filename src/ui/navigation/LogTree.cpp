@@ -70,10 +70,13 @@ bool LogNavigation::LoadModelList()
         // Each name is the next one after the last (every name is after
         // ''), looked up through the model index: a site has few models and
         // many logs, which a pass over the logs would read all.
+        // A model without a log that the tree shows gets no node.
         QString last = QString(QLatin1String(""));
+        QVariantList types;
+        const QString sql = QStringLiteral("SELECT Model FROM Log_head WHERE Model > ? AND %1 ORDER BY Model LIMIT 1")
+                                .arg(logkeys::ListedTypesTerm(Settings().Show7160, types));
         for (;;) {
-            QSqlQuery &q = db.selectReused(
-                QStringLiteral("SELECT Model FROM Log_head WHERE Model > ? ORDER BY Model LIMIT 1"), {last});
+            QSqlQuery &q = db.selectReused(sql, QVariantList{last} + types);
             if (q.isActive() && q.next()) {
                 last = q.value(0).toString();
                 m_modelList.append(last);
@@ -148,6 +151,11 @@ bool LogNavigation::BuildLogTree()
                 return false;
             }
             while (q.next()) {
+                // A node stands only for logs that its folders list.
+                const qint32 types = q.value(int(levels.size())).toInt();
+                const logkeys::Kind *kind = logkeys::KindByTypes(types);
+                if (!kind || !logkeys::Listed(*kind, Settings().Show7160))
+                    continue;
                 TreeRow r;
                 for (int i = 0; i < levels.size(); ++i) {
                     const int l = levels.at(i);
@@ -174,7 +182,7 @@ bool LogNavigation::BuildLogTree()
                     lv.lastRead = read;
                     lv.lastEntry = *at;
                 }
-                r.types = q.value(int(levels.size())).toInt();
+                r.types = types;
                 perModel[m].append(r);
             }
             if (q.lastError().isValid()) {

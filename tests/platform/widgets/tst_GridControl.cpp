@@ -2,6 +2,7 @@
 #include "support/TestRegistry.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +90,57 @@ private Q_SLOTS:
                                                         << QList<int>{1} << false
                                                         << QStringList{"0,1 2x1", "0,2 1x2", "1,2 1x2"};
     }
+    // Fitting to the texts: a merged cell asks width of the columns it
+    // spans together, not of each; with the grid's switch every column
+    // stays in view, the narrow ones whole, where the texts need more.
+    void fitColumnsToText_data()
+    {
+        QTest::addColumn<QString>("gasRow");
+        QTest::addColumn<bool>("keepInView");
+        QTest::addColumn<bool>("scrolls");
+        const QString shortGases = QStringLiteral("Gas|CH4(1000vol%)|O2(25.0vol%)|CO(1000vol%)|H2S(1000vol%)");
+        const QString longGases = QStringLiteral("Gas|%1|%1|short|%1").arg(QString(40, QLatin1Char('W')));
+        QTest::newRow("texts fit: a long merged value scrolls nothing") << shortGases << false << false;
+        QTest::newRow("texts fit, kept in view") << shortGases << true << false;
+        QTest::newRow("texts too wide: the grid scrolls") << longGases << false << true;
+        QTest::newRow("texts too wide, kept in view") << longGases << true << false;
+    }
+    void fitColumnsToText()
+    {
+        QFETCH(QString, gasRow);
+        QFETCH(bool, keepInView);
+        QFETCH(bool, scrolls);
+        GridControl g;
+        g.resize(600, 300);
+        g.setCols(5);
+        g.AddItem(QStringLiteral("Property|Value|Value|Value|Value"));
+        const QString date = QStringLiteral("1 Jan 2021 06:00:00 to 1 Jan 2021 07:00:00");
+        g.AddItem(QStringLiteral("Sampling|%1|%1|%1|%1").arg(date));
+        g.AddItem(gasRow);
+        g.setMergeMode(2);
+        g.setMergeRow(0, true);
+        g.setMergeRow(1, true);
+        g.RefreshMerges();
+        for (int c = 0; c < 4; ++c)
+            g.setColWidth(c, 900);
+        g.setFitText(true);
+        g.setKeepColumnsInView(keepInView);
+        g.show();
+        g.FitColumnsToText();
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (int c = 0; c < 5; ++c)
+            total += g.columnWidth(c);
+        const int room = g.viewport()->width();
+        QCOMPARE(total > room, scrolls);
+        QCOMPARE(g.horizontalScrollBar()->maximum() > 0, scrolls);
+        // The short texts stay whole; the merged value too while the grid is wide enough.
+        QVERIFY(g.TextWidth(2, 0) <= g.columnWidth(0));
+        QVERIFY(g.TextWidth(2, 3) <= g.columnWidth(3));
+        if (gasRow.size() < 60)
+            QVERIFY(g.TextWidth(1, 1) <= total - g.columnWidth(0));
+    }
+
     void mergeMode2()
     {
         QFETCH(QStringList, rows);

@@ -6,10 +6,12 @@
 #include "platform/widgets/GridControl.h"
 #include "../browse/FullImageDb.h"
 #include "TreeClicks.h"
+#include "support/SiteImages.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
 #include "ui/browse/BrowseDatasType.h"
 #include "ui/detail/frmIntermittence.h"
+#include "ui/history/frmCertificate.h"
 #include "ui/main/frmMain.h"
 
 #include <QApplication>
@@ -21,7 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -56,20 +60,59 @@ QStringList CutTexts(QWidget *page)
             if (w->sizeHint().width() > w->width() || textHeight > w->height() || !page->rect().contains(onPage))
                 cut << w->objectName() + QStringLiteral(": ") + text;
         }
+        // A node of the log tree: its text, broken onto more lines where
+        // the row is high enough for them, within the width its depth leaves.
+        if (auto *t = qobject_cast<const QTreeWidget *>(w); t && t->isHeaderHidden()) {
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(t)); *it; ++it) {
+                const QRect rect = t->visualItemRect(*it);
+                if (rect.isEmpty())
+                    continue; // below a closed node
+                const QString text = (*it)->text(0);
+                const QFontMetrics fm(t->font());
+                const int margins = t->sizeHintForIndex(t->indexFromItem(*it)).width() - fm.horizontalAdvance(text);
+                const QRect needs =
+                    fm.boundingRect(QRect(0, 0, rect.width() - margins, 10000), Qt::TextWordWrap, text);
+                if (needs.width() > rect.width() - margins || needs.height() > rect.height() ||
+                    rect.left() + rect.width() > t->viewport()->width())
+                    cut << t->objectName() + QStringLiteral(": ") + text;
+            }
+            continue;
+        }
         auto *g = qobject_cast<const GridControl *>(w);
         if (!g)
             continue;
+        // The property grids keep every column in view; where their texts
+        // need more than the view, only the widest columns give way.
+        const bool inView = g->objectName() == QLatin1String("vfgLog") || g->objectName() == QLatin1String("vfgSummary");
+        if (inView && g->horizontalScrollBar()->maximum() > 0)
+            cut << g->objectName() + QStringLiteral(" scrolls sideways");
+        QList<int> need(g->Cols(), 0);
+        QStringList cells;
         for (int r = 0; r < qMin(g->Rows(), 300); ++r) {
             for (int c = 0; c < g->Cols(); ++c) {
                 if (g->isColumnHidden(c) || g->isRowHidden(r))
                     continue;
+                const int span = g->columnSpan(r, c);
                 int width = 0;
-                for (int k = c; k < c + g->columnSpan(r, c) && k < g->Cols(); ++k)
+                for (int k = c; k < c + span && k < g->Cols(); ++k)
                     width += g->columnWidth(k);
+                if (span == 1)
+                    need[c] = qMax(need[c], g->TextWidth(r, c));
                 if (g->TextWidth(r, c) > width || g->rowHeight(r) < QFontMetrics(g->font()).height())
-                    cut << QStringLiteral("%1(%2,%3): %4").arg(g->objectName()).arg(r).arg(c).arg(g->TextMatrix(r, c));
+                    cells << QStringLiteral("%1(%2,%3): %4").arg(g->objectName()).arg(r).arg(c).arg(g->TextMatrix(r, c));
+                c += span - 1; // the cells a merged one covers show nothing of their own
             }
         }
+        int needed = 0;
+        int spare = 0;
+        for (int c = 0; c < g->Cols(); ++c) {
+            needed += need[c];
+            spare = qMax(spare, g->columnWidth(c) - need[c]);
+        }
+        // Too narrow for its texts and no column wider than its own: the cut
+        // texts are what the width does not allow.
+        if (!(inView && needed > g->viewport()->width() && spare <= g->Cols()))
+            cut << cells;
     }
     return cut;
 }
@@ -144,6 +187,10 @@ private Q_SLOTS:
             w.resize(size);
         QVERIFY(imagebuild::FullImage().save(folder.file("KM7160.DAT")));
         QTest::mouseClick(w.pages().download.cmdInportDat, Qt::LeftButton);
+        // A site detector's image adds the kinds the full image lacks:
+        // calibration histories, bar-hole trends and leak checks.
+        QVERIFY(siteimages::DetectorImage(0).save(folder.file("KM7160.DAT")));
+        QTest::mouseClick(w.pages().download.cmdInportDat, Qt::LeftButton);
         QVERIFY(StoreLatest());
         const PageControls &p = w.pages();
         auto check = [&w, &p](const QString &what) {
@@ -198,7 +245,16 @@ private Q_SLOTS:
             check(QStringLiteral("log kind %1").arg(kind));
             QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
         }
-        QVERIFY(kinds.size() >= 5);
+        QVERIFY(kinds.size() >= 9);
+        if (page == 2) {
+            // The tree below all three grouping levels.
+            QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
+            for (QCheckBox *b : p.data.chkLog)
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                Leaves(tree->topLevelItem(i), leaves);
+            check(QStringLiteral("grouped tree"));
+        }
         QVERIFY(msgs.shown.isEmpty());
     }
 
@@ -234,6 +290,17 @@ private Q_SLOTS:
         QCOMPARE(d.frameGeometry().size(), w.frameGeometry().size());
         const QStringList cut = CutTexts(&d);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 8).join(QStringLiteral(" | "))));
+    }
+
+    // The calibration report window shows every caption whole.
+    void reportWindowShowsWholeCaptions()
+    {
+        modMain::SetLanguage(modMain::Language::English);
+        frmCertificate w;
+        w.show();
+        QApplication::processEvents();
+        const QStringList cut = CutTexts(w.pic2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 };
 

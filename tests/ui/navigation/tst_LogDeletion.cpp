@@ -22,6 +22,11 @@ double At(int day, int hour)
     return modDate::MakeDate(2012, 5, day, hour, 0, 0);
 }
 
+QPoint Centre(QTreeWidget *w, QTreeWidgetItem *item)
+{
+    return w->visualItemRect(item).center();
+}
+
 } // namespace
 
 // Deleting a model, a grouping node or folder, or one log: exactly those logs,
@@ -283,13 +288,93 @@ private Q_SLOTS:
         QCOMPARE(p.tree->currentItem(), now);
         p.nav->tvwLog_Expand(now);
         QCOMPARE(p.list->topLevelItemCount(), now->childCount());
+        // The grid shows the first item of the new list, not the folder that went.
+        QCOMPARE(p.shown.last(), LogNavigation::ItemKey(p.list->topLevelItem(0)) + QLatin1Char('|'));
 
         p.del->setData(p.key({"KM-7160"}));
         p.nav->mnuDelete_Click();
         QCOMPARE(p.tree->topLevelItemCount(), 1);
         QCOMPARE(p.tree->topLevelItem(0)->childCount(), 0);
+        // Nothing is left to list: the grid shows the empty folder and nothing opens.
+        QCOMPARE(p.grid->TextMatrix(1, 0), modMain::ResText(5622));
+        QVERIFY(!p.root.findChild<QPushButton *>("cmdDetail")->isEnabled());
+        QCOMPARE(p.sel.SeqNo, 0);
         QVERIFY(QFile::exists(foreign));
         QCOMPARE(gone(db).size(), m_logs.size() - 1); // the log without a model stays
+    }
+
+    // Without the power events listed, a node whose listed logs were all
+    // deleted goes, although its power events stay.
+    void emptiedNodeGoes()
+    {
+        Settings().Show7160 = false;
+        NavDb db;
+        fill(db, true);
+        add(db, "XP", {.types = 7, .folder = "-----", .model = "KM-X"}, "Power_Event");
+        NavPage p;
+        p.group(true, false, false);
+        QVERIFY(p.build());
+        km::ScriptedMessages msgs;
+        msgs.answers = {km::MsgAnswer::Yes, km::MsgAnswer::Yes};
+        QVERIFY(p.node({"KM-7160", "A1", "-----"}));
+        p.del->setData(p.key({"KM-7160", "A1", "-----"}));
+        p.nav->mnuDelete_Click();
+        QCOMPARE(gone(db).join(','), QStringLiteral("H1,V1,W1,b1"));
+        QVERIFY(!p.node({"KM-7160", "A1", "-----"}));
+        QVERIFY(p.node({"KM-7160", "A1", "05/12"}));
+
+        p.del->setData(p.key({"KM-X"}));
+        p.nav->mnuDelete_Click();
+        QCOMPARE(gone(db).join(','), QStringLiteral("H1,V1,W1,X1,Xc,b1"));
+        QCOMPARE(p.tree->topLevelItemCount(), 1);
+        QCOMPARE(p.tree->topLevelItem(0)->text(0), QStringLiteral("KM-7160"));
+        QCOMPARE(msgs.shown.size(), 2);
+    }
+
+    // Deleting the selected log through its menu: the grid and the selection
+    // follow the item the list moves to, and the empty folder table once the
+    // last one is gone.
+    void pageFollowsTheListedLog()
+    {
+        NavDb db;
+        for (const char *name : {"LOG-A", "LOG-B", "LOG-C"})
+            db.head({.types = 2, .names = QString::fromLatin1(name)});
+        NavPage p;
+        p.group(false, false, false);
+        QVERIFY(p.build());
+        p.click({"KM-7160", "05/12", "Alarm Trend"});
+        km::ScriptedMessages msgs;
+        msgs.answers = {km::MsgAnswer::Yes, km::MsgAnswer::Yes, km::MsgAnswer::Yes};
+        auto deleteRow = [&](int row) {
+            QTreeWidgetItem *item = p.list->topLevelItem(row);
+            QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {}, Centre(p.list, item));
+            QTest::mousePress(p.list->viewport(), Qt::RightButton, {}, Centre(p.list, item));
+            QVERIFY(p.menu->isVisible());
+            QTest::mouseClick(p.menu, Qt::LeftButton, {}, p.menu->actionGeometry(p.del).center());
+        };
+        auto shows = [&](const QString &name) {
+            const int row = int(p.listTexts().indexOf(name));
+            QVERIFY(row >= 0);
+            const QString key = LogNavigation::ItemKey(p.list->topLevelItem(row));
+            QCOMPARE(p.list->currentItem(), p.list->topLevelItem(row));
+            QCOMPARE(p.shown.last(), key + QStringLiteral("|KM-7160"));
+            QCOMPARE(p.sel.Types, 2);
+            QCOMPARE(qint64(p.sel.SeqNo), logkeys::LogNumber(key).value());
+            QVERIFY(p.root.findChild<QPushButton *>("cmdDetail")->isEnabled());
+        };
+        deleteRow(1);
+        QCOMPARE(p.listTexts(), (QStringList{"LOG-A", "LOG-C"}));
+        shows("LOG-C");
+        deleteRow(1);
+        shows("LOG-A");
+        deleteRow(0);
+        QCOMPARE(msgs.shown.size(), 3);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM Log_head"), 0);
+        QCOMPARE(p.list->topLevelItemCount(), 0);
+        QCOMPARE(p.grid->TextMatrix(1, 0), modMain::ResText(5622));
+        QVERIFY(!p.root.findChild<QPushButton *>("cmdDetail")->isEnabled());
+        QCOMPARE(p.sel.Types, 0);
+        QCOMPARE(p.sel.SeqNo, 0);
     }
 };
 

@@ -5,6 +5,8 @@
 #include "support/TestRegistry.h"
 #include "ui/navigation/LogKeys.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHeaderView>
 
 namespace {
@@ -308,6 +310,54 @@ private Q_SLOTS:
             QCOMPARE(p.detailClicks, 1);
             QCOMPARE(p.shown.last(), key + QLatin1Char('|') + LogNavigation::ItemTag(item));
         }
+    }
+
+    // A screen reader's selection moves the page as a click does: the
+    // property grid and Detail show the row it selected, and the arrow keys
+    // go on from that row.
+    void assistiveSelectionIsFollowed_data()
+    {
+        QTest::addColumn<bool>("byAction"); // the row's Toggle action, else the table's row selection
+        QTest::newRow("Toggle action of a cell") << true;
+        QTest::newRow("row selection of the table") << false;
+    }
+    void assistiveSelectionIsFollowed()
+    {
+        QFETCH(bool, byAction);
+        NavDb db;
+        for (const char *name : {"LOG-A", "LOG-B", "LOG-C", "LOG-D", "LOG-E"})
+            db.head({.types = 2, .names = QString::fromLatin1(name)});
+        NavPage p;
+        p.group(false, false, false);
+        QVERIFY(p.build());
+        p.click({"KM-7160", "05/12", "Alarm Trend"});
+        QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {}, Centre(p.list, p.list->topLevelItem(0)));
+        p.shown.clear();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(p.list);
+        QVERIFY(list && list->tableInterface());
+        auto select = [&](int row) {
+            if (byAction) {
+                QAccessibleInterface *cell = list->tableInterface()->cellAt(row, 0);
+                QVERIFY(cell && cell->actionInterface());
+                QVERIFY(cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+                cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            } else {
+                QVERIFY(list->tableInterface()->selectRow(row));
+            }
+        };
+        auto keyOf = [&](int row) { return LogNavigation::ItemKey(p.list->topLevelItem(row)); };
+        select(3);
+        QCOMPARE(p.list->currentItem(), p.list->topLevelItem(3));
+        QCOMPARE(p.shown, QStringList{keyOf(3) + "|KM-7160"});
+        QCOMPARE(p.sel.Types, 2);
+        QCOMPARE(qint64(p.sel.SeqNo), logkeys::LogNumber(keyOf(3)).value());
+
+        QTest::keyClick(p.list, Qt::Key_Down);
+        QCOMPARE(p.list->currentItem(), p.list->topLevelItem(4));
+        QCOMPARE(p.shown.last(), keyOf(4) + "|KM-7160");
+        QCOMPARE(qint64(p.sel.SeqNo), logkeys::LogNumber(keyOf(4)).value());
+        QCOMPARE(p.shown.size(), 2);
     }
 };
 

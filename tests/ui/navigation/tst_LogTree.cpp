@@ -146,6 +146,42 @@ private Q_SLOTS:
         Settings().Show7160 = false;
     }
 
+    // A node stands only for logs that its folders list: power events
+    // without the switch that shows them, or a kind that no folder shows,
+    // make no node, from the model down.
+    void nodesOnlyForListedLogs()
+    {
+        NavDb db;
+        db.head({});
+        db.head({.types = 7, .folder = QStringLiteral("-----")});
+        db.head({.types = 7, .serial = QStringLiteral("P9"), .folder = QStringLiteral("-----")});
+        db.head({.types = 4, .folder = QStringLiteral("07/12")});
+        db.head({.types = 7, .folder = QStringLiteral("-----"), .model = QStringLiteral("KM-P")});
+        NavPage p;
+        p.group(true, false, false);
+        auto children = [&](const QStringList &path) {
+            QStringList t;
+            QTreeWidgetItem *n = p.node(path);
+            if (n)
+                p.nav->tvwLog_Expand(n);
+            for (int i = 0; n && i < n->childCount(); ++i)
+                t << n->child(i)->text(0);
+            return t;
+        };
+        QVERIFY(p.build());
+        QCOMPARE(p.nav->ModelList(), QStringList{"KM-7160"});
+        QCOMPARE(children({"KM-7160"}), QStringList{"A1"});
+        QCOMPARE(children({"KM-7160", "A1"}), QStringList{"05/12"});
+
+        Settings().Show7160 = true;
+        QVERIFY(p.build());
+        Settings().Show7160 = false;
+        QCOMPARE(p.nav->ModelList(), (QStringList{"KM-7160", "KM-P"}));
+        QCOMPARE(children({"KM-7160"}), (QStringList{"A1", "P9"}));
+        QCOMPARE(children({"KM-7160", "A1"}), (QStringList{"-----", "05/12"}));
+        QCOMPARE(children({"KM-P", "A1", "-----"}), QStringList{"Power Events"});
+    }
+
     void modelsAtTheRoot()
     {
         NavDb db;
