@@ -48,6 +48,24 @@ int main(int argc, char **argv)
     } else {
         emu.setImage(siteimages::SampleImage().bytes());
         served = QStringLiteral("a sample memory with logs of every kind");
+        // The sample detector's own settings are those its memory was logged
+        // with: the gas defaults in their slots (CH4, O2, H2S, CO), so the
+        // Instruments and Option pages agree with its logs.
+        emu.setRead("GJ,R", "CH4          100    0%LEL,O2          40.0    0vol%,H2S        100.0    0ppm ,"
+                            "CO           500    0ppm ,*************************");
+        emu.setRead("A1,R", "10,19.5,10.0,25,*****");
+        emu.setRead("A2,R", "50,23.5,30.0,50,*****");
+        // Oxygen warns low at 19.5 and alarms high at 23.5: not the falling
+        // type, whose alarm would lie below its warning.
+        emu.setRead("AT,R", "2");
+        emu.setRead("AS,R", "*****,*****,15.0,200,*****");
+        emu.setRead("AW,R", "*****,*****,10.0,25,*****");
+        emu.setRead("SA,R", "50,20.9,10.0,100,*****");
+        emu.setRead("SO,R", "260101120000    0   50,260101120500 20.8 20.9,260101121000  0.0 10.0,"
+                            "260101121500    0  100,000000000000----------");
+        emu.setRead("BO,R", "260105090000   48   50,260105090000 20.5 20.9,260105090000  9.6 10.0,"
+                            "260105090000 FAIL  100,000000000000----------");
+        emu.setRead("DN,R", "0,20.9,0.0,0,*****");
     }
     const QByteArray serial = siteimages::SerialOf(kSample);
     emu.setRead("IN,R", serial);
