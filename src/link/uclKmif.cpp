@@ -1,7 +1,9 @@
 #include "link/uclKmif.h"
 
+#include "foundation/ProgramSettings.h"
 #include "link/KmifFrames.h"
 #include "link/LinkTexts.h"
+#include "link/modAddLib.h"
 #include "platform/Clock.h"
 #include "platform/IrdaPort.h"
 #include "platform/SerialLinkPort.h"
@@ -96,8 +98,24 @@ void uclKmif::closeSerial()
     notePort(PortCondition::Closed, m_portDevice, {});
 }
 
+void uclKmif::setConverterSearch(const QString &identity, std::shared_ptr<const km::SerialDeviceEnumerator> devices)
+{
+    m_converterId = identity;
+    m_serialDevices = std::move(devices);
+}
+
 bool uclKmif::openSerial()
 {
+    if (!m_converterId.isEmpty()) {
+        // The converter may come back under another name, and another device
+        // may now hold its old one: only the search says which device it is.
+        const int found = modAddLib::FindUsbCommPort(m_converterId, m_serialDevices.get());
+        if (found != 1) {
+            notePort(found == 0 ? PortCondition::NoDevice : PortCondition::SeveralDevices, {}, {});
+            return false;
+        }
+        m_commPort = ::Settings().UsbPortName;
+    }
     const QString device = km::SerialLinkPort::EffectiveDevice(m_commPort);
     if (device.trimmed().isEmpty()) {
         // No converter was found: an empty name would open some folder.
@@ -139,6 +157,9 @@ void uclKmif::notePort(PortCondition condition, const QString &device, const QSt
     case PortCondition::NoDevice:
         SerialLog::Write(QStringLiteral("Port open failed: no USB serial converter found"));
         break;
+    case PortCondition::SeveralDevices:
+        SerialLog::Write(QStringLiteral("Port open failed: more than one USB serial converter found"));
+        break;
     default:
         SerialLog::Write(QStringLiteral("Port open failed: %1 (%2)").arg(device, reason));
         break;
@@ -148,7 +169,7 @@ void uclKmif::notePort(PortCondition condition, const QString &device, const QSt
 
 void uclKmif::reopenLostPort()
 {
-    // The converter was unplugged, or could not be opened: try its device
+    // The converter was unplugged, or could not be opened: look for it
     // again every few seconds, so plugging it back in is enough. The connect
     // sequence follows from the modem lines as at start. An attempt that
     // fails as the last one did leaves no trace.

@@ -20,6 +20,7 @@ class clsInstrument;
 class ImageLogReader;
 namespace km {
 class IrdaPort;
+class SerialDeviceEnumerator;
 }
 
 // The link control: the one way the program talks to the detector. It owns
@@ -54,6 +55,7 @@ public:
         Closed,       // not opened, closed on purpose, or lost (it reopens when the device is back)
         Open,
         NoDevice,     // no converter was found: no device to open
+        SeveralDevices, // more than one converter was found: none is used
         Missing,      // the device is not there (unplugged, or a name that does not exist)
         NotPermitted, // this account may not use the device
         Failed,       // the device is there and cannot be opened
@@ -80,6 +82,12 @@ public:
     // The serial device: a number on the original platform, a device path here.
     QString CommPort() const { return m_commPort; }
     void setCommPort(const QString &device) { m_commPort = device; }
+    // The USB identity of the converter ("VID_10C4&PID_EA60") and where the
+    // search lists the serial devices (nullptr: the system's). Once set,
+    // every opening of the serial port, the reopening after a loss among
+    // them, looks the converter up and opens the device found (or the one
+    // KM7160_PORT names), never whatever now holds an old name.
+    void setConverterSearch(const QString &identity, std::shared_ptr<const km::SerialDeviceEnumerator> devices = {});
     bool SerialComm() const { return m_serialComm; }
     void setSerialComm(bool on) { m_serialComm = on; }
     bool PortOpen() const;
@@ -283,6 +291,8 @@ private:
     bool m_binaryRetry = false;
     bool m_enabled = true;
     QString m_commPort;
+    QString m_converterId;
+    std::shared_ptr<const km::SerialDeviceEnumerator> m_serialDevices;
     bool m_serialComm = false;
     bool m_dtr = false;
     bool m_rts = false;

@@ -704,6 +704,7 @@ void DownloadControl::PortChanged(int condition, const QString &device, const QS
     const QString shown = QDir::toNativeSeparators(device);
     switch (port) {
     case Port::NoDevice: AppendLogText(ResText(5396), DownloadLog::Failed); break;
+    case Port::SeveralDevices: AppendLogText(ResText(20016), DownloadLog::Failed); break;
     case Port::Missing: AppendLogText(ResText(5397, shown), DownloadLog::Failed); break;
     case Port::NotPermitted: AppendLogText(ResText(5398, shown), DownloadLog::Failed); break;
     case Port::Failed: AppendLogText(ResText(5399, shown, reason), DownloadLog::Failed); break;
