@@ -1,6 +1,7 @@
 #include "DownloadRig.h"
 #include "link/KmifFrames.h"
 #include "link/uclKmif.h"
+#include "platform/SerialLinkPort.h"
 #include "platform/UsbConverterSearch.h"
 #include "support/DetectorEmulator.h"
 #include "support/TestRegistry.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace downloadrig;
@@ -291,6 +293,43 @@ private Q_SLOTS:
         QCOMPARE(rig.box().count(told), 1);
         QCOMPARE(rig.serialLog().size(), before);
         QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+    }
+
+    // A device behind a folder this account may not enter is refused, not
+    // missing. The superuser enters every folder: the check runs as nobody.
+    void deviceBehindAClosedFolderIsNotPermitted()
+    {
+        TempDataFolder names;
+        const QString folder = names.file(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile device(folder + QStringLiteral("/ttyKM"));
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        device.close();
+        const auto failure = [&device] {
+            km::SerialLinkPort port;
+            return port.open(device.fileName()) ? -1 : int(port.openFailure());
+        };
+        int got = -2;
+        if (::geteuid() != 0) {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
+            got = failure();
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else {
+            // The temporary folder is the superuser's own and closed to others.
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(100);
+                ::_exit(failure());
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QVERIFY(WEXITSTATUS(status) != 100);
+            got = WEXITSTATUS(status);
+        }
+        QCOMPARE(got, int(km::LinkPort::OpenFailure::NotPermitted));
     }
 
     // The serial log of a run holds that run's own start, a failure to open
