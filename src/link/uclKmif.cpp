@@ -1,6 +1,7 @@
 #include "link/uclKmif.h"
 
 #include "foundation/ProgramSettings.h"
+#include "instrument/clsInstrument.h"
 #include "link/KmifFrames.h"
 #include "link/LinkTexts.h"
 #include "link/modAddLib.h"
@@ -259,7 +260,23 @@ void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
     m_replyCountdown = m_timeoutTicks;
     if (initFlag)
         m_retryCount = 0;
-    SerialLog::Write(LinkTexts::Text(5552, "W : ~1", FrameToLogText(MaskSecrets(frame, frame))));
+    if (IsPasswordRequest(frame))
+        m_passwordExchange = true;
+    logFrame(frame, true);
+}
+
+void uclKmif::logFrame(const QByteArray &frame, bool sent)
+{
+    // Every password value the program has known stays hidden, in whatever
+    // frame it turns up, however damaged.
+    if (m_instrument) {
+        const QByteArray known = m_instrument->UserPassword2().trimmed().toLatin1();
+        if (!known.isEmpty() && !m_passwords.contains(known))
+            m_passwords.append(known);
+    }
+    const bool allFields = sent ? IsPasswordRequest(frame) : m_passwordExchange;
+    const QString text = FrameToLogText(MaskFrame(frame, allFields, m_passwords));
+    SerialLog::Write(sent ? LinkTexts::Text(5552, "W : ~1", text) : LinkTexts::Text(5549, "R : ~1", text));
 }
 
 qint64 uclKmif::discardStaleInput()
@@ -541,7 +558,7 @@ void uclKmif::receiveLoop()
             m_rxBuffer.remove(0, e);
             if (usesIrda())
                 m_lastReplyFrame = frame;
-            SerialLog::Write(LinkTexts::Text(5549, "R : ~1", FrameToLogText(MaskSecrets(frame, m_lastFrame))));
+            logFrame(frame, false);
             if (!requestWaiting()) {
                 SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
                 continue;
@@ -555,6 +572,8 @@ void uclKmif::receiveLoop()
                 SerialLog::Write(QStringLiteral("<<< Reply to another request dropped >>>"));
                 continue;
             } else {
+                if (!IsPasswordRequest(m_lastFrame))
+                    m_passwordExchange = false; // the detector answers the later request
                 accepted = ParseReply(frame);
             }
             if (accepted) {

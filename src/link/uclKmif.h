@@ -265,6 +265,9 @@ private:
 
     void connectReply();
     void logParser(const QString &text);
+    // One frame into the serial log ("W : " sent, "R : " received), with the
+    // detector's user password starred.
+    void logFrame(const QByteArray &frame, bool sent);
 
     std::unique_ptr<km::LinkPort> m_port;
     std::unique_ptr<km::IrdaPort> m_irda;
@@ -313,6 +316,12 @@ private:
     QString m_portDevice;
     // The port went away by itself (not closed on purpose).
     bool m_portLost = false;
+    // A password request went out, and no well-formed reply to a later
+    // request of another kind has come since: a late answer to it may still
+    // come, its head spoilt, so every reply's fields are starred in the log.
+    bool m_passwordExchange = false;
+    // The user passwords the detector gave or was given during this run.
+    QList<QByteArray> m_passwords;
     // The write failure last logged, so a failing port logs it once.
     QString m_writeFailure;
     QList<QByteArray> m_readTable;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using Fault = DetectorEmulator::Fault;
+Q_DECLARE_METATYPE(DetectorEmulator::Fault)
 
 namespace {
 
@@ -241,6 +242,36 @@ private Q_SLOTS:
         QCOMPARE(ticks, 37);
         QCOMPARE(alarm.count(), 1);
         QVERIFY(!f.link.Connected());
+    }
+
+    // The first MP,R goes unanswered and its resend is answered; the first
+    // answer comes late, its head spoilt, while a later request waits. The
+    // password reaches the serial log in no frame.
+    void latePasswordAnswerStaysMasked_data()
+    {
+        QTest::addColumn<Fault>("damage");
+        QTest::addColumn<int>("later");
+        QTest::newRow("letter flipped") << Fault::HeadLetterFlipped << 1;
+        QTest::newRow("CR in the head") << Fault::CrInHead << 1;
+        QTest::newRow("no head") << Fault::HeadLost << 1;
+        QTest::newRow("DEL in the head") << Fault::DelInHead << 1;
+        QTest::newRow("after another answer") << Fault::HeadLetterFlipped << 2;
+    }
+    void latePasswordAnswerStaysMasked()
+    {
+        QFETCH(Fault, damage);
+        QFETCH(int, later);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        f.emu.setRead("MP,R", "1,7391");
+        f.emu.holdPastResend("MP,R", damage, later);
+        QVERIFY(f.link.GetInstrument(f.inst));
+        QCOMPARE(f.emu.requests().count("MP,R,"), 2);
+        QCOMPARE(f.inst->UserPassword2(), QStringLiteral("7391"));
+        const QStringList log = f.logLines();
+        // The late answer did come, and was logged.
+        QVERIFY(!log.filter(QStringLiteral("Reply to another request dropped")).isEmpty());
+        QVERIFY2(log.filter(QStringLiteral("7391")).isEmpty(), qPrintable(log.filter(QStringLiteral("7391")).join('\n')));
     }
 
     void converterSearch_data()
