@@ -19,6 +19,14 @@ using namespace KmifFrame;
 
 using LinkTexts::NowText;
 
+namespace {
+
+// Well above the longest reply the detector sends (a flash listing block):
+// while no request waits, no more than this is kept of a frame under way.
+constexpr qsizetype MaxFrameBytes = 2048;
+
+} // namespace
+
 uclKmif::uclKmif(QObject *parent, km::LinkPort *port, km::IrdaPort *irda)
     : QObject(parent),
       m_port(port ? port : new km::SerialLinkPort),
@@ -362,6 +370,7 @@ void uclKmif::TimerTick()
         reopenLostPort();
         pollModemLines();
     }
+    noteNoise(0); // noise counted since its last line
 
     if (m_linkState == LinkConnecting) {
         if (m_status != StatusWaitReply) {
@@ -521,8 +530,69 @@ void uclKmif::handleData(const QByteArray &bytes)
         m_imageDoubtful = true;
         return;
     }
+    if (!requestWaiting()) {
+        idleInput(bytes);
+        return;
+    }
     m_rxBuffer += bytes;
     receiveLoop();
+}
+
+void uclKmif::idleInput(const QByteArray &bytes)
+{
+    // Nothing asked for these bytes, so none of them can be an answer. A
+    // whole frame is logged as it came (a late reply tells what went wrong);
+    // everything else is noise, perhaps another device on the converter:
+    // dropped at once, each byte looked at once, and counted.
+    qint64 dropped = 0;
+    qsizetype start = 0; // the first byte not yet in a frame or dropped
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == STX) {
+            dropped += m_rxBuffer.size() + (i - start);
+            m_rxBuffer.clear();
+            start = i;
+        } else if (c == EOT || c == ETB) {
+            const qsizetype piece = i + 1 - start;
+            if (m_rxBuffer.isEmpty() ? bytes.at(start) == STX : m_rxBuffer.startsWith(STX)) {
+                const QByteArray frame = m_rxBuffer + bytes.mid(start, piece);
+                if (frame.size() <= MaxFrameBytes && ChecksumMatches(frame)) {
+                    logFrame(frame, false);
+                    SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
+                } else {
+                    dropped += frame.size();
+                }
+            } else {
+                dropped += m_rxBuffer.size() + piece;
+            }
+            m_rxBuffer.clear();
+            start = i + 1;
+        }
+    }
+    // The start of a frame is kept while it may still be one.
+    const bool frameUnderWay = m_rxBuffer.isEmpty() ? start < bytes.size() && bytes.at(start) == STX
+                                                    : m_rxBuffer.startsWith(STX);
+    if (frameUnderWay && m_rxBuffer.size() + (bytes.size() - start) <= MaxFrameBytes) {
+        m_rxBuffer += bytes.mid(start);
+    } else {
+        dropped += m_rxBuffer.size() + (bytes.size() - start);
+        m_rxBuffer.clear();
+    }
+    noteNoise(dropped);
+}
+
+void uclKmif::noteNoise(qint64 bytes)
+{
+    m_noiseBytes += bytes;
+    if (m_noiseBytes == 0)
+        return;
+    const qint64 now = km::Clock::instance().monotonicMs();
+    if (m_noiseLogged && now - m_noiseLoggedAt < 1000)
+        return;
+    SerialLog::Write(QStringLiteral("<<< No request waits: %1 byte(s) dropped >>>").arg(m_noiseBytes));
+    m_noiseBytes = 0;
+    m_noiseLogged = true;
+    m_noiseLoggedAt = now;
 }
 
 void uclKmif::handleRawBlock(const QByteArray &bytes)
@@ -550,6 +620,11 @@ void uclKmif::handleRawBlock(const QByteArray &bytes)
 void uclKmif::receiveLoop()
 {
     while (m_rxBuffer.contains(CR) || m_rxBuffer.contains(EOT) || m_rxBuffer.contains(ETB)) {
+        if (!requestWaiting()) {
+            // The request was answered; what follows it in the buffer came unasked.
+            idleInput(std::exchange(m_rxBuffer, QByteArray()));
+            return;
+        }
         const int etb = int(m_rxBuffer.indexOf(ETB)) + 1;
         const int eot = int(m_rxBuffer.indexOf(EOT)) + 1;
         const int e = FindFrameEnd(etb, eot, 0);
@@ -559,10 +634,6 @@ void uclKmif::receiveLoop()
             if (usesIrda())
                 m_lastReplyFrame = frame;
             logFrame(frame, false);
-            if (!requestWaiting()) {
-                SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
-                continue;
-            }
             const bool endsEtb = frame.endsWith(ETB);
             bool accepted = false;
             if (!ChecksumMatches(frame)) {
@@ -590,10 +661,6 @@ void uclKmif::receiveLoop()
         } else {
             // A CR without an end character: the reply broke off.
             m_rxBuffer.clear();
-            if (!requestWaiting()) {
-                SerialLog::Write(QStringLiteral("<<< No request waits: bytes dropped >>>"));
-                return;
-            }
             if (m_retryCount >= m_retry) {
                 setStatus(StatusFailed);
                 return;

@@ -118,6 +118,8 @@ public:
     bool ReplyReceived() const { return m_replyReceived; }
     // True while an operation waits for the detector.
     bool Busy() const { return m_busy; }
+    // Bytes received and not yet handled or dropped.
+    qsizetype ReceiveBacklog() const { return m_rxBuffer.size() + m_pending.size(); }
     qint32 LinkStateValue() const { return m_linkState; }
 
     // --- request cycle ---
@@ -231,6 +233,10 @@ private:
     bool requestWaiting() const;
     // Waits until no byte has come for a while (or the line is gone).
     void waitQuietLine();
+    // Bytes that come while no request waits.
+    void idleInput(const QByteArray &bytes);
+    // Counts dropped noise; logs the count at most once a second.
+    void noteNoise(qint64 bytes);
     void handleRawBlock(const QByteArray &bytes);
     void receiveLoop();
     void resendOrNak();
@@ -322,6 +328,10 @@ private:
     bool m_passwordExchange = false;
     // The user passwords the detector gave or was given during this run.
     QList<QByteArray> m_passwords;
+    // Noise dropped and not yet logged, and when it was last logged.
+    qint64 m_noiseBytes = 0;
+    qint64 m_noiseLoggedAt = 0;
+    bool m_noiseLogged = false;
     // The write failure last logged, so a failing port logs it once.
     QString m_writeFailure;
     QList<QByteArray> m_readTable;

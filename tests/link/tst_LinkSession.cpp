@@ -1,10 +1,12 @@
 #include "LinkFixture.h"
 
 #include "link/modAddLib.h"
+#include "platform/Clock.h"
 #include "platform/MessageSeam.h"
 #include "platform/UsbConverterSearch.h"
 #include "support/TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -272,6 +274,64 @@ private Q_SLOTS:
         // The late answer did come, and was logged.
         QVERIFY(!log.filter(QStringLiteral("Reply to another request dropped")).isEmpty());
         QVERIFY2(log.filter(QStringLiteral("7391")).isEmpty(), qPrintable(log.filter(QStringLiteral("7391")).join('\n')));
+    }
+
+    // Noise on an idle line (another device's text with LF line ends, or
+    // random bytes) costs one frame's worth of memory at most, and one log
+    // line a second that counts what was dropped; the link works on.
+    void idleNoiseIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("noise");
+        QByteArray text;
+        while (text.size() < 2'000'000)
+            text += "T=23.5C RH=41% P=1013hPa status OK\n";
+        QByteArray binary(2'000'000, Qt::Uninitialized);
+        quint32 x = 12345;
+        for (char &c : binary) {
+            x = x * 1664525u + 1013904223u;
+            c = char(x >> 24);
+        }
+        QTest::newRow("text with LF ends") << text;
+        QTest::newRow("random bytes") << binary;
+    }
+    void idleNoiseIsBounded()
+    {
+        QFETCH(QByteArray, noise);
+        km::ManualClock clock;
+        km::ScopedClock scoped(&clock);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        const auto logged = [&f] {
+            QStringList lines = f.logLines();
+            lines.removeAll(QString());
+            return lines;
+        };
+        const qsizetype before = logged().size();
+        f.emu.streamRaw(noise);
+        qsizetype most = 0;
+        QVERIFY(SpinUntil([&] {
+            most = qMax(most, f.link.ReceiveBacklog());
+            return f.emu.streamPending() == 0 && f.emu.lineIdle() && f.link.ReceiveBacklog() <= 2048;
+        }));
+        QCoreApplication::processEvents();
+        QVERIFY2(most <= 4096 + 2048, qPrintable(QString::number(most)));
+        QVERIFY(f.link.ReceiveBacklog() <= 2048);
+        const auto noiseLines = [&] { return logged().mid(before); };
+        QCOMPARE(noiseLines().size(), 1);
+        clock.advanceMs(1000);
+        f.link.TimerTick();
+        const QStringList lines = noiseLines();
+        QCOMPARE(lines.size(), 2);
+        qint64 counted = 0;
+        for (const QString &l : lines) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^<<< No request waits: (\\d+) byte\\(s\\) dropped >>>$")).match(l);
+            QVERIFY2(m.hasMatch(), qPrintable(l));
+            counted += m.captured(1).toLongLong();
+        }
+        QCOMPARE(counted + f.link.ReceiveBacklog(), qint64(noise.size()));
+        // The next request is answered as if nothing had come.
+        QVERIFY(f.link.GetRomNo(f.inst));
     }
 
     void converterSearch_data()

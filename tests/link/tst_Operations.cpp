@@ -220,7 +220,7 @@ private Q_SLOTS:
             return SpinUntil([&] { return f.logLines().contains(QLatin1String(line)); });
         };
         f.emu.sendRaw("\r");
-        QVERIFY(logged("<<< No request waits: bytes dropped >>>"));
+        QVERIFY(logged("<<< No request waits: 1 byte(s) dropped >>>"));
         f.emu.sendRaw(DetectorEmulator::Frame("S1,W,\x06" "00000"));
         QVERIFY(logged("<<< No request waits: reply dropped >>>"));
         QCOMPARE(f.sent("S1,W,11110"), 1);
