@@ -484,6 +484,13 @@ void uclKmif::onBytesArrived()
 {
     m_lastByteTick = m_ticksTotal;
     m_pending += m_port->readAll();
+    // While nothing waits, no byte can be an answer (a request sent before
+    // they are handled drops them): one frame's worth is enough to log a
+    // late reply, however fast the noise comes.
+    if (!requestWaiting() && m_status != StatusWaitBlock && !m_imageFile && m_pending.size() > MaxFrameBytes) {
+        noteNoise(m_pending.size() - MaxFrameBytes);
+        m_pending.remove(0, m_pending.size() - MaxFrameBytes);
+    }
     if (!m_processQueued) {
         m_processQueued = true;
         QMetaObject::invokeMethod(this, &uclKmif::processPending, Qt::QueuedConnection);

@@ -307,17 +307,19 @@ private Q_SLOTS:
             return lines;
         };
         const qsizetype before = logged().size();
-        f.emu.streamRaw(noise);
+        // A late reply after the noise is still logged whole; it also tells
+        // when everything before it has been handled.
+        const QString dropped = QStringLiteral("<<< No request waits: reply dropped >>>");
+        f.emu.streamRaw(noise + DetectorEmulator::Frame("XP,R,0003"));
         qsizetype most = 0;
         QVERIFY(SpinUntil([&] {
             most = qMax(most, f.link.ReceiveBacklog());
-            return f.emu.streamPending() == 0 && f.emu.lineIdle() && f.link.ReceiveBacklog() <= 2048;
+            return logged().contains(dropped);
         }));
-        QCoreApplication::processEvents();
-        QVERIFY2(most <= 4096 + 2048, qPrintable(QString::number(most)));
-        QVERIFY(f.link.ReceiveBacklog() <= 2048);
-        const auto noiseLines = [&] { return logged().mid(before); };
-        QCOMPARE(noiseLines().size(), 1);
+        QVERIFY2(most <= 2 * 2048, qPrintable(QString::number(most)));
+        QCOMPARE(f.link.ReceiveBacklog(), 0);
+        const auto noiseLines = [&] { return logged().mid(before).filter(QStringLiteral(" byte(s) dropped")); };
+        QCOMPARE(logged().mid(before).size(), 3); // the noise, the reply and its fate
         clock.advanceMs(1000);
         f.link.TimerTick();
         const QStringList lines = noiseLines();
@@ -329,7 +331,7 @@ private Q_SLOTS:
             QVERIFY2(m.hasMatch(), qPrintable(l));
             counted += m.captured(1).toLongLong();
         }
-        QCOMPARE(counted + f.link.ReceiveBacklog(), qint64(noise.size()));
+        QCOMPARE(counted, qint64(noise.size()));
         // The next request is answered as if nothing had come.
         QVERIFY(f.link.GetRomNo(f.inst));
     }
