@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -353,6 +354,43 @@ private Q_SLOTS:
         QVERIFY(log.filter(QStringLiteral("the run before")).isEmpty());
         const QStringList before = rig.serialLog(QStringLiteral("SerialLog1.log"));
         QCOMPARE(before, keep ? QStringList{QStringLiteral("the run before")} : QStringList());
+    }
+
+    // With no Delay line the clearing still waits a tick between its polls;
+    // a detector that stays busy is waited for until the user closes the
+    // window, and the log says the clearing was not confirmed.
+    void clearWaitEndsAtTheCloseBox()
+    {
+        DetectorEmulator emu;
+        LineRig rig(emu.devicePath());
+        QVERIFY(rig.ok);
+        QCOMPARE(Settings().LinkDelay, qint16(0));
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        rig.tick(1);
+        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        rig.window->show();
+        const DownloadPageControls &d = rig.window->pages().download;
+        QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
+        QVERIFY(SpinUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+
+        emu.setBusyPolls(1'000'000);
+        int polls = 0;
+        bool closed = true;
+        QObject::connect(&emu, &DetectorEmulator::requestReceived, &emu, [&](const QByteArray &text) {
+            if (text != "XC,C,")
+                return;
+            if (++polls == 5)
+                closed = rig.window->close();
+            if (polls == 300)
+                rig.link().setCancel(true); // the test's own way out
+        });
+        QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
+        QVERIFY(SpinUntil([&] { return !rig.window->IsBusy(); }));
+        QVERIFY(!closed);
+        QVERIFY2(polls < 10, qPrintable(QString::number(polls)));
+        QVERIFY(rig.box().contains(modMain::ResText(20017).trimmed()));
+        QVERIFY(!rig.box().contains(modMain::ResText(5434).trimmed()));
+        QCOMPARE(rig.messages.notified.size(), 1); // the window said why it stays
     }
 
     // An automatic run whose line is lost ends there: no power-off goes to
