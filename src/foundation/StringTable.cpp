@@ -330,8 +330,8 @@ constexpr StringEntry kTable[] = {
         "ファイルを保存できませんでした: ~1"},
     {5395, "Export",
         "エクスポート"},
-    {5396, "No USB serial converter was found. Plug in the converter, then start the program again.",
-        "USBシリアル変換器が見つかりません。変換器を接続してから、プログラムを起動し直してください。"},
+    {5396, "No USB serial converter was found. Plug in the converter; the port opens as soon as it is there.",
+        "USBシリアル変換器が見つかりません。変換器を接続してください。変換器が現れるとポートを開きます。"},
     {5397, "The serial port ~1 cannot be opened: there is no such device. Check that the converter is plugged in; the port opens as soon as the device is there.",
         "シリアルポート ~1 を開けません: そのデバイスがありません。変換器が接続されているか確認してください。デバイスが現れるとポートを開きます。"},
     {5398, "The serial port ~1 cannot be opened: this user account is not permitted to use serial ports. Have the account allowed to use serial ports (on most systems, the group \"dialout\"), then log in again and start the program.",
@@ -838,6 +838,10 @@ constexpr StringEntry kTable[] = {
         "USB シリアル変換器が複数接続されています。"},
     {20015, "module finder error",
         "モジュール検索エラー"},
+    {20016, "More than one USB Serial Converter is connected: none is used. Unplug all but one; the port opens as soon as one is left.",
+        "USB シリアル変換器が複数接続されているため、どれも使用しません。1台を残して取り外してください。1台になるとポートを開きます。"},
+    {20017, "KM-7160 Data Removal Not Confirmed: the wait was ended before the detector reported the removal finished. Its data may or may not be removed.~c",
+        "KM-7160 データ消去は確認されていません: 検知器が消去の完了を知らせる前に待機を終了しました。データは消去されている場合と、されていない場合があります。~c"},
 };
 // clang-format on
 } // namespace

@@ -223,17 +223,9 @@ qsizetype FieldsStart(const QByteArray &frame)
     return i;
 }
 
-} // namespace
-
-bool IsPasswordRequest(const QByteArray &request)
+QByteArray MaskFields(const QByteArray &frame, bool allFields)
 {
-    const QByteArray head = RequestHead(request);
-    return head == "MP,R" || head == "MP,W";
-}
-
-QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request)
-{
-    if (IsPasswordRequest(request)) {
+    if (allFields) {
         QByteArray out = StarsFrom(frame, FieldsStart(frame));
         // Noise before STX may hold anything the detector sent.
         const qsizetype stx = frame.indexOf(STX);
@@ -255,6 +247,38 @@ QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request)
     if (from < frame.size() && frame.at(from) == ',')
         ++from;
     return StarsFrom(frame, from);
+}
+
+} // namespace
+
+bool IsPasswordRequest(const QByteArray &request)
+{
+    const QByteArray head = RequestHead(request);
+    return head == "MP,R" || head == "MP,W";
+}
+
+QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request)
+{
+    return MaskFrame(frame, IsPasswordRequest(request));
+}
+
+QByteArray MaskFrame(const QByteArray &frame, bool allFields, const QList<QByteArray> &passwords)
+{
+    QByteArray out = MaskFields(frame, allFields);
+    bool hidden = false;
+    for (const QByteArray &password : passwords) {
+        if (!password.isEmpty() && out.contains(password)) {
+            out.replace(password, QByteArray(password.size(), '*'));
+            hidden = true;
+        }
+    }
+    // The check characters would give the hidden value away.
+    const qsizetype etx = hidden ? out.lastIndexOf(ETX) : -1;
+    for (qsizetype i = etx + 1; etx >= 0 && i < out.size() && i <= etx + 2; ++i) {
+        if (out.at(i) != EOT && out.at(i) != ETB)
+            out[i] = '*';
+    }
+    return out;
 }
 
 } // namespace KmifFrame

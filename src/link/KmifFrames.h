@@ -52,6 +52,10 @@ bool IsPasswordRequest(const QByteArray &request);
 // did to the head. Otherwise a frame whose text holds an MP,R or MP,W head
 // (a late answer to an earlier password request) is starred after it.
 QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request = {});
+// The same with the choice made by the caller: with allFields, every field
+// after the head is starred whatever the head says. Every occurrence of one
+// of the password values is starred as well, wherever it stands.
+QByteArray MaskFrame(const QByteArray &frame, bool allFields, const QList<QByteArray> &passwords = {});
 
 } // namespace KmifFrame
 

@@ -23,8 +23,16 @@ bool uclKmif::pollUntilDone(const QByteArray &text, qint32 waitStatus, int every
                             const std::function<bool()> &done)
 {
     const qint64 start = m_ticksTotal;
+    // At least one tick between two polls, whatever the setting: a detector
+    // that answers "busy" at once would otherwise be polled without pause.
+    const int spacing = qMax(1, everyTicks);
     for (;;) {
-        waitTicks(everyTicks);
+        m_tickCounter = 0;
+        waitWhile([this, spacing] { return m_tickCounter < spacing && !m_cancel; });
+        if (m_cancel) {
+            SerialLog::Write(QStringLiteral("<<< %1 wait ended: not confirmed >>>").arg(QString::fromLatin1(text.left(4))));
+            return false;
+        }
         if (!Request(text, waitStatus))
             return false;
         if (done())

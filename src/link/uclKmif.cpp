@@ -1,7 +1,10 @@
 #include "link/uclKmif.h"
 
+#include "foundation/ProgramSettings.h"
+#include "instrument/clsInstrument.h"
 #include "link/KmifFrames.h"
 #include "link/LinkTexts.h"
+#include "link/modAddLib.h"
 #include "platform/Clock.h"
 #include "platform/IrdaPort.h"
 #include "platform/SerialLinkPort.h"
@@ -15,6 +18,14 @@
 using namespace KmifFrame;
 
 using LinkTexts::NowText;
+
+namespace {
+
+// Well above the longest reply the detector sends (a flash listing block):
+// while no request waits, no more than this is kept of a frame under way.
+constexpr qsizetype MaxFrameBytes = 2048;
+
+} // namespace
 
 uclKmif::uclKmif(QObject *parent, km::LinkPort *port, km::IrdaPort *irda)
     : QObject(parent),
@@ -96,8 +107,24 @@ void uclKmif::closeSerial()
     notePort(PortCondition::Closed, m_portDevice, {});
 }
 
+void uclKmif::setConverterSearch(const QString &identity, std::shared_ptr<const km::SerialDeviceEnumerator> devices)
+{
+    m_converterId = identity;
+    m_serialDevices = std::move(devices);
+}
+
 bool uclKmif::openSerial()
 {
+    if (!m_converterId.isEmpty()) {
+        // The converter may come back under another name, and another device
+        // may now hold its old one: only the search says which device it is.
+        const int found = modAddLib::FindUsbCommPort(m_converterId, m_serialDevices.get());
+        if (found != 1) {
+            notePort(found == 0 ? PortCondition::NoDevice : PortCondition::SeveralDevices, {}, {});
+            return false;
+        }
+        m_commPort = ::Settings().UsbPortName;
+    }
     const QString device = km::SerialLinkPort::EffectiveDevice(m_commPort);
     if (device.trimmed().isEmpty()) {
         // No converter was found: an empty name would open some folder.
@@ -139,6 +166,9 @@ void uclKmif::notePort(PortCondition condition, const QString &device, const QSt
     case PortCondition::NoDevice:
         SerialLog::Write(QStringLiteral("Port open failed: no USB serial converter found"));
         break;
+    case PortCondition::SeveralDevices:
+        SerialLog::Write(QStringLiteral("Port open failed: more than one USB serial converter found"));
+        break;
     default:
         SerialLog::Write(QStringLiteral("Port open failed: %1 (%2)").arg(device, reason));
         break;
@@ -148,7 +178,7 @@ void uclKmif::notePort(PortCondition condition, const QString &device, const QSt
 
 void uclKmif::reopenLostPort()
 {
-    // The converter was unplugged, or could not be opened: try its device
+    // The converter was unplugged, or could not be opened: look for it
     // again every few seconds, so plugging it back in is enough. The connect
     // sequence follows from the modem lines as at start. An attempt that
     // fails as the last one did leaves no trace.
@@ -238,7 +268,23 @@ void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
     m_replyCountdown = m_timeoutTicks;
     if (initFlag)
         m_retryCount = 0;
-    SerialLog::Write(LinkTexts::Text(5552, "W : ~1", FrameToLogText(MaskSecrets(frame, frame))));
+    if (IsPasswordRequest(frame))
+        m_passwordExchange = true;
+    logFrame(frame, true);
+}
+
+void uclKmif::logFrame(const QByteArray &frame, bool sent)
+{
+    // Every password value the program has known stays hidden, in whatever
+    // frame it turns up, however damaged.
+    if (m_instrument) {
+        const QByteArray known = m_instrument->UserPassword2().trimmed().toLatin1();
+        if (!known.isEmpty() && !m_passwords.contains(known))
+            m_passwords.append(known);
+    }
+    const bool allFields = sent ? IsPasswordRequest(frame) : m_passwordExchange;
+    const QString text = FrameToLogText(MaskFrame(frame, allFields, m_passwords));
+    SerialLog::Write(sent ? LinkTexts::Text(5552, "W : ~1", text) : LinkTexts::Text(5549, "R : ~1", text));
 }
 
 qint64 uclKmif::discardStaleInput()
@@ -324,6 +370,7 @@ void uclKmif::TimerTick()
         reopenLostPort();
         pollModemLines();
     }
+    noteNoise(0); // noise counted since its last line
 
     if (m_linkState == LinkConnecting) {
         if (m_status != StatusWaitReply) {
@@ -437,6 +484,13 @@ void uclKmif::onBytesArrived()
 {
     m_lastByteTick = m_ticksTotal;
     m_pending += m_port->readAll();
+    // While nothing waits, no byte can be an answer (a request sent before
+    // they are handled drops them): one frame's worth is enough to log a
+    // late reply, however fast the noise comes.
+    if (!requestWaiting() && m_status != StatusWaitBlock && !m_imageFile && m_pending.size() > MaxFrameBytes) {
+        noteNoise(m_pending.size() - MaxFrameBytes);
+        m_pending.remove(0, m_pending.size() - MaxFrameBytes);
+    }
     if (!m_processQueued) {
         m_processQueued = true;
         QMetaObject::invokeMethod(this, &uclKmif::processPending, Qt::QueuedConnection);
@@ -483,8 +537,69 @@ void uclKmif::handleData(const QByteArray &bytes)
         m_imageDoubtful = true;
         return;
     }
+    if (!requestWaiting()) {
+        idleInput(bytes);
+        return;
+    }
     m_rxBuffer += bytes;
     receiveLoop();
+}
+
+void uclKmif::idleInput(const QByteArray &bytes)
+{
+    // Nothing asked for these bytes, so none of them can be an answer. A
+    // whole frame is logged as it came (a late reply tells what went wrong);
+    // everything else is noise, perhaps another device on the converter:
+    // dropped at once, each byte looked at once, and counted.
+    qint64 dropped = 0;
+    qsizetype start = 0; // the first byte not yet in a frame or dropped
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == STX) {
+            dropped += m_rxBuffer.size() + (i - start);
+            m_rxBuffer.clear();
+            start = i;
+        } else if (c == EOT || c == ETB) {
+            const qsizetype piece = i + 1 - start;
+            if (m_rxBuffer.isEmpty() ? bytes.at(start) == STX : m_rxBuffer.startsWith(STX)) {
+                const QByteArray frame = m_rxBuffer + bytes.mid(start, piece);
+                if (frame.size() <= MaxFrameBytes && ChecksumMatches(frame)) {
+                    logFrame(frame, false);
+                    SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
+                } else {
+                    dropped += frame.size();
+                }
+            } else {
+                dropped += m_rxBuffer.size() + piece;
+            }
+            m_rxBuffer.clear();
+            start = i + 1;
+        }
+    }
+    // The start of a frame is kept while it may still be one.
+    const bool frameUnderWay = m_rxBuffer.isEmpty() ? start < bytes.size() && bytes.at(start) == STX
+                                                    : m_rxBuffer.startsWith(STX);
+    if (frameUnderWay && m_rxBuffer.size() + (bytes.size() - start) <= MaxFrameBytes) {
+        m_rxBuffer += bytes.mid(start);
+    } else {
+        dropped += m_rxBuffer.size() + (bytes.size() - start);
+        m_rxBuffer.clear();
+    }
+    noteNoise(dropped);
+}
+
+void uclKmif::noteNoise(qint64 bytes)
+{
+    m_noiseBytes += bytes;
+    if (m_noiseBytes == 0)
+        return;
+    const qint64 now = km::Clock::instance().monotonicMs();
+    if (m_noiseLogged && now - m_noiseLoggedAt < 1000)
+        return;
+    SerialLog::Write(QStringLiteral("<<< No request waits: %1 byte(s) dropped >>>").arg(m_noiseBytes));
+    m_noiseBytes = 0;
+    m_noiseLogged = true;
+    m_noiseLoggedAt = now;
 }
 
 void uclKmif::handleRawBlock(const QByteArray &bytes)
@@ -512,6 +627,11 @@ void uclKmif::handleRawBlock(const QByteArray &bytes)
 void uclKmif::receiveLoop()
 {
     while (m_rxBuffer.contains(CR) || m_rxBuffer.contains(EOT) || m_rxBuffer.contains(ETB)) {
+        if (!requestWaiting()) {
+            // The request was answered; what follows it in the buffer came unasked.
+            idleInput(std::exchange(m_rxBuffer, QByteArray()));
+            return;
+        }
         const int etb = int(m_rxBuffer.indexOf(ETB)) + 1;
         const int eot = int(m_rxBuffer.indexOf(EOT)) + 1;
         const int e = FindFrameEnd(etb, eot, 0);
@@ -520,11 +640,7 @@ void uclKmif::receiveLoop()
             m_rxBuffer.remove(0, e);
             if (usesIrda())
                 m_lastReplyFrame = frame;
-            SerialLog::Write(LinkTexts::Text(5549, "R : ~1", FrameToLogText(MaskSecrets(frame, m_lastFrame))));
-            if (!requestWaiting()) {
-                SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
-                continue;
-            }
+            logFrame(frame, false);
             const bool endsEtb = frame.endsWith(ETB);
             bool accepted = false;
             if (!ChecksumMatches(frame)) {
@@ -534,6 +650,8 @@ void uclKmif::receiveLoop()
                 SerialLog::Write(QStringLiteral("<<< Reply to another request dropped >>>"));
                 continue;
             } else {
+                if (!IsPasswordRequest(m_lastFrame))
+                    m_passwordExchange = false; // the detector answers the later request
                 accepted = ParseReply(frame);
             }
             if (accepted) {
@@ -550,10 +668,6 @@ void uclKmif::receiveLoop()
         } else {
             // A CR without an end character: the reply broke off.
             m_rxBuffer.clear();
-            if (!requestWaiting()) {
-                SerialLog::Write(QStringLiteral("<<< No request waits: bytes dropped >>>"));
-                return;
-            }
             if (m_retryCount >= m_retry) {
                 setStatus(StatusFailed);
                 return;

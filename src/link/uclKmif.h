@@ -20,6 +20,7 @@ class clsInstrument;
 class ImageLogReader;
 namespace km {
 class IrdaPort;
+class SerialDeviceEnumerator;
 }
 
 // The link control: the one way the program talks to the detector. It owns
@@ -54,6 +55,7 @@ public:
         Closed,       // not opened, closed on purpose, or lost (it reopens when the device is back)
         Open,
         NoDevice,     // no converter was found: no device to open
+        SeveralDevices, // more than one converter was found: none is used
         Missing,      // the device is not there (unplugged, or a name that does not exist)
         NotPermitted, // this account may not use the device
         Failed,       // the device is there and cannot be opened
@@ -80,6 +82,12 @@ public:
     // The serial device: a number on the original platform, a device path here.
     QString CommPort() const { return m_commPort; }
     void setCommPort(const QString &device) { m_commPort = device; }
+    // The USB identity of the converter ("VID_10C4&PID_EA60") and where the
+    // search lists the serial devices (nullptr: the system's). Once set,
+    // every opening of the serial port, the reopening after a loss among
+    // them, looks the converter up and opens the device found (or the one
+    // KM7160_PORT names), never whatever now holds an old name.
+    void setConverterSearch(const QString &identity, std::shared_ptr<const km::SerialDeviceEnumerator> devices = {});
     bool SerialComm() const { return m_serialComm; }
     void setSerialComm(bool on) { m_serialComm = on; }
     bool PortOpen() const;
@@ -110,6 +118,8 @@ public:
     bool ReplyReceived() const { return m_replyReceived; }
     // True while an operation waits for the detector.
     bool Busy() const { return m_busy; }
+    // Bytes received and not yet handled or dropped.
+    qsizetype ReceiveBacklog() const { return m_rxBuffer.size() + m_pending.size(); }
     qint32 LinkStateValue() const { return m_linkState; }
 
     // --- request cycle ---
@@ -223,6 +233,10 @@ private:
     bool requestWaiting() const;
     // Waits until no byte has come for a while (or the line is gone).
     void waitQuietLine();
+    // Bytes that come while no request waits.
+    void idleInput(const QByteArray &bytes);
+    // Counts dropped noise; logs the count at most once a second.
+    void noteNoise(qint64 bytes);
     void handleRawBlock(const QByteArray &bytes);
     void receiveLoop();
     void resendOrNak();
@@ -257,6 +271,9 @@ private:
 
     void connectReply();
     void logParser(const QString &text);
+    // One frame into the serial log ("W : " sent, "R : " received), with the
+    // detector's user password starred.
+    void logFrame(const QByteArray &frame, bool sent);
 
     std::unique_ptr<km::LinkPort> m_port;
     std::unique_ptr<km::IrdaPort> m_irda;
@@ -283,6 +300,8 @@ private:
     bool m_binaryRetry = false;
     bool m_enabled = true;
     QString m_commPort;
+    QString m_converterId;
+    std::shared_ptr<const km::SerialDeviceEnumerator> m_serialDevices;
     bool m_serialComm = false;
     bool m_dtr = false;
     bool m_rts = false;
@@ -303,6 +322,16 @@ private:
     QString m_portDevice;
     // The port went away by itself (not closed on purpose).
     bool m_portLost = false;
+    // A password request went out, and no well-formed reply to a later
+    // request of another kind has come since: a late answer to it may still
+    // come, its head spoilt, so every reply's fields are starred in the log.
+    bool m_passwordExchange = false;
+    // The user passwords the detector gave or was given during this run.
+    QList<QByteArray> m_passwords;
+    // Noise dropped and not yet logged, and when it was last logged.
+    qint64 m_noiseBytes = 0;
+    qint64 m_noiseLoggedAt = 0;
+    bool m_noiseLogged = false;
     // The write failure last logged, so a failing port logs it once.
     QString m_writeFailure;
     QList<QByteArray> m_readTable;

@@ -74,7 +74,9 @@ bool SerialLinkPort::open(const QString &device)
         // "permission" error too).
         const QByteArray path = QFile::encodeName(name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name);
         if (::access(path.constData(), F_OK) != 0)
-            m_openFailure = OpenFailure::Missing;
+            // A folder on the way that this account may not enter hides the
+            // device: that is a refusal, not a missing device.
+            m_openFailure = errno == EACCES ? OpenFailure::NotPermitted : OpenFailure::Missing;
         else if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES)
             m_openFailure = OpenFailure::NotPermitted;
         else

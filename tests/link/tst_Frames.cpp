@@ -87,6 +87,16 @@ private Q_SLOTS:
         QFETCH(QString, log);
         QCOMPARE(FrameToLogText(MaskSecrets(frame, request)), log);
     }
+    // A password value the program knows is starred in any frame, with the
+    // check characters that would give it away.
+    void knownPasswordHidden()
+    {
+        const QList<QByteArray> known{"7391"};
+        QCOMPARE(FrameToLogText(MaskFrame(BuildFrame("MQ,R,1,7391", EOT), false, known)),
+                 QStringLiteral("[STX]0001MQ,R,1,****[ETX]**[EOT]"));
+        const QByteArray other = BuildFrame("XP,R,0003", EOT);
+        QCOMPARE(MaskFrame(other, false, known), other);
+    }
     void hexToSingle_data()
     {
         QTest::addColumn<QString>("text");

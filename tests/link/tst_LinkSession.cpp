@@ -1,14 +1,17 @@
 #include "LinkFixture.h"
 
 #include "link/modAddLib.h"
+#include "platform/Clock.h"
 #include "platform/MessageSeam.h"
 #include "platform/UsbConverterSearch.h"
 #include "support/TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 using Fault = DetectorEmulator::Fault;
+Q_DECLARE_METATYPE(DetectorEmulator::Fault)
 
 namespace {
 
@@ -241,6 +244,96 @@ private Q_SLOTS:
         QCOMPARE(ticks, 37);
         QCOMPARE(alarm.count(), 1);
         QVERIFY(!f.link.Connected());
+    }
+
+    // The first MP,R goes unanswered and its resend is answered; the first
+    // answer comes late, its head spoilt, while a later request waits. The
+    // password reaches the serial log in no frame.
+    void latePasswordAnswerStaysMasked_data()
+    {
+        QTest::addColumn<Fault>("damage");
+        QTest::addColumn<int>("later");
+        QTest::newRow("letter flipped") << Fault::HeadLetterFlipped << 1;
+        QTest::newRow("CR in the head") << Fault::CrInHead << 1;
+        QTest::newRow("no head") << Fault::HeadLost << 1;
+        QTest::newRow("DEL in the head") << Fault::DelInHead << 1;
+        QTest::newRow("after another answer") << Fault::HeadLetterFlipped << 2;
+    }
+    void latePasswordAnswerStaysMasked()
+    {
+        QFETCH(Fault, damage);
+        QFETCH(int, later);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        f.emu.setRead("MP,R", "1,7391");
+        f.emu.holdPastResend("MP,R", damage, later);
+        QVERIFY(f.link.GetInstrument(f.inst));
+        QCOMPARE(f.emu.requests().count("MP,R,"), 2);
+        QCOMPARE(f.inst->UserPassword2(), QStringLiteral("7391"));
+        const QStringList log = f.logLines();
+        // The late answer did come, and was logged.
+        QVERIFY(!log.filter(QStringLiteral("Reply to another request dropped")).isEmpty());
+        QVERIFY2(log.filter(QStringLiteral("7391")).isEmpty(), qPrintable(log.filter(QStringLiteral("7391")).join('\n')));
+    }
+
+    // Noise on an idle line (another device's text with LF line ends, or
+    // random bytes) costs one frame's worth of memory at most, and one log
+    // line a second that counts what was dropped; the link works on.
+    void idleNoiseIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("noise");
+        QByteArray text;
+        while (text.size() < 2'000'000)
+            text += "T=23.5C RH=41% P=1013hPa status OK\n";
+        QByteArray binary(2'000'000, Qt::Uninitialized);
+        quint32 x = 12345;
+        for (char &c : binary) {
+            x = x * 1664525u + 1013904223u;
+            c = char(x >> 24);
+        }
+        QTest::newRow("text with LF ends") << text;
+        QTest::newRow("random bytes") << binary;
+    }
+    void idleNoiseIsBounded()
+    {
+        QFETCH(QByteArray, noise);
+        km::ManualClock clock;
+        km::ScopedClock scoped(&clock);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        const auto logged = [&f] {
+            QStringList lines = f.logLines();
+            lines.removeAll(QString());
+            return lines;
+        };
+        const qsizetype before = logged().size();
+        // A late reply after the noise is still logged whole; it also tells
+        // when everything before it has been handled.
+        const QString dropped = QStringLiteral("<<< No request waits: reply dropped >>>");
+        f.emu.streamRaw(noise + DetectorEmulator::Frame("XP,R,0003"));
+        qsizetype most = 0;
+        QVERIFY(SpinUntil([&] {
+            most = qMax(most, f.link.ReceiveBacklog());
+            return logged().contains(dropped);
+        }));
+        QVERIFY2(most <= 2 * 2048, qPrintable(QString::number(most)));
+        QCOMPARE(f.link.ReceiveBacklog(), 0);
+        const auto noiseLines = [&] { return logged().mid(before).filter(QStringLiteral(" byte(s) dropped")); };
+        QCOMPARE(logged().mid(before).size(), 3); // the noise, the reply and its fate
+        clock.advanceMs(1000);
+        f.link.TimerTick();
+        const QStringList lines = noiseLines();
+        QCOMPARE(lines.size(), 2);
+        qint64 counted = 0;
+        for (const QString &l : lines) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^<<< No request waits: (\\d+) byte\\(s\\) dropped >>>$")).match(l);
+            QVERIFY2(m.hasMatch(), qPrintable(l));
+            counted += m.captured(1).toLongLong();
+        }
+        QCOMPARE(counted, qint64(noise.size()));
+        // The next request is answered as if nothing had come.
+        QVERIFY(f.link.GetRomNo(f.inst));
     }
 
     void converterSearch_data()

@@ -209,6 +209,38 @@ private Q_SLOTS:
         QVERIFY(!f.link.SpanStatus(2));
     }
 
+    // The clearing's polls wait at least one tick each, whatever the Delay
+    // setting, however fast the detector answers "busy"; a cancel ends their
+    // wait. Here a tick comes every 50 turns of the event loop.
+    void clearPollsAreSpacedAndCanBeEnded()
+    {
+        ReadFixture f;
+        QVERIFY(f.ready);
+        f.pump.stop();
+        f.busyPump.stop();
+        Settings().LinkDelay = 0;
+        f.emu.setBusyPolls(1'000'000);
+        int turns = 0;
+        int ticks = 0;
+        int polls = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            if (++turns % 50 == 0 && !f.waitsForReply()) {
+                ++ticks;
+                f.link.TimerTick();
+            }
+        });
+        ticker.start(0);
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&](const QByteArray &text) {
+            if (text == "XC,C," && ++polls == 10)
+                f.link.setCancel(true);
+        });
+        QVERIFY(!f.link.BodyDataClear());
+        QVERIFY2(polls <= ticks, qPrintable(QStringLiteral("%1 polls, %2 ticks").arg(polls).arg(ticks)));
+        QCOMPARE(polls, 10);
+        QVERIFY(f.logLines().contains(QStringLiteral("--- Data Remove Failed---.")));
+    }
+
     // A stray CR while nothing waits must not repeat the last command: a
     // second span calibration is not the user's to start by line noise.
     void strayBytesWhileIdleAreDropped()
@@ -220,7 +252,7 @@ private Q_SLOTS:
             return SpinUntil([&] { return f.logLines().contains(QLatin1String(line)); });
         };
         f.emu.sendRaw("\r");
-        QVERIFY(logged("<<< No request waits: bytes dropped >>>"));
+        QVERIFY(logged("<<< No request waits: 1 byte(s) dropped >>>"));
         f.emu.sendRaw(DetectorEmulator::Frame("S1,W,\x06" "00000"));
         QVERIFY(logged("<<< No request waits: reply dropped >>>"));
         QCOMPARE(f.sent("S1,W,11110"), 1);

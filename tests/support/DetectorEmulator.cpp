@@ -81,6 +81,8 @@ DetectorEmulator::~DetectorEmulator()
 
 void DetectorEmulator::hangUp()
 {
+    delete m_writable;
+    m_writable = nullptr;
     if (m_notifier) {
         m_notifier->setEnabled(false);
         delete m_notifier;
@@ -276,8 +278,53 @@ void DetectorEmulator::handleFrame(const QByteArray &frame)
     answer(text);
 }
 
+void DetectorEmulator::holdPastResend(const QByteArray &onlyFor, Fault damage, int laterRequest)
+{
+    m_pastFor = onlyFor;
+    m_pastDamage = damage;
+    m_pastLater = laterRequest;
+    m_pastArmed = true;
+    m_pastHeld.clear();
+}
+
+void DetectorEmulator::streamRaw(const QByteArray &bytes)
+{
+    m_stream += bytes;
+    if (!m_writable && m_master >= 0) {
+        m_writable = new QSocketNotifier(qintptr(m_master), QSocketNotifier::Write, this);
+        connect(m_writable, &QSocketNotifier::activated, this, &DetectorEmulator::streamMore);
+    }
+    if (m_writable)
+        m_writable->setEnabled(true);
+}
+
+void DetectorEmulator::streamMore()
+{
+    while (m_master >= 0 && m_streamSent < m_stream.size()) {
+        const ssize_t n = ::write(m_master, m_stream.constData() + m_streamSent,
+                                  size_t(qMin<qsizetype>(m_stream.size() - m_streamSent, 4096)));
+        if (n <= 0)
+            return; // full: the notifier calls again when the program has read
+        m_streamSent += n;
+    }
+    m_stream.clear();
+    m_streamSent = 0;
+    if (m_writable)
+        m_writable->setEnabled(false);
+}
+
 void DetectorEmulator::answer(const QByteArray &text)
 {
+    // An answer held past its resend goes out now, ahead of a later request's answer.
+    if (!m_pastHeld.isEmpty() && !text.startsWith(m_pastFor) && --m_pastLater <= 0)
+        send(std::exchange(m_pastHeld, QByteArray()));
+    if (m_pastArmed && text.startsWith(m_pastFor)) {
+        m_pastArmed = false;
+        bool raw = false, silent = false;
+        m_pastHeld = damageHead(replyFor(text, &raw, &silent), m_pastDamage);
+        startSilence();
+        return;
+    }
     // A reply held past its request goes out now, ahead of this answer.
     if (m_heldOutlivesRequest && !m_held.isEmpty()) {
         m_heldOutlivesRequest = false;
@@ -352,6 +399,8 @@ QByteArray DetectorEmulator::damageHead(const QByteArray &reply, Fault fault)
     case Fault::ControlInHead: body.insert(1, '\x11'); break;
     case Fault::CrInHead: body.insert(1, '\r'); break;
     case Fault::HeadLetterFlipped: body[1] = char(body.at(1) + 1); break;
+    case Fault::HeadLost: body.remove(0, 5); break;
+    case Fault::DelInHead: body.insert(1, '\x7f'); break;
     case Fault::HeadCommaMissing:
         if (body.size() > 4 && body.at(4) == ',')
             body.remove(4, 1);

@@ -38,6 +38,8 @@ public:
         LongBlock,   // an image block of 530 bytes
         LostLine,    // hang up the line instead of replying
         Reject,      // a reply the program cannot accept (busy, NAK, format)
+        HeadLost,    // the head left out: the fields alone ("1,1234")
+        DelInHead,   // a DEL (0x7F) after the head's first letter
     };
 
     explicit DetectorEmulator(QObject *parent = nullptr);
@@ -78,6 +80,12 @@ public:
     // Injects a fault into the next `count` requests whose text starts with
     // `onlyFor` (any request when empty).
     void injectFault(Fault fault, int count = 1, const QByteArray &onlyFor = {});
+    // Holds back the answer to the next request starting with onlyFor (that
+    // request stays unanswered, its resend is answered as usual) and sends
+    // it, its head spoilt by damage, just before the answer to the
+    // laterRequest-th later request that starts otherwise: a late answer that
+    // comes while another request waits.
+    void holdPastResend(const QByteArray &onlyFor, Fault damage, int laterRequest = 1);
     // Silent ticks a late reply waits.
     void setLateTicks(int ticks) { m_lateTicks = ticks; }
     // Called once per event-loop turn while the detector keeps silent (a
@@ -106,6 +114,11 @@ public:
     bool comeBack();
     // Sends bytes unasked (line noise, a stray CR).
     void sendRaw(const QByteArray &bytes) { send(bytes); }
+    // Sends bytes unasked as fast as the line takes them, while the event
+    // loop runs: a burst of noise larger than the line's buffers.
+    void streamRaw(const QByteArray &bytes);
+    // Bytes of streamRaw not yet on the line.
+    qsizetype streamPending() const { return m_stream.size() - m_streamSent; }
     // True while no byte is on its way in either direction.
     bool lineIdle() const;
     // True while the detector keeps silent (a dropped or held reply).
@@ -164,4 +177,15 @@ private:
     bool m_silent = false;
     int m_baud = 0;
     bool m_off = false;
+    // holdPastResend
+    QByteArray m_pastFor;
+    Fault m_pastDamage = Fault::DropReply;
+    int m_pastLater = 0;
+    bool m_pastArmed = false;
+    QByteArray m_pastHeld;
+    // streamRaw
+    QByteArray m_stream;
+    qsizetype m_streamSent = 0;
+    QSocketNotifier *m_writable = nullptr;
+    void streamMore();
 };

@@ -11,9 +11,10 @@ public:
     // The USB serial converter's device: SerialComm True, CommPort, RTSEnable,
     // DTREnable, Handshaking 2, Settings, then PortOpen True.
     virtual void OpenSerialPort(const QString &device, const QString &settings) = 0;
-    // No converter: SerialComm False (IrDA when available, else the port as
-    // it is set), then PortOpen True.
-    virtual void OpenDefaultPort() = 0;
+    // No converter: SerialComm False (IrDA when available, else the serial
+    // port), then PortOpen True. The serial line is set up for the converter
+    // all the same, as the link opens the converter once it is plugged in.
+    virtual void OpenDefaultPort(const QString &settings) = 0;
     virtual void setRetry(int retry) = 0;
     virtual void setTimeout(int seconds) = 0;
     virtual void setTimerEnabled(bool on) = 0;

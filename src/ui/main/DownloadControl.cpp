@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,29 @@ DownloadControl::DownloadControl(frmMain &window, std::unique_ptr<DownloadLink> 
 {
     setObjectName(QStringLiteral("DownloadControl"));
     WaitTicks = [this](int ticks) { DefaultTickWait(ticks); };
+    window.installEventFilter(this);
+}
+
+bool DownloadControl::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window still refuses to close while the link works; the wait for
+    // the detector to finish clearing, which has no end of its own, ends.
+    if (watched == &m_w && event->type() == QEvent::Close && m_clearing && !m_clearEnded) {
+        m_clearEnded = true;
+        m_w.link().setCancel(true);
+        m_link->AddLog(QStringLiteral("= User Cancel ="));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DownloadControl::ClearLoggerData(bool *ended)
+{
+    m_clearing = true;
+    m_clearEnded = false;
+    const bool cleared = m_link->BodyDataClear();
+    m_clearing = false;
+    *ended = !cleared && (m_clearEnded || Canceled());
+    return cleared;
 }
 
 DownloadControl::~DownloadControl() = default;
@@ -284,9 +308,10 @@ void DownloadControl::cmdDown_Click(int index)
         } else {
             AppendLogText(ResTextForModel(5433, model), DownloadLog::Step);
             bool cleared = false;
+            bool ended = false;
             {
                 WaitCursor wait;
-                cleared = m_link->BodyDataClear();
+                cleared = ClearLoggerData(&ended);
             }
             if (cleared) {
                 AppendLogText(ResTextForModel(5434, model), DownloadLog::Step);
@@ -295,7 +320,7 @@ void DownloadControl::cmdDown_Click(int index)
                 return;
             }
             // Not cleared, whatever the detector may have answered.
-            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
+            AppendLogText(ResTextForModel(ended ? 20017 : 5435, model), DownloadLog::Failed);
         }
         m_link->AddLog(ResTextForModel(5559, model));
         UnlockDownloadButtons();
@@ -585,11 +610,11 @@ void DownloadControl::RunAutomaticMode()
             AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
             m_link->AddLog(ResText(5558));
             ok = false;
-        } else if (m_link->BodyDataClear()) {
+        } else if (bool ended = false; ClearLoggerData(&ended)) {
             AppendLogText(ResTextForModel(5434, model), DownloadLog::Step);
             m_link->AddLog(ResText(5557));
         } else {
-            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
+            AppendLogText(ResTextForModel(ended ? 20017 : 5435, model), DownloadLog::Failed);
             m_link->AddLog(ResText(5558));
             ok = false;
         }
@@ -704,6 +729,7 @@ void DownloadControl::PortChanged(int condition, const QString &device, const QS
     const QString shown = QDir::toNativeSeparators(device);
     switch (port) {
     case Port::NoDevice: AppendLogText(ResText(5396), DownloadLog::Failed); break;
+    case Port::SeveralDevices: AppendLogText(ResText(20016), DownloadLog::Failed); break;
     case Port::Missing: AppendLogText(ResText(5397, shown), DownloadLog::Failed); break;
     case Port::NotPermitted: AppendLogText(ResText(5398, shown), DownloadLog::Failed); break;
     case Port::Failed: AppendLogText(ResText(5399, shown, reason), DownloadLog::Failed); break;

@@ -77,7 +77,15 @@ public:
     // A wait of the window's own ticks (100 ms each); tests drive the ticks.
     std::function<void(int ticks)> WaitTicks;
 
+protected:
+    // The main window's close box during the clearing's wait ends that wait.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // BodyDataClear; the wait for the detector to finish can be ended by the
+    // transfer dialog's Cancel or the main window's close box. False with
+    // *ended set when it was ended so, the clearing not confirmed.
+    bool ClearLoggerData(bool *ended);
     void ShowUpload();
     void UnloadUpload();
     void ClockCheck();
@@ -105,4 +113,7 @@ private:
     // can be shown again after the reset that empties the box.
     bool m_collectFailures = false;
     QStringList m_runFailures;
+    // While the clearing waits, and whether the close box ended the wait.
+    bool m_clearing = false;
+    bool m_clearEnded = false;
 };

@@ -2,19 +2,26 @@
 
 #include "link/uclKmif.h"
 
-void KmifLink::OpenSerialPort(const QString &device, const QString &settings)
+void KmifLink::SetConverterLine(const QString &settings)
 {
-    m_link.setSerialComm(true);
-    m_link.setCommPort(device);
     m_link.setRTSEnable(true);
     m_link.setDTREnable(true);
     m_link.setHandshaking(2);
     m_link.setSettings(settings);
+}
+
+void KmifLink::OpenSerialPort(const QString &device, const QString &settings)
+{
+    m_link.setSerialComm(true);
+    m_link.setCommPort(device);
+    SetConverterLine(settings);
     m_link.setPortOpen(true);
 }
 
-void KmifLink::OpenDefaultPort()
+void KmifLink::OpenDefaultPort(const QString &settings)
 {
+    // Kept for the serial port whichever port is chosen now.
+    SetConverterLine(settings);
     m_link.setSerialComm(false);
     m_link.setPortOpen(true);
 }

@@ -8,7 +8,7 @@ class KmifLink : public MainLink {
 public:
     explicit KmifLink(uclKmif &link) : m_link(link) {}
     void OpenSerialPort(const QString &device, const QString &settings) override;
-    void OpenDefaultPort() override;
+    void OpenDefaultPort(const QString &settings) override;
     void setRetry(int retry) override;
     void setTimeout(int seconds) override;
     void setTimerEnabled(bool on) override;
@@ -18,5 +18,7 @@ public:
     bool Busy() const override;
 
 private:
+    void SetConverterLine(const QString &settings);
+
     uclKmif &m_link;
 };

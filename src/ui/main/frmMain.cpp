@@ -65,13 +65,15 @@ QString LanguageCode()
 }
 } // namespace
 
-frmMain::frmMain(QWidget *parent, km::LinkPort *port) : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent, km::LinkPort *port, std::shared_ptr<const km::SerialDeviceEnumerator> devices)
+    : QMainWindow(parent), m_serialDevices(std::move(devices))
 {
     setObjectName(QStringLiteral("frmMain"));
     // Initialize: the link's serial settings until the settings file replaces them.
     modAddLib::SetUsbCommSettings();
     m_uclKM7150 = new uclKmif(this, port);
     m_uclKM7150->setObjectName(QStringLiteral("uclKM7150"));
+    m_uclKM7150->setConverterSearch(kConverterId, m_serialDevices);
     m_link = std::make_unique<KmifLink>(*m_uclKM7150);
     m_tmrInter = new QTimer(this);
     m_tmrInter->setObjectName(QStringLiteral("tmrInter"));
@@ -189,6 +191,11 @@ bool frmMain::Load()
     ApplyTableFont();
     SetLanguageCaptions();
 
+    // The run's serial log starts before the port opens, so it holds a
+    // failure to open it.
+    if (s.SerialLogOn)
+        RotateSerialLogs();
+    modStartup::DeleteCurrentSerialLog(s.StartFolder);
     m_uclKM7150->setSerialComm(false);
     OpenInstrumentPort();
     link().setRetry(s.LinkRetry);
@@ -201,9 +208,6 @@ bool frmMain::Load()
     m_pages.option.fraOption[1]->show();
     m_pages.option.fraOption[2]->hide();
 
-    if (s.SerialLogOn)
-        RotateSerialLogs();
-    modStartup::DeleteCurrentSerialLog(s.StartFolder);
     m_pages.download.txtSuffix->setText(s.FactoryRecordSuffix);
     ImageFilePath = modStartup::FolderFile(s.StartFolder, QStringLiteral("KM7160.DAT"));
     m_loaded = true;
@@ -383,14 +387,14 @@ void frmMain::SetLanguageCaptions()
 
 bool frmMain::OpenInstrumentPort()
 {
-    if (modAddLib::FindUsbCommPort(kConverterId) > 1)
+    if (modAddLib::FindUsbCommPort(kConverterId, m_serialDevices.get()) > 1)
         km::Messages().show(ResText(20014), ResText(20015), km::MsgButtons::Ok, km::MsgIcon::Critical);
     const ProgramSettings &s = Settings();
     if (s.UsbCommPort != 0) {
         link().OpenSerialPort(s.UsbPortName, s.CommSettings);
         return true;
     }
-    link().OpenDefaultPort();
+    link().OpenDefaultPort(s.CommSettings);
     return false;
 }
 

@@ -20,6 +20,7 @@ class QTimer;
 class uclKmif;
 namespace km {
 class LinkPort;
+class SerialDeviceEnumerator;
 }
 
 // The program's main window: the pages (Download, Instruments, Data, Log
@@ -41,8 +42,10 @@ public:
     using Services = PageServices;
 
     // Initialize: the serial settings of the link before anything else.
-    // port: the link's serial port (nullptr: the system's).
-    explicit frmMain(QWidget *parent = nullptr, km::LinkPort *port = nullptr);
+    // port: the link's serial port (nullptr: the system's); devices: where
+    // the converter search lists the serial devices (empty: the system's).
+    explicit frmMain(QWidget *parent = nullptr, km::LinkPort *port = nullptr,
+                     std::shared_ptr<const km::SerialDeviceEnumerator> devices = {});
     ~frmMain() override;
 
     // The load. False when the program must end (the database is held by another user).
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<BrowseDatasType> m_browseDatas;
     LayoutModel m_model;
     uclKmif *m_uclKM7150 = nullptr;
+    std::shared_ptr<const km::SerialDeviceEnumerator> m_serialDevices;
     std::unique_ptr<MainLink> m_link;
     std::shared_ptr<clsInstrument> m_instrument;
     Services m_services;

@@ -13,9 +13,10 @@ public:
         this->settings = settings;
         portOpen = true;
     }
-    void OpenDefaultPort() override
+    void OpenDefaultPort(const QString &settings) override
     {
         serial = false;
+        this->settings = settings;
         portOpen = true;
     }
     void setRetry(int r) override { retry = r; }

@@ -57,13 +57,17 @@ private Q_SLOTS:
                 for (int k = 0; k < ticks; ++k)
                     w.tmrInter_Timer();
             };
-            // The power-off pause counts the link's ticks: one per loop turn
-            // from the moment the detector is told to switch off.
+            // The pauses between the clearing's polls and the power-off pause
+            // count the link's ticks: one per loop turn on which no reply is
+            // awaited, from the moment the detector is told to clear.
             QTimer ticker;
             ticker.setInterval(0);
-            QObject::connect(&ticker, &QTimer::timeout, &link, [&link] { link.TimerTick(); });
+            QObject::connect(&ticker, &QTimer::timeout, &link, [&link] {
+                if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
+                    link.TimerTick();
+            });
             QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker](const QByteArray &t) {
-                if (t.startsWith("RO,W"))
+                if (t.startsWith("XC,W") || t.startsWith("RO,W"))
                     ticker.start();
             });
 

@@ -1,15 +1,20 @@
 #include "DownloadRig.h"
 #include "link/KmifFrames.h"
 #include "link/uclKmif.h"
+#include "platform/SerialLinkPort.h"
+#include "platform/UsbConverterSearch.h"
 #include "support/DetectorEmulator.h"
 #include "support/TestRegistry.h"
 #include "ui/main/StatusLamp.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace downloadrig;
@@ -30,7 +35,19 @@ bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
     return done();
 }
 
-// The real main window, offscreen, its port named by KM7160_PORT. The
+// The serial devices the converter search finds, as a test lists them.
+class FakeDevices : public km::SerialDeviceEnumerator {
+public:
+    QList<km::SerialDeviceInfo> list;
+    QList<km::SerialDeviceInfo> devices() const override { return list; }
+    void put(const QString &path, quint16 vendor, quint16 product = 0xEA60)
+    {
+        list.append({QFileInfo(path).fileName(), path, true, vendor, product});
+    }
+};
+
+// The real main window, offscreen, its port named by KM7160_PORT (or, with
+// no name, found by the converter search among the devices given). The
 // emulator's line is published under a name in the start folder, so it can
 // vanish and come back under the same name as a converter does. The link's
 // timer is off: the test ticks it, the emulator ticks it while it keeps
@@ -38,7 +55,11 @@ bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
 // than for a reply.
 class LineRig {
 public:
-    explicit LineRig(const QString &port, const QByteArray &ini = {}) : m_old(QDir::currentPath())
+    // oldSerialLog: the serial log an earlier run left.
+    explicit LineRig(const QString &port, const QByteArray &ini = {},
+                     std::shared_ptr<FakeDevices> devices = std::make_shared<FakeDevices>(),
+                     const QByteArray &oldSerialLog = {})
+        : devices(std::move(devices)), m_old(QDir::currentPath())
     {
         Settings() = ProgramSettings();
         modMain::SetLanguage(modMain::Language::English);
@@ -47,11 +68,16 @@ public:
         if (f.open(QIODevice::WriteOnly))
             f.write("Timeout\t1\r\n" + ini);
         f.close();
+        if (!oldSerialLog.isNull()) {
+            QFile old(m_dir.file(QStringLiteral("SerialLog.log")));
+            if (old.open(QIODevice::WriteOnly))
+                old.write(oldSerialLog);
+        }
         if (port.isNull())
             qunsetenv("KM7160_PORT");
         else
             qputenv("KM7160_PORT", port.toLocal8Bit());
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<frmMain>(nullptr, nullptr, this->devices);
         ok = window->Load();
         link().setTimerEnabled(false);
         auto *control = window->findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
@@ -85,9 +111,9 @@ public:
             Spin(20);
         }
     }
-    QStringList serialLog() const
+    QStringList serialLog(const QString &name = QStringLiteral("SerialLog.log")) const
     {
-        QFile f(SerialLog::Path());
+        QFile f(m_dir.file(name));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -105,6 +131,7 @@ public:
     }
 
     km::ScriptedMessages messages;
+    std::shared_ptr<FakeDevices> devices;
 
 private:
     TempDataFolder m_dir;
@@ -173,19 +200,61 @@ private Q_SLOTS:
         QCOMPARE(rig.serialLog().filter(QStringLiteral("Port reopened")).size(), 1);
     }
 
+    // The converter unplugged; another maker's device takes its old name and
+    // the converter comes back under a new one: the search finds it there,
+    // and the other device is never opened.
+    void reopenFindsTheConverterUnderANewName()
+    {
+        DetectorEmulator emu;
+        DetectorEmulator other;
+        other.setIdentity("another device");
+        TempDataFolder names;
+        const QString first = names.file(QStringLiteral("ttyUSB0"));
+        const QString second = names.file(QStringLiteral("ttyUSB1"));
+        QVERIFY(emu.publishAt(first));
+        auto devices = std::make_shared<FakeDevices>();
+        devices->put(first, 0x10C4);
+        LineRig rig(QString(), {}, devices);
+        QVERIFY(rig.ok);
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        rig.tick(1);
+        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+
+        emu.vanish();
+        Spin(200);
+        QVERIFY(!rig.link().PortOpen());
+        QVERIFY(emu.comeBack());
+        QVERIFY(emu.publishAt(second));
+        QVERIFY(other.publishAt(first));
+        devices->list.clear();
+        devices->put(first, 0x1A86, 0x7523);
+        devices->put(second, 0x10C4);
+        rig.tick(31);
+        QVERIFY(rig.link().PortOpen());
+        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QVERIFY(other.frames().isEmpty());
+        const QStringList log = rig.serialLog();
+        QCOMPARE(log.filter(QStringLiteral("--- Port reopened: %1 ---").arg(second)).size(), 1);
+        QVERIFY(log.filter(QStringLiteral("Port reopened: %1 ").arg(first)).isEmpty());
+    }
+
     // A port that cannot be opened is shown as closed, and the download log
     // says once which device was tried and why.
     void portThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("converters");
         QTest::addColumn<int>("text");
-        QTest::newRow("no converter") << QString() << 5396;
-        QTest::newRow("no such device") << QStringLiteral("ttyNone") << 5397;
-        QTest::newRow("not permitted") << QStringLiteral("ttyLocked") << 5398;
+        QTest::newRow("no converter") << QString() << 0 << 5396;
+        QTest::newRow("two converters") << QString() << 2 << 20016;
+        QTest::newRow("no such device") << QStringLiteral("ttyNone") << 0 << 5397;
+        QTest::newRow("not permitted") << QStringLiteral("ttyLocked") << 0 << 5398;
+        QTest::newRow("folder not entered") << QStringLiteral("locked/ttyKM") << 0 << 5398;
     }
     void portThatCannotBeOpened()
     {
         QFETCH(QString, port);
+        QFETCH(int, converters);
         QFETCH(int, text);
         TempDataFolder names;
         QString device;
@@ -194,23 +263,134 @@ private Q_SLOTS:
             if (text == 5398) {
                 if (::geteuid() == 0)
                     QSKIP("the superuser may open any device");
+                QVERIFY(QDir(names.path()).mkpath(QFileInfo(device).path()));
                 QFile f(device);
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.close();
-                QVERIFY(f.setPermissions(QFileDevice::Permissions()));
+                // Either the device itself or a folder on its way is closed to this account.
+                if (port.contains(QLatin1Char('/')))
+                    QVERIFY(QFile::setPermissions(QFileInfo(device).path(), QFileDevice::Permissions()));
+                else
+                    QVERIFY(f.setPermissions(QFileDevice::Permissions()));
             }
         }
-        LineRig rig(device);
+        auto devices = std::make_shared<FakeDevices>();
+        for (int k = 0; k < converters; ++k)
+            devices->put(names.file(QStringLiteral("ttyUSB%1").arg(k)), 0x10C4);
+        LineRig rig(device, {}, devices);
+        if (port.contains(QLatin1Char('/')))
+            QFile::setPermissions(QFileInfo(device).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(rig.ok);
+        // Two converters: the box first, then the same cause in the download log.
+        QCOMPARE(rig.messages.shown.size(), converters > 1 ? 1 : 0);
         QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
         const QString told = modMain::ResText(text, QDir::toNativeSeparators(device));
         QCOMPARE(rig.box().count(told), 1);
+        if (text != 5396)
+            QCOMPARE(rig.box().count(modMain::ResText(5396)), 0);
         // Its tries to open the port again are not told again.
         const qsizetype before = rig.serialLog().size();
         rig.tick(100);
         QCOMPARE(rig.box().count(told), 1);
         QCOMPARE(rig.serialLog().size(), before);
         QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
+    }
+
+    // A device behind a folder this account may not enter is refused, not
+    // missing. The superuser enters every folder: the check runs as nobody.
+    void deviceBehindAClosedFolderIsNotPermitted()
+    {
+        TempDataFolder names;
+        const QString folder = names.file(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile device(folder + QStringLiteral("/ttyKM"));
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        device.close();
+        const auto failure = [&device] {
+            km::SerialLinkPort port;
+            return port.open(device.fileName()) ? -1 : int(port.openFailure());
+        };
+        int got = -2;
+        if (::geteuid() != 0) {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
+            got = failure();
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else {
+            // The temporary folder is the superuser's own and closed to others.
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(100);
+                ::_exit(failure());
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QVERIFY(WEXITSTATUS(status) != 100);
+            got = WEXITSTATUS(status);
+        }
+        QCOMPARE(got, int(km::LinkPort::OpenFailure::NotPermitted));
+    }
+
+    // The serial log of a run holds that run's own start, a failure to open
+    // the port among it, whether the older logs are kept or not.
+    void startFailureInTheRunsSerialLog_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("Serial Log File OFF") << false;
+        QTest::newRow("Serial Log File ON") << true;
+    }
+    void startFailureInTheRunsSerialLog()
+    {
+        QFETCH(bool, keep);
+        TempDataFolder names;
+        const QString device = names.file(QStringLiteral("ttyNone"));
+        LineRig rig(device, keep ? "Serial Log File\tON\r\n" : "Serial Log File\tOFF\r\n",
+                    std::make_shared<FakeDevices>(), "12:00:00 the run before\r\n");
+        QVERIFY(rig.ok);
+        const QStringList log = rig.serialLog();
+        QCOMPARE(log.filter(QStringLiteral("Port open failed: %1").arg(device)).size(), 1);
+        QVERIFY(log.filter(QStringLiteral("the run before")).isEmpty());
+        const QStringList before = rig.serialLog(QStringLiteral("SerialLog1.log"));
+        QCOMPARE(before, keep ? QStringList{QStringLiteral("the run before")} : QStringList());
+    }
+
+    // With no Delay line the clearing still waits a tick between its polls;
+    // a detector that stays busy is waited for until the user closes the
+    // window, and the log says the clearing was not confirmed.
+    void clearWaitEndsAtTheCloseBox()
+    {
+        DetectorEmulator emu;
+        LineRig rig(emu.devicePath());
+        QVERIFY(rig.ok);
+        QCOMPARE(Settings().LinkDelay, qint16(0));
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        rig.tick(1);
+        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        rig.window->show();
+        const DownloadPageControls &d = rig.window->pages().download;
+        QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
+        QVERIFY(SpinUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+
+        emu.setBusyPolls(1'000'000);
+        int polls = 0;
+        bool closed = true;
+        QObject::connect(&emu, &DetectorEmulator::requestReceived, &emu, [&](const QByteArray &text) {
+            if (text != "XC,C,")
+                return;
+            if (++polls == 5)
+                closed = rig.window->close();
+            if (polls == 300)
+                rig.link().setCancel(true); // the test's own way out
+        });
+        QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
+        QVERIFY(SpinUntil([&] { return !rig.window->IsBusy(); }));
+        QVERIFY(!closed);
+        QVERIFY2(polls < 10, qPrintable(QString::number(polls)));
+        QVERIFY(rig.box().contains(modMain::ResText(20017).trimmed()));
+        QVERIFY(!rig.box().contains(modMain::ResText(5434).trimmed()));
+        QCOMPARE(rig.messages.notified.size(), 1); // the window said why it stays
     }
 
     // An automatic run whose line is lost ends there: no power-off goes to

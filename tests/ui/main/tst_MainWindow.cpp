@@ -44,6 +44,12 @@ void WriteFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 RecordingLink *InstallLink(frmMain &w)
 {
     auto link = std::make_unique<RecordingLink>();
@@ -73,8 +79,9 @@ private Q_SLOTS:
         QCOMPARE(Settings().StartFolder, folder.path());
         QCOMPARE(w.ImageFilePath, folder.file("KM7160.DAT"));
         QCOMPARE(w.DatabasePath, folder.file("KM7160.mdb"));
-        // Rotation is off: the current log is deleted, the generations stay.
-        QVERIFY(!QFile::exists(folder.file("SerialLog.log")));
+        // Rotation is off: the current log is deleted before the run writes
+        // its own, the generations stay.
+        QVERIFY(!ReadFile(folder.file("SerialLog.log")).contains("old run"));
         QVERIFY(QFile::exists(folder.file("SerialLog3.log")));
         w.show();
         QCOMPARE(w.visiblePage(), 0);
@@ -108,7 +115,8 @@ private Q_SLOTS:
         Settings().SerialLogOn = true; // as the settings file would set it
         frmMain w;
         QVERIFY(w.Load());
-        QVERIFY(!QFile::exists(folder.file("SerialLog.log")));
+        QVERIFY(!ReadFile(folder.file("SerialLog.log")).contains("current"));
+        QCOMPARE(ReadFile(folder.file("SerialLog1.log")), QByteArray("current"));
         QFile g2(folder.file("SerialLog2.log"));
         QVERIFY(g2.open(QIODevice::ReadOnly));
         QCOMPARE(g2.readAll(), QByteArray("gen1"));
