@@ -466,9 +466,10 @@ void SetDesignSizes(LayoutModel &m)
     size(S("lblTitle0"), 1500, 252);
     size(S("fraDown1"), 3000, 852);
     size(S("fraDown3Ceneter"), 5055, 975);
+    // Each value as high as its caption, so that the lowest ends with the frame.
     for (int k = 0; k < 3; ++k) {
         place(Indexed("lblStatus", 2 + k), 0, k * 360, 2655, 255);
-        place(Indexed("lblStatus", 5 + k), 2400, k * 360, 2655, 300);
+        place(Indexed("lblStatus", 5 + k), 2400, k * 360, 2655, 255);
     }
     place(S("picOptionToTovan"), 120, 240, 4000, 400);
     place(S("lblStatus11"), 0, 0, 1800, 255);

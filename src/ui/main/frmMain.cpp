@@ -779,7 +779,13 @@ void frmMain::ApplyLayoutModel()
         if (!w)
             continue;
         LayoutItem &it = m_model.at(name);
-        w->setGeometry(Twips::ToPixels(it.left, it.top, it.width, it.height));
+        QRect r = Twips::ToPixels(it.left, it.top, it.width, it.height);
+        // A borderless frame holding controls at fixed places keeps its whole
+        // size: its edges rounded on their own may take a pixel off it, and
+        // with it the border of a box that reaches its side.
+        if (w->metaObject() == &QFrame::staticMetaObject)
+            r.setSize(r.size().expandedTo(QSize(Twips::ToPixels(it.width), Twips::ToPixels(it.height))));
+        w->setGeometry(r);
         if (auto *g = qobject_cast<GridControl *>(w)) {
             for (auto c = it.colWidths.cbegin(); c != it.colWidths.cend(); ++c)
                 g->setColWidth(c.key(), c.value());

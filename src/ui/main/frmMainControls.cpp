@@ -130,15 +130,10 @@ void frmMain::BuildDownloadPage(QWidget *page)
     auto *center = c.fraDown3Ceneter = borderless(make<QFrame>(inst, N("fraDown3Ceneter")));
     for (int k = 2; k <= 7; ++k)
         c.lblStatus[k] = make<QLabel>(center, N("lblStatus", k));
-    for (int k = 5; k <= 7; ++k) {
-        QLabel *value = c.lblStatus[k];
-        value->setFrameShape(QFrame::Panel);
-        value->setFrameShadow(QFrame::Sunken);
-        value->setAutoFillBackground(true);
-        QPalette pal = value->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        value->setPalette(pal);
-    }
+    // A sunken edge would draw its lower and right lines in the white of the
+    // box itself, so that it seems cut off there: a single border shows whole.
+    for (int k = 5; k <= 7; ++k)
+        whiteBox(c.lblStatus[k]);
     auto *suffix = c.picOptionToTovan = borderless(make<QFrame>(inst, N("picOptionToTovan")));
     c.lblStatus[11] = make<QLabel>(suffix, N("lblStatus", 11));
     c.txtSuffix = make<QLineEdit>(suffix, N("txtSuffix"));

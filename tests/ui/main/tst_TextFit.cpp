@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -43,23 +44,71 @@ QString Caption(const QWidget *w)
     return {};
 }
 
+// Whether a part of the control lies outside a frame that holds it, up to
+// the page, and so is cut off.
+bool ReachesOut(const QWidget *w, const QWidget *page)
+{
+    for (const QWidget *frame = w->parentWidget(); frame; frame = frame->parentWidget()) {
+        if (!frame->rect().contains(QRect(w->mapTo(frame, QPoint(0, 0)), w->size())))
+            return true;
+        if (frame == page)
+            break;
+    }
+    return false;
+}
+
+// A control stacked above the caption's text, hiding part of it.
+const QWidget *Covering(QWidget *w)
+{
+    const auto *l = qobject_cast<const QLabel *>(w);
+    const Qt::Alignment align = l ? l->alignment() : Qt::AlignLeft | Qt::AlignVCenter;
+    const QRect text = QStyle::alignedRect(w->layoutDirection(), align, w->sizeHint().boundedTo(w->size()), w->rect())
+                           .translated(w->pos());
+    const QObjectList &siblings = w->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+        const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+        if (above && above->isVisibleTo(w->parentWidget()) && above->geometry().intersects(text))
+            return above;
+    }
+    return nullptr;
+}
+
+// Whether every side of a boxed value shows its border, none of them the
+// box's own fill.
+bool ShowsBorder(QWidget *w)
+{
+    const QImage img = w->grab().toImage();
+    const QColor fill = w->palette().color(w->backgroundRole());
+    const int x = img.width() / 2;
+    const int y = img.height() / 2;
+    for (const QPoint &side : {QPoint(x, 0), QPoint(x, img.height() - 1), QPoint(0, y), QPoint(img.width() - 1, y)})
+        if (img.pixelColor(side) == fill)
+            return false;
+    return true;
+}
+
 // What the user cannot read whole on the shown page (or window): captions
-// narrower or lower than their text or reaching out of the page, and grid
-// cells narrower than their text. Empty when every text shows whole.
+// narrower or lower than their text, reaching out of their frames or under
+// another control, boxed values whose border a frame cuts, and grid cells
+// narrower than their text. Empty when every text shows whole.
 QStringList CutTexts(QWidget *page)
 {
     QStringList cut;
     const auto children = page->findChildren<QWidget *>();
-    for (const QWidget *w : children) {
+    for (QWidget *w : children) {
         if (!w->isVisibleTo(page))
             continue;
         const QString text = Caption(w);
         if (!text.isEmpty()) {
-            const QRect onPage(w->mapTo(page, QPoint(0, 0)), w->size());
             const int textHeight = QFontMetrics(w->font()).boundingRect(text).height();
-            if (w->sizeHint().width() > w->width() || textHeight > w->height() || !page->rect().contains(onPage))
+            if (w->sizeHint().width() > w->width() || textHeight > w->height() || ReachesOut(w, page))
                 cut << w->objectName() + QStringLiteral(": ") + text;
+            if (const QWidget *above = Covering(w))
+                cut << w->objectName() + QStringLiteral(" under ") + above->objectName() + QStringLiteral(": ") + text;
         }
+        if (auto *box = qobject_cast<const QLabel *>(w);
+            box && box->frameShape() != QFrame::NoFrame && (ReachesOut(w, page) || !ShowsBorder(w)))
+            cut << w->objectName() + QStringLiteral(": its border");
         // A node of the log tree: its text, broken onto more lines where
         // the row is high enough for them, within the width its depth leaves.
         if (auto *t = qobject_cast<const QTreeWidget *>(w); t && t->isHeaderHidden()) {
@@ -159,7 +208,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         for (const bool ja : {false, true}) {
             for (const QSize &size : {QSize(), QSize(1920, 1040)}) {
-                for (const int page : {0, 2, 3, 4, 6}) {
+                for (const int page : {0, 1, 2, 3, 4, 5, 6}) {
                     const QString name = QStringLiteral("%1 %2 page %3")
                                              .arg(ja ? "Japanese" : "English")
                                              .arg(size.isEmpty() ? "default size" : "1920 wide")
@@ -199,8 +248,9 @@ private Q_SLOTS:
             QVERIFY2(cut.isEmpty(), qPrintable(what + QStringLiteral(": ") + cut.mid(0, 8).join(QStringLiteral(" | "))));
         };
         // The pages as their buttons show them: the history page is button
-        // 3, the Log Browse page is reached from the Data page.
-        const int button = page == 4 ? 3 : page == 3 ? 2 : page;
+        // 3, the Option page button 4, the Log Browse page is reached from
+        // the Data page.
+        const int button = page == 5 ? 4 : page == 4 ? 3 : page == 3 ? 2 : page;
         QTest::mouseClick(p.cmdInst[size_t(button)], Qt::LeftButton);
         QCOMPARE(w.visiblePage(), button == 2 ? 2 : page);
         if (page == 4) {
