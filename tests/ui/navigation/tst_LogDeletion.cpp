@@ -316,15 +316,22 @@ private Q_SLOTS:
         QVERIFY(p.build());
         km::ScriptedMessages msgs;
         msgs.answers = {km::MsgAnswer::Yes, km::MsgAnswer::Yes};
-        QVERIFY(p.node({"KM-7160", "A1", "-----"}));
-        p.del->setData(p.key({"KM-7160", "A1", "-----"}));
-        p.nav->mnuDelete_Click();
+        // Each node is deleted as a user does: a right press on it, then
+        // Delete in its menu.
+        auto deleteNode = [&](const QStringList &path) {
+            QTreeWidgetItem *node = p.node(path);
+            QVERIFY(node);
+            p.tree->scrollToItem(node);
+            QTest::mousePress(p.tree->viewport(), Qt::RightButton, {}, Centre(p.tree, node));
+            QVERIFY(p.menu->isVisible());
+            QTest::mouseClick(p.menu, Qt::LeftButton, {}, p.menu->actionGeometry(p.del).center());
+        };
+        deleteNode({"KM-7160", "A1", "-----"});
         QCOMPARE(gone(db).join(','), QStringLiteral("H1,V1,W1,b1"));
         QVERIFY(!p.node({"KM-7160", "A1", "-----"}));
         QVERIFY(p.node({"KM-7160", "A1", "05/12"}));
 
-        p.del->setData(p.key({"KM-X"}));
-        p.nav->mnuDelete_Click();
+        deleteNode({"KM-X"});
         QCOMPARE(gone(db).join(','), QStringLiteral("H1,V1,W1,X1,Xc,b1"));
         QCOMPARE(p.tree->topLevelItemCount(), 1);
         QCOMPARE(p.tree->topLevelItem(0)->text(0), QStringLiteral("KM-7160"));
