@@ -87,7 +87,14 @@ frmMain::frmMain(QWidget *parent, km::LinkPort *port, std::shared_ptr<const km::
     setMinimumSize(Twips::ToPixels(MainLayout::kMinWidth), Twips::ToPixels(MainLayout::kMinHeight));
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The window is hidden while its members are all there: hiding it takes
+    // the focus away, and a grid entry still open hands its text to its page
+    // then, not later from the base destructor, when the instrument and the
+    // settings that page refers to are already gone.
+    hide();
+}
 
 void frmMain::InstallWindowServices()
 {

@@ -85,7 +85,8 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     // Row heights follow the width the tree gets, once the resize is done.
     connect(tree->header(), &QHeaderView::sectionResized, tree, [tree] { tree->doItemsLayout(); },
             Qt::QueuedConnection);
-    tree->viewport()->installEventFilter(this);
+    m_treeViewport = tree->viewport();
+    m_treeViewport->installEventFilter(this);
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { followCurrent(m_c.tvwLog, current); });
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { followClick(m_c.tvwLog, item); });
@@ -96,7 +97,8 @@ LogNavigation::LogNavigation(const Controls &controls, Hooks hooks, QObject *par
     list->setSortingEnabled(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->viewport()->installEventFilter(this);
+    m_listViewport = list->viewport();
+    m_listViewport->installEventFilter(this);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
@@ -519,8 +521,8 @@ void LogNavigation::lvwLog_DblClick()
 
 bool LogNavigation::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool tree = watched == m_c.tvwLog->viewport();
-    const bool list = watched == m_c.lvwLog->viewport();
+    const bool tree = m_treeViewport && watched == m_treeViewport;
+    const bool list = m_listViewport && watched == m_listViewport;
     if (!tree && !list)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -176,6 +177,11 @@ private:
     // been handled already.
     const QTreeWidgetItem *m_pressedNode = nullptr;
     const QTreeWidgetItem *m_pressedItem = nullptr;
+    // The viewports the page watches, by guarded pointer: while the window
+    // is taken down, one view's children still send events after the other
+    // view is gone.
+    QPointer<QWidget> m_treeViewport;
+    QPointer<QWidget> m_listViewport;
     QStringList m_modelList;
     QList<Node> m_tree;
     QHash<QString, qsizetype> m_index;
