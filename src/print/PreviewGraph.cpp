@@ -47,10 +47,12 @@ void Series(GraphModel &graph, const clsLogRecord &log, const std::array<int, 4>
         // an unnamed first series again, which would shift the others.
         const QString name = g.Name.isEmpty() ? QStringLiteral(" ") : g.Name;
         const QString format = QStringLiteral("#") + modGasCommon::PointFormat(g.Point);
+        // An interval trend passes no full scale: the graph's own default
+        // then rounds its Y ranges as on the screen, which passes none either.
         if (fullScale)
             graph.AddSample(name, Settings().GraphColors[size_t(s)], format, Slot(log, s).Full);
         else
-            graph.AddSample(name, Settings().GraphColors[size_t(s)], format, 0);
+            graph.AddSample(name, Settings().GraphColors[size_t(s)], format);
         graph.EventVisible(s, false);
     }
     graph.TitleTop(ResText(5602, log.GasBaseInfo(0).toString()) + QStringLiteral(" - ") + ResText(kindTitle));

@@ -1,5 +1,6 @@
 #include "CellFit.h"
 #include "PrintRig.h"
+#include "../ui/browse/BrowseRig.h"
 
 #include "foundation/ProgramSettings.h"
 #include "graph/GraphModel.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +79,51 @@ QList<float> Series0(const GraphModel &g)
     for (int n = 0; n < g.SampleCount(); ++n)
         v << g.valueY(0, n);
     return v;
+}
+
+// A trend log of the kind (1 interval, 2 alarm trend) with the standard
+// gases, slot 3 at full scale full3, whose readings of slots 0 to 3 climb
+// from 0 to top over ten samples.
+void ClimbingLog(BrowseDatasType &sel, int kind, const std::array<float, 4> &top, float full3)
+{
+    clsLogRecord &log = kind == 1 ? static_cast<clsLogRecord &>(sel.Interval()) : sel.Alarm();
+    log.ClearDatas();
+    fixture::SetHeader(log, "climb");
+    fixture::StandardGases(log);
+    log.header().Gas[3].Full = full3;
+    sel.Types = kind;
+    constexpr int n = 10;
+    auto at = [&top](int s, int k) { return top[size_t(s)] * float(k) / float(n - 1); };
+    if (kind == 1) {
+        for (int k = 0; k < n; ++k)
+            fixture::Value(sel.Interval(), k, Minute(k), {at(0, k), at(1, k), at(2, k), at(3, k), -101});
+        return;
+    }
+    clsAlarm &a = sel.Alarm();
+    a.setDataCount(qint16(n));
+    for (int k = 0; k < n; ++k) {
+        a.setDateTimes(qint16(k), Minute(k));
+        for (int s = 0; s < 4; ++s)
+            a.setValue(qint16(s), qint16(k), at(s, k));
+        a.setValue(4, qint16(k), -101);
+    }
+}
+
+// The Y scale of every shown series as "name: label label ...".
+QStringList YScales(GraphModel &g)
+{
+    g.CalcYScale();
+    GraphMetrics m;
+    m.textWidth = [](const QString &) { return 0.0f; };
+    m.textHeight = [](const QString &) { return 0.0f; };
+    QStringList scales;
+    for (const GraphYColumn &c : g.YColumns(m)) {
+        QStringList labels;
+        for (const auto &label : c.labels)
+            labels << label.second;
+        scales << c.name + QStringLiteral(": ") + labels.join(QLatin1Char(' '));
+    }
+    return scales;
 }
 
 } // namespace
@@ -194,6 +241,50 @@ private Q_SLOTS:
         QCOMPARE(g.SampleVisible(0), enable0 || enable4);
         QCOMPARE(g.ValueName(0), QString::fromLatin1(!enable0 && enable4 ? "G4" : "G0"));
         QCOMPARE(g.valueX(0), Minute(0));
+    }
+
+    // The printed trend graph's Y scales are those the Log Browse page shows
+    // for the same log, and no two labels of a scale read alike.
+    void graphScalesAsOnScreen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<float>>("top"); // the highest readings of slots 0 to 3
+        QTest::addColumn<float>("full3");       // full scale of slot 3 (H2S)
+        QTest::addColumn<QStringList>("tops");  // the top label of every scale
+        QTest::newRow("interval: low readings")
+            << 1 << QList<float>{55, 20.9f, 2, 0.8f} << 30.0f << QStringList{"70", "30.0", "10", "10.0"};
+        QTest::newRow("interval: all zero") << 1 << QList<float>{0, 0, 0, 0} << 30.0f
+                                            << QStringList{"10", "10.0", "10", "10.0"};
+        // The alarm trend passes each slot's full scale: one below 10
+        // rounds its range to whole units, on paper as on screen.
+        QTest::newRow("alarm trend: full scale 5") << 2 << QList<float>{55, 20.9f, 2, 1.5f} << 5.0f
+                                                   << QStringList{"70", "30.0", "10", "3.0"};
+    }
+    void graphScalesAsOnScreen()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<float>, top);
+        QFETCH(float, full3);
+        QFETCH(QStringList, tops);
+        BrowseRig rig;
+        rig.graph();
+        ClimbingLog(rig.sel, kind, {top[0], top[1], top[2], top[3]}, full3);
+        rig.page->ShowTrendGraph();
+        const QStringList screen = YScales(*rig.w.tvqGraph);
+
+        frmPrint form;
+        form.DataType = kind;
+        form.IntervalData = &rig.sel.Interval();
+        form.AlarmData = &rig.sel.Alarm();
+        form.LoadPreviewGraph();
+        const QStringList paper = YScales(*form.tvqPrint());
+        QCOMPARE(paper, screen);
+        QCOMPARE(paper.size(), tops.size());
+        for (qsizetype s = 0; s < paper.size(); ++s) {
+            const QStringList labels = paper[s].section(QStringLiteral(": "), 1).split(QLatin1Char(' '));
+            QCOMPARE(labels.last(), tops[s]);
+            QVERIFY2(QSet<QString>(labels.cbegin(), labels.cend()).size() == labels.size(), qPrintable(paper[s]));
+        }
     }
 
     // The settings' print line widths, as read from the file, reach the graph

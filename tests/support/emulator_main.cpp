@@ -1,6 +1,7 @@
 // A detector on a pseudo-terminal for people: start it, then start the
 // program with the command it prints.
 //   km7160-emulator [memory-image-file]
+//   km7160-emulator --help | -h
 // Without a file it serves a sample memory with logs of every kind (the
 // first detector of the benchmarks' site, with the four gases of the
 // detector's defaults). It always reports that sample detector's identity,
@@ -25,17 +26,50 @@ QString ShellWord(const QString &path)
                    + QLatin1Char('\'');
     return path;
 }
+
+constexpr int kSample = 0;
+
+// What the emulator serves and prints, for --help.
+void Usage(QTextStream &out)
+{
+    out << "Usage: km7160-emulator [memory-image-file]\n"
+           "       km7160-emulator --help | -h\n"
+           "\n"
+           "Serves the detector's side of the link on a pseudo-terminal, so the program\n"
+           "can be tried without a detector.\n"
+           "\n"
+           "Without a file it serves a sample memory of detector "
+        << siteimages::SerialOf(kSample)
+        << " (CH4, O2, H2S and CO\n"
+           "sensors) with logs of every kind. With a file it serves that memory image,\n"
+           "for example the KM7160.DAT the program saved at its last download.\n"
+           "\n"
+           "It prints its device (/dev/pts/N) and the commands that start the program\n"
+           "against it:\n"
+           "  KM7160_PORT=/dev/pts/N "
+        << ShellWord(QStringLiteral(KM_RUN_SCRIPT))
+        << " -7160\n"
+           "or the built program alone, which keeps its files in the current folder:\n"
+           "  KM7160_PORT=/dev/pts/N "
+        << ShellWord(QStringLiteral(KM_PROGRAM))
+        << " -7160\n"
+           "then each request it receives. Ctrl+C ends it.\n";
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        QTextStream out(stdout);
+        Usage(out);
+        return 0;
+    }
     DetectorEmulator emu;
     if (!emu.isOpen()) {
         QTextStream(stderr) << "cannot open a pseudo-terminal\n";
         return 1;
     }
-    constexpr int kSample = 0;
     QString served;
     if (argc > 1) {
         QFile f(QString::fromLocal8Bit(argv[1]));

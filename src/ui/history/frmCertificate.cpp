@@ -85,12 +85,17 @@ private:
     mutable qsizetype m_last = 0;
 };
 
-// Where a caption is wider than its cell, frame and indent counted, the
-// captions of its column take a smaller font, all alike, rather than one
-// losing its end.
+// The captions of a column start at their cells' left border, without the
+// half letter a framed label keeps there by default: the longest caption,
+// "Reading before calibration", needs the whole inside of its cell in the
+// window's own font. Where a caption is still wider than its cell, frame
+// counted, the captions of its column take a smaller font, all alike, rather
+// than one losing its end.
 template <size_t N>
 void FitCaptions(const std::array<QLabel *, N> &captions)
 {
+    for (QLabel *l : captions)
+        l->setIndent(0);
     auto fits = [&captions] {
         return std::all_of(captions.cbegin(), captions.cend(),
                            [](const QLabel *l) { return l->sizeHint().width() <= l->width(); });

@@ -342,15 +342,38 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 8).join(QStringLiteral(" | "))));
     }
 
-    // The calibration report window shows every caption whole.
+    // The calibration report window shows every caption whole, and the
+    // captions of the detector and result rows fit their cells in the
+    // window's own font, the indent of a framed label counted.
+    void reportWindowShowsWholeCaptions_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
     void reportWindowShowsWholeCaptions()
     {
-        modMain::SetLanguage(modMain::Language::English);
+        QFETCH(bool, japanese);
+        modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
         frmCertificate w;
         w.show();
         QApplication::processEvents();
         const QStringList cut = CutTexts(w.pic2);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        const QFontMetrics own(w.font());
+        QStringList narrow;
+        QList<QLabel *> captions(w.Label3.cbegin(), w.Label3.cend());
+        captions.append(QList<QLabel *>(w.Label4.cbegin(), w.Label4.cend()));
+        for (const QLabel *l : std::as_const(captions)) {
+            int indent = l->indent();
+            if (indent < 0 && l->frameWidth() > 0)
+                indent = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+            const int room = l->contentsRect().width() - 2 * l->margin() - qMax(0, indent);
+            const int needs = own.horizontalAdvance(l->text());
+            if (needs > room)
+                narrow << QStringLiteral("%1 needs %2 px, has %3").arg(l->text()).arg(needs).arg(room);
+        }
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral(" | "))));
     }
 };
 
