@@ -24,6 +24,7 @@ for_administrator() {
   } >&2
 }
 
+# sudo clears the environment, so the non-interactive setting goes through env.
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
@@ -34,7 +35,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 if ! "${sudo_cmd[@]}" apt-get update -qq ||
-   ! DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+   ! "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
   for_administrator "They could not be installed from here (the message above says why)."
   exit 1
 fi
