@@ -197,10 +197,12 @@ QByteArray StarsFrom(const QByteArray &frame, qsizetype from)
     return out;
 }
 
-// Where the fields of a reply to a password request begin, whatever noise
-// did to its head: after STX and "0001", at most four head characters
-// (letters and commas; a digit never belongs to a head), control
-// characters among them kept, and the comma that follows them.
+// Where the fields of a frame begin, whatever noise did to its head: after
+// STX and "0001", at most four head characters (letters and commas; control
+// characters among them are kept) and the comma that follows them. A digit
+// belongs to a head only as the second character of a command such as
+// "S1," (after a letter, before a comma); any other digit starts the fields,
+// so no part of a number that lost its head is shown.
 qsizetype FieldsStart(const QByteArray &frame)
 {
     qsizetype i = 0;
@@ -209,13 +211,20 @@ qsizetype FieldsStart(const QByteArray &frame)
         i = stx + 1;
     if (frame.mid(i, 4) == "0001")
         i += 4;
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     int taken = 0;
+    char last = 0;
     while (i < frame.size() && taken < 4) {
         const char c = frame.at(i);
-        if (c == ETX || c == EOT || c == ETB || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) > 127)
+        if (c == ETX || c == EOT || c == ETB || static_cast<unsigned char>(c) > 127)
             break;
-        if (Printable(c))
+        if (c >= '0' && c <= '9'
+            && !(taken == 1 && isLetter(last) && i + 1 < frame.size() && frame.at(i + 1) == ','))
+            break;
+        if (Printable(c) && c != 0x7F) { // DEL is a control character too
             ++taken;
+            last = c;
+        }
         ++i;
     }
     if (i < frame.size() && frame.at(i) == ',')

@@ -273,7 +273,7 @@ void uclKmif::DataSend(const QByteArray &frame, bool initFlag)
     logFrame(frame, true);
 }
 
-void uclKmif::logFrame(const QByteArray &frame, bool sent)
+void uclKmif::logFrame(const QByteArray &frame, bool sent, bool fieldsHidden)
 {
     // Every password value the program has known stays hidden, in whatever
     // frame it turns up, however damaged.
@@ -282,7 +282,7 @@ void uclKmif::logFrame(const QByteArray &frame, bool sent)
         if (!known.isEmpty() && !m_passwords.contains(known))
             m_passwords.append(known);
     }
-    const bool allFields = sent ? IsPasswordRequest(frame) : m_passwordExchange;
+    const bool allFields = fieldsHidden || (sent ? IsPasswordRequest(frame) : m_passwordExchange);
     const QString text = FrameToLogText(MaskFrame(frame, allFields, m_passwords));
     SerialLog::Write(sent ? LinkTexts::Text(5552, "W : ~1", text) : LinkTexts::Text(5549, "R : ~1", text));
 }
@@ -547,10 +547,13 @@ void uclKmif::handleData(const QByteArray &bytes)
 
 void uclKmif::idleInput(const QByteArray &bytes)
 {
-    // Nothing asked for these bytes, so none of them can be an answer. A
-    // whole frame is logged as it came (a late reply tells what went wrong);
-    // everything else is noise, perhaps another device on the converter:
-    // dropped at once, each byte looked at once, and counted.
+    // Nothing asked for these bytes, so none of them can be an answer, and
+    // none reaches the log as it came: a late answer to a password request
+    // may come with its head spoilt, after the password exchange has ended.
+    // Everything is dropped at once, each byte looked at once, and counted,
+    // whole frames among it too (a stray device, a late reply): the first
+    // frame of each count is shown with its fields and check characters
+    // starred, which still tells what came.
     qint64 dropped = 0;
     qsizetype start = 0; // the first byte not yet in a frame or dropped
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -564,11 +567,10 @@ void uclKmif::idleInput(const QByteArray &bytes)
             if (m_rxBuffer.isEmpty() ? bytes.at(start) == STX : m_rxBuffer.startsWith(STX)) {
                 const QByteArray frame = m_rxBuffer + bytes.mid(start, piece);
                 if (frame.size() <= MaxFrameBytes && ChecksumMatches(frame)) {
-                    logFrame(frame, false);
-                    SerialLog::Write(QStringLiteral("<<< No request waits: reply dropped >>>"));
-                } else {
-                    dropped += frame.size();
+                    if (m_noiseFrames++ == 0)
+                        m_noiseFirstFrame = FrameToLogText(MaskFrame(frame, true, m_passwords));
                 }
+                dropped += frame.size();
             } else {
                 dropped += m_rxBuffer.size() + piece;
             }
@@ -596,8 +598,15 @@ void uclKmif::noteNoise(qint64 bytes)
     const qint64 now = km::Clock::instance().monotonicMs();
     if (m_noiseLogged && now - m_noiseLoggedAt < 1000)
         return;
-    SerialLog::Write(QStringLiteral("<<< No request waits: %1 byte(s) dropped >>>").arg(m_noiseBytes));
+    QString line = QStringLiteral("<<< No request waits: %1 byte(s) dropped").arg(m_noiseBytes);
+    if (m_noiseFrames > 0)
+        line += QStringLiteral(", %1 frame(s) among them, the first: %2")
+                    .arg(QString::number(m_noiseFrames), m_noiseFirstFrame);
+    line += QStringLiteral(" >>>");
+    SerialLog::Write(line);
     m_noiseBytes = 0;
+    m_noiseFrames = 0;
+    m_noiseFirstFrame.clear();
     m_noiseLogged = true;
     m_noiseLoggedAt = now;
 }
@@ -640,12 +649,18 @@ void uclKmif::receiveLoop()
             m_rxBuffer.remove(0, e);
             if (usesIrda())
                 m_lastReplyFrame = frame;
-            logFrame(frame, false);
+            // Only a frame taken for the answer to the request that waits
+            // shows its fields. One that fails its check, or answers another
+            // request, may be a late answer to a password request whose head
+            // noise spoilt: its fields and check characters are starred.
+            const bool wellFormed = ChecksumMatches(frame);
+            const bool ownHead = wellFormed && ReplyHead(frame) == RequestHead(m_lastFrame);
+            logFrame(frame, false, !ownHead);
             const bool endsEtb = frame.endsWith(ETB);
             bool accepted = false;
-            if (!ChecksumMatches(frame)) {
+            if (!wellFormed) {
                 SerialLog::Write(QStringLiteral("<<< Checksum error >>>"));
-            } else if (ReplyHead(frame) != RequestHead(m_lastFrame)) {
+            } else if (!ownHead) {
                 // A late answer to an earlier request: the wait goes on.
                 SerialLog::Write(QStringLiteral("<<< Reply to another request dropped >>>"));
                 continue;

@@ -272,8 +272,9 @@ private:
     void connectReply();
     void logParser(const QString &text);
     // One frame into the serial log ("W : " sent, "R : " received), with the
-    // detector's user password starred.
-    void logFrame(const QByteArray &frame, bool sent);
+    // detector's user password starred; with fieldsHidden, every field after
+    // the head and the check characters too.
+    void logFrame(const QByteArray &frame, bool sent, bool fieldsHidden = false);
 
     std::unique_ptr<km::LinkPort> m_port;
     std::unique_ptr<km::IrdaPort> m_irda;
@@ -328,8 +329,12 @@ private:
     bool m_passwordExchange = false;
     // The user passwords the detector gave or was given during this run.
     QList<QByteArray> m_passwords;
-    // Noise dropped and not yet logged, and when it was last logged.
+    // Noise dropped and not yet logged (bytes in all, the whole frames among
+    // them and the first of those as the log shows it), and when it was last
+    // logged.
     qint64 m_noiseBytes = 0;
+    qint64 m_noiseFrames = 0;
+    QString m_noiseFirstFrame;
     qint64 m_noiseLoggedAt = 0;
     bool m_noiseLogged = false;
     // The write failure last logged, so a failing port logs it once.

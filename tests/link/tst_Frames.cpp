@@ -72,6 +72,10 @@ private Q_SLOTS:
                                            << QStringLiteral("****[STX]0001MP,R,****[ETX]**[EOT]");
         QTest::newRow("STX lost") << read << BuildFrame("MP,R,1,4321", EOT).mid(1) << QStringLiteral("0001MP,R,****[ETX]**[EOT]");
         QTest::newRow("head lost") << read << BuildFrame("4321", EOT) << QStringLiteral("[STX]0001****[ETX]**[EOT]");
+        QTest::newRow("head lost after a letter") << read << BuildFrame("P4321", EOT) << QStringLiteral("[STX]0001P****[ETX]**[EOT]");
+        QTest::newRow("DEL in the head") << read << BuildFrame("M\x7fP,R,1,4321", EOT)
+                                         << QStringLiteral("[STX]0001M\x7fP,R,****[ETX]**[EOT]");
+        QTest::newRow("command with a digit") << read << BuildFrame("S1,W,4321", EOT) << QStringLiteral("[STX]0001S1,W,****[ETX]**[EOT]");
         QTest::newRow("ETX lost") << read << QByteArray("\x02" "0001MP,R,1,4321\x04") << QStringLiteral("[STX]0001MP,R,****[EOT]");
         // A late answer to a password request, after another request went out.
         QTest::newRow("late reply") << other << BuildFrame("MP,R,1,4321", EOT) << QStringLiteral("[STX]0001MP,R,****[ETX]**[EOT]");

@@ -276,12 +276,72 @@ private Q_SLOTS:
         QVERIFY2(log.filter(QStringLiteral("7391")).isEmpty(), qPrintable(log.filter(QStringLiteral("7391")).join('\n')));
     }
 
-    // Noise on an idle line (another device's text with LF line ends, or
-    // random bytes) costs one frame's worth of memory at most, and one log
-    // line a second that counts what was dropped; the link works on.
+    // The answer to MP,R never came in time, so the link never learnt the
+    // password; it comes very late, its head spoilt, after a later request
+    // was answered. Whether nothing waits then or another request does, no
+    // field of it reaches the serial log, and what the log shows still tells
+    // what came.
+    void veryLatePasswordAnswerNeverLogged_data()
+    {
+        QTest::addColumn<Fault>("damage");
+        QTest::addColumn<bool>("idle");
+        QTest::addColumn<QString>("shown");
+        const struct {
+            const char *name;
+            Fault damage;
+            const char *shown;
+        } rows[] = {
+            {"letter flipped", Fault::HeadLetterFlipped, "[STX]0001MQ,R,****[ETX]**[EOT]"},
+            {"no head", Fault::HeadLost, "[STX]0001****[ETX]**[EOT]"},
+            {"DEL in the head", Fault::DelInHead, "[STX]0001M\x7fP,R,****[ETX]**[EOT]"},
+        };
+        for (const auto &r : rows) {
+            const QString shown = QString::fromLatin1(r.shown);
+            QTest::addRow("%s, nothing waits", r.name)
+                << r.damage << true << QStringLiteral(", 1 frame(s) among them, the first: ") + shown + QStringLiteral(" >>>");
+            QTest::addRow("%s, another request waits", r.name) << r.damage << false << QStringLiteral("R : ") + shown;
+        }
+    }
+    void veryLatePasswordAnswerNeverLogged()
+    {
+        QFETCH(Fault, damage);
+        QFETCH(bool, idle);
+        QFETCH(QString, shown);
+        km::ManualClock clock;
+        km::ScopedClock scoped(&clock);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        f.emu.setRead("MP,R", "1,7391");
+        // The first MP,R's answer is held; the resends get none.
+        f.emu.holdPastResend("MP,R", damage, idle ? 1000 : 2);
+        f.emu.injectFault(Fault::DropReply, 3, "MP,R");
+        QVERIFY(!f.link.GetInstrument(f.inst));
+        QCOMPARE(f.emu.requests().count("MP,R,"), 4);
+        QVERIFY(f.inst->UserPassword2().isEmpty());
+        f.emu.clearRequests();
+        QVERIFY(f.link.GetRomNo(f.inst)); // the password exchange is over
+        clock.advanceMs(1000);
+        if (idle) {
+            QVERIFY(f.emu.sendHeldAnswer());
+            QVERIFY(SpinUntil([&] { return !f.logLines().filter(QStringLiteral("No request waits")).isEmpty(); }));
+        } else {
+            QVERIFY(f.link.GetRomNo(f.inst)); // the late answer comes ahead of an answer
+            QVERIFY(!f.logLines().filter(QStringLiteral("Reply to another request dropped")).isEmpty());
+        }
+        const QStringList log = f.logLines();
+        QVERIFY2(log.filter(QStringLiteral("7391")).isEmpty(), qPrintable(log.filter(QStringLiteral("7391")).join('\n')));
+        QVERIFY2(log.filter(shown).size() == 1, qPrintable(log.mid(log.size() - 8).join('\n')));
+    }
+
+    // Whatever comes while nothing waits (another device's text with LF
+    // ends, random bytes, a stream of well-formed frames nobody asked for)
+    // costs one frame's worth of memory at most and about one log line a
+    // second, which counts what was dropped; no frame is logged as it came,
+    // and the link works on.
     void idleNoiseIsBounded_data()
     {
         QTest::addColumn<QByteArray>("noise");
+        QTest::addColumn<bool>("frames");
         QByteArray text;
         while (text.size() < 2'000'000)
             text += "T=23.5C RH=41% P=1013hPa status OK\n";
@@ -291,12 +351,18 @@ private Q_SLOTS:
             x = x * 1664525u + 1013904223u;
             c = char(x >> 24);
         }
-        QTest::newRow("text with LF ends") << text;
-        QTest::newRow("random bytes") << binary;
+        QByteArray frames;
+        const QByteArray frame = DetectorEmulator::Frame("ZZ,R,NOISE");
+        while (frames.size() < 1'000'000)
+            frames += frame;
+        QTest::newRow("text with LF ends") << text << false;
+        QTest::newRow("random bytes") << binary << false;
+        QTest::newRow("well-formed frames") << frames << true;
     }
     void idleNoiseIsBounded()
     {
         QFETCH(QByteArray, noise);
+        QFETCH(bool, frames);
         km::ManualClock clock;
         km::ScopedClock scoped(&clock);
         LinkFixture f;
@@ -307,31 +373,42 @@ private Q_SLOTS:
             return lines;
         };
         const qsizetype before = logged().size();
-        // A late reply after the noise is still logged whole; it also tells
-        // when everything before it has been handled.
-        const QString dropped = QStringLiteral("<<< No request waits: reply dropped >>>");
-        f.emu.streamRaw(noise + DetectorEmulator::Frame("XP,R,0003"));
+        // A late reply ends the burst (and whatever start of a frame the
+        // noise left open).
+        const QByteArray burst = noise + DetectorEmulator::Frame("XP,R,0003");
+        f.emu.streamRaw(burst);
+        // The clock runs a millisecond a turn of the event loop; the burst
+        // is over once nothing has been on its way for a while.
+        qint64 ms = 0;
         qsizetype most = 0;
+        int quiet = 0;
         QVERIFY(SpinUntil([&] {
             most = qMax(most, f.link.ReceiveBacklog());
-            return logged().contains(dropped);
+            clock.advanceMs(1);
+            ++ms;
+            const bool done = f.emu.streamPending() == 0 && f.emu.lineIdle() && f.link.ReceiveBacklog() == 0;
+            quiet = done ? quiet + 1 : 0;
+            return quiet > 200;
         }));
         QVERIFY2(most <= 2 * 2048, qPrintable(QString::number(most)));
-        QCOMPARE(f.link.ReceiveBacklog(), 0);
-        const auto noiseLines = [&] { return logged().mid(before).filter(QStringLiteral(" byte(s) dropped")); };
-        QCOMPARE(logged().mid(before).size(), 3); // the noise, the reply and its fate
         clock.advanceMs(1000);
-        f.link.TimerTick();
-        const QStringList lines = noiseLines();
-        QCOMPARE(lines.size(), 2);
-        qint64 counted = 0;
+        f.link.TimerTick(); // the count since the last line
+        const QStringList lines = logged().mid(before);
+        QVERIFY2(lines.size() <= ms / 1000 + 2, qPrintable(QStringLiteral("%1 lines in %2 ms").arg(lines.size()).arg(ms)));
+        const QRegularExpression line(QStringLiteral(
+            "^<<< No request waits: (\\d+) byte\\(s\\) dropped(?:, (\\d+) frame\\(s\\) among them, the first: (.*))? >>>$"));
+        qint64 bytes = 0;
+        qint64 framesCounted = 0;
         for (const QString &l : lines) {
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("^<<< No request waits: (\\d+) byte\\(s\\) dropped >>>$")).match(l);
+            const QRegularExpressionMatch m = line.match(l);
             QVERIFY2(m.hasMatch(), qPrintable(l));
-            counted += m.captured(1).toLongLong();
+            bytes += m.captured(1).toLongLong();
+            framesCounted += m.captured(2).toLongLong();
+            if (m.hasCaptured(3))
+                QVERIFY2(m.captured(3).endsWith(QStringLiteral(",****[ETX]**[EOT]")), qPrintable(l));
         }
-        QCOMPARE(counted, qint64(noise.size()));
+        QCOMPARE(bytes, qint64(burst.size()));
+        QVERIFY(framesCounted >= (frames ? 2 : 1)); // the late reply at least
         // The next request is answered as if nothing had come.
         QVERIFY(f.link.GetRomNo(f.inst));
     }

@@ -245,16 +245,21 @@ private Q_SLOTS:
     // second span calibration is not the user's to start by line noise.
     void strayBytesWhileIdleAreDropped()
     {
+        km::ManualClock clock;
+        km::ScopedClock scoped(&clock);
         ReadFixture f;
         QVERIFY(f.ready);
         QVERIFY(f.link.SpanCal(QStringLiteral("11110")));
-        const auto logged = [&](const char *line) {
-            return SpinUntil([&] { return f.logLines().contains(QLatin1String(line)); });
+        const auto logged = [&](const QString &line) {
+            return SpinUntil([&] { return f.logLines().contains(line); });
         };
         f.emu.sendRaw("\r");
-        QVERIFY(logged("<<< No request waits: 1 byte(s) dropped >>>"));
-        f.emu.sendRaw(DetectorEmulator::Frame("S1,W,\x06" "00000"));
-        QVERIFY(logged("<<< No request waits: reply dropped >>>"));
+        QVERIFY(logged(QStringLiteral("<<< No request waits: 1 byte(s) dropped >>>")));
+        clock.advanceMs(1000);
+        const QByteArray late = DetectorEmulator::Frame("S1,W,\x06" "00000");
+        f.emu.sendRaw(late);
+        QVERIFY(logged(QStringLiteral("<<< No request waits: %1 byte(s) dropped, 1 frame(s) among them, the first: "
+                                      "[STX]0001S1,W,****[ETX]**[EOT] >>>").arg(late.size())));
         QCOMPARE(f.sent("S1,W,11110"), 1);
         QCOMPARE(f.link.Status(), qint32(uclKmif::StatusDone));
     }

@@ -287,6 +287,14 @@ void DetectorEmulator::holdPastResend(const QByteArray &onlyFor, Fault damage, i
     m_pastHeld.clear();
 }
 
+bool DetectorEmulator::sendHeldAnswer()
+{
+    if (m_pastHeld.isEmpty())
+        return false;
+    send(std::exchange(m_pastHeld, QByteArray()));
+    return true;
+}
+
 void DetectorEmulator::streamRaw(const QByteArray &bytes)
 {
     m_stream += bytes;

@@ -86,6 +86,9 @@ public:
     // laterRequest-th later request that starts otherwise: a late answer that
     // comes while another request waits.
     void holdPastResend(const QByteArray &onlyFor, Fault damage, int laterRequest = 1);
+    // Sends the answer holdPastResend holds now, unasked: a very late answer
+    // that comes while nothing waits for it. False when none is held.
+    bool sendHeldAnswer();
     // Silent ticks a late reply waits.
     void setLateTicks(int ticks) { m_lateTicks = ticks; }
     // Called once per event-loop turn while the detector keeps silent (a

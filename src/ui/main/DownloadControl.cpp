@@ -62,23 +62,35 @@ DownloadControl::DownloadControl(frmMain &window, std::unique_ptr<DownloadLink> 
 
 bool DownloadControl::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window still refuses to close while the link works; the wait for
-    // the detector to finish clearing, which has no end of its own, ends.
-    if (watched == &m_w && event->type() == QEvent::Close && m_clearing && !m_clearEnded) {
-        m_clearEnded = true;
-        m_w.link().setCancel(true);
-        m_link->AddLog(QStringLiteral("= User Cancel ="));
+    // While the clearing waits for the detector to finish, which has no end
+    // of its own and shows no Cancel button, the close box ends that wait.
+    // The window stays open: the command (or the automatic run) then ends
+    // as usual and says that the clearing was not confirmed, which is all
+    // the press needs to tell. The window's own answer to a close while the
+    // link works (it cannot end now) would contradict that, so it is not
+    // given; a second press while the wait is ending does nothing more.
+    if (watched == &m_w && event->type() == QEvent::Close && m_clearing) {
+        if (!m_clearEnded) {
+            m_clearEnded = true;
+            m_w.link().setCancel(true);
+            m_link->AddLog(QStringLiteral("= Clearing wait ended at the window's close box ="));
+        }
+        event->ignore();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
 bool DownloadControl::ClearLoggerData(bool *ended)
 {
+    // No transfer dialog shows while the clearing runs: the close box alone
+    // ends its wait. A Cancel pressed in an earlier command's dialog has no
+    // say here.
     m_clearing = true;
     m_clearEnded = false;
     const bool cleared = m_link->BodyDataClear();
     m_clearing = false;
-    *ended = !cleared && (m_clearEnded || Canceled());
+    *ended = !cleared && m_clearEnded;
     return cleared;
 }
 

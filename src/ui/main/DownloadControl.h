@@ -83,8 +83,8 @@ protected:
 
 private:
     // BodyDataClear; the wait for the detector to finish can be ended by the
-    // transfer dialog's Cancel or the main window's close box. False with
-    // *ended set when it was ended so, the clearing not confirmed.
+    // main window's close box (no transfer dialog shows meanwhile). False
+    // with *ended set when it was ended so, the clearing not confirmed.
     bool ClearLoggerData(bool *ended);
     void ShowUpload();
     void UnloadUpload();

@@ -201,21 +201,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("failedText");
-        QTest::newRow("instrument information") << 1 << 5416;
-        QTest::newRow("clear logger data") << 3 << 5435;
-        QTest::newRow("power off") << 4 << 5408;
+        QTest::addColumn<bool>("cancelledBefore");
+        QTest::newRow("instrument information") << 1 << 5416 << false;
+        QTest::newRow("clear logger data") << 3 << 5435 << false;
+        // The Cancel of an earlier command's dialog does not make a failed
+        // clearing one whose wait was ended.
+        QTest::newRow("clear logger data after a cancelled download") << 3 << 5435 << true;
+        QTest::newRow("power off") << 4 << 5408 << false;
     }
     void failuresAreRed()
     {
         QFETCH(int, button);
         QFETCH(int, failedText);
+        QFETCH(bool, cancelledBefore);
         DownloadRig rig;
         QVERIFY(rig.ok);
+        if (cancelledBefore) {
+            rig.detector->duringInstrument = [&] {
+                rig.control->upload()->cmdUpload_Click();
+                rig.detector->cancel = true;
+            };
+            rig.control->cmdDown_Click(0);
+            QVERIFY(rig.control->Canceled());
+            rig.detector->duringInstrument = {};
+            rig.detector->cancel = false; // the next command starts afresh
+        }
         rig.detector->replyReceived = true;
         rig.detector->instrumentOk = rig.detector->clearOk = rig.detector->powerOffOk = false;
         rig.control->cmdDown_Click(button);
         QCOMPARE(rig.colourOf(failedText), DownloadLog::Failed);
         QVERIFY(!rig.colourOf(failedText - 1).isValid() || failedText == 5408);
+        QVERIFY(!rig.colourOf(20017).isValid());
         QVERIFY(rig.window.control("cmdInst5")->isEnabled());
     }
 

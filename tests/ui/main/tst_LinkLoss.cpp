@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <sys/wait.h>
@@ -357,40 +358,63 @@ private Q_SLOTS:
     }
 
     // With no Delay line the clearing still waits a tick between its polls;
-    // a detector that stays busy is waited for until the user closes the
-    // window, and the log says the clearing was not confirmed.
+    // a detector that stays busy is waited for until the user presses the
+    // window's close box. No transfer dialog (no Cancel) shows meanwhile.
+    // The press ends the wait and the window stays; the one thing said is
+    // that the clearing was not confirmed, by Clear Logger Data and by an
+    // automatic run with removal alike.
+    void clearWaitEndsAtTheCloseBox_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("Clear Logger Data") << false;
+        QTest::newRow("automatic run with removal") << true;
+    }
     void clearWaitEndsAtTheCloseBox()
     {
+        QFETCH(bool, automatic);
         DetectorEmulator emu;
-        LineRig rig(emu.devicePath());
+        LineRig rig(emu.devicePath(), automatic ? "Auto Load Mode\tTrue\tTrue\r\n" : "");
         QVERIFY(rig.ok);
         QCOMPARE(Settings().LinkDelay, qint16(0));
+        QCOMPARE(Settings().AutoRemoveData, automatic);
+        auto *control = rig.window->findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
         emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
-        rig.tick(1);
-        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
-        rig.window->show();
-        const DownloadPageControls &d = rig.window->pages().download;
-        QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
-        QVERIFY(SpinUntil([&] { return d.cmdDown[3]->isEnabled(); }));
-
         emu.setBusyPolls(1'000'000);
         int polls = 0;
         bool closed = true;
+        bool dialogShowing = true;
         QObject::connect(&emu, &DetectorEmulator::requestReceived, &emu, [&](const QByteArray &text) {
             if (text != "XC,C,")
                 return;
-            if (++polls == 5)
-                closed = rig.window->close();
+            if (++polls == 5) {
+                dialogShowing = control->upload() && control->upload()->isVisible();
+                closed = rig.window->windowHandle()->close(); // the close box
+            }
             if (polls == 300)
                 rig.link().setCancel(true); // the test's own way out
         });
-        QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
-        QVERIFY(SpinUntil([&] { return !rig.window->IsBusy(); }));
+        rig.window->show();
+        rig.tick(1); // the connection; an automatic run starts from it
+        const DownloadPageControls &d = rig.window->pages().download;
+        if (!automatic) {
+            QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+            QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
+            QVERIFY(SpinUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+            QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
+        }
+        QVERIFY(SpinUntil([&] { return polls >= 5 && !rig.window->IsBusy() && Settings().DownloadState == 0; }));
+        QVERIFY(!dialogShowing);
         QVERIFY(!closed);
+        QVERIFY(rig.window->isVisible());
         QVERIFY2(polls < 10, qPrintable(QString::number(polls)));
-        QVERIFY(rig.box().contains(modMain::ResText(20017).trimmed()));
+        QCOMPARE(rig.box().count(modMain::ResText(20017).trimmed()), 1);
         QVERIFY(!rig.box().contains(modMain::ResText(5434).trimmed()));
-        QCOMPARE(rig.messages.notified.size(), 1); // the window said why it stays
+        QVERIFY2(rig.messages.notified.isEmpty(), qPrintable(rig.messages.notified.value(0).text));
+        const QStringList log = rig.serialLog();
+        QCOMPARE(log.filter(QStringLiteral("close box")).size(), 1);
+        QVERIFY(log.filter(QStringLiteral("Cancel")).isEmpty());
+        if (automatic) // the run went on to its end
+            QVERIFY(emu.requests().contains("RO,W,"));
     }
 
     // An automatic run whose line is lost ends there: no power-off goes to
