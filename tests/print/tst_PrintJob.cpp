@@ -2,9 +2,9 @@
 
 #include "logs/snapshot_history/clsLeak.h"
 #include "logs/trend/clsInterval.h"
-#include "platform/FileSizeSignal.h"
 #include "print/PrintTarget.h"
 #include "print/frmSetPrinter.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -121,35 +120,6 @@ int FileMode(const QString &path)
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
-
-// While it lives, no file of the process may grow past `bytes`, as on a
-// disk that fills up: a write beyond fails (EFBIG), the signal that would
-// otherwise end the process being ignored as the program ignores it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        ::sigaction(SIGXFSZ, nullptr, &m_handler);
-        km::IgnoreFileSizeSignal();
-        rlimit lower = m_old;
-        lower.rlim_cur = rlim_t(bytes);
-        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        ::sigaction(SIGXFSZ, &m_handler, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    struct sigaction m_handler {};
-    bool m_set = false;
-};
 
 // While it lives, `dir` is mounted read-only over itself, so that not even
 // root can make a file in it. The mount lives in a mount namespace of the
