@@ -1,5 +1,6 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/MessageSeam.h"
 #include "platform/QtTranslation.h"
 #include "platform/widgets/WidgetMessages.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    km::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // Qt's standard buttons and file dialogs speak the language of the
     // program's own texts.

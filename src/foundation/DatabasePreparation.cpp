@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcPrepare, "km.prepare")
 
 namespace modMain {
@@ -22,6 +25,7 @@ struct DatabaseState {
     QString databasePath;
     QString dataFolder;
     QString certificateGuid;
+    QString problem;
     bool available = false;
     km::LockFile lock;
 };
@@ -37,16 +41,27 @@ void showMessage(const QString &text)
     km::Messages().show(text, QCoreApplication::applicationName(), km::MsgButtons::Ok, km::MsgIcon::Critical);
 }
 
-// what by value: it may be a field of the state cleared here.
-PrepareResult unavailable(const QString what, const QString &reason)
+// what and database by value: they may be fields of the state cleared here.
+// database: the database file that cannot be used because of what; cause:
+// the system's reason.
+PrepareResult unavailable(const QString what, const QString database, const QString &cause)
 {
     DatabaseState &s = state();
     s.available = false;
     s.databasePath.clear();
     s.dataFolder.clear();
+    s.problem = QStringLiteral("The database file %1 cannot be used: %2").arg(QDir::toNativeSeparators(database), cause);
     showMessage(QStringLiteral("%1 cannot be created. The log database cannot be used.\r\n%2")
-                    .arg(QDir::toNativeSeparators(what), reason));
+                    .arg(QDir::toNativeSeparators(what), cause));
     return PrepareResult::DatabaseUnavailable;
+}
+
+// Why the folder just asked for was not made: the system's reason when it
+// gave one.
+QString FolderFailure(int code)
+{
+    return code != 0 ? QStringLiteral("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(code)))
+                     : QStringLiteral("The folder could not be made.");
 }
 
 QString baseFolder()
@@ -65,13 +80,15 @@ PrepareResult PrepareDatabase()
     DatabaseState &s = state();
     s.available = false;
     s.certificateGuid.clear();
+    s.problem.clear();
 
     const QString base = baseFolder();
-    // The whole path: a "-D:" folder may name several levels not made yet.
-    if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
-        return unavailable(base, QStringLiteral("The folder could not be made."));
-
     const QDir baseDir(base);
+    // The whole path: a "-D:" folder may name several levels not made yet.
+    errno = 0;
+    if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
+        return unavailable(base, baseDir.filePath(QString::fromLatin1(DatabaseFileName)), FolderFailure(errno));
+
     s.dataFolder = baseDir.filePath(QString::fromLatin1(DataFolderName));
     s.databasePath = baseDir.filePath(QString::fromLatin1(DatabaseFileName));
 
@@ -92,14 +109,16 @@ PrepareResult PrepareDatabase()
     }
 
     // Without a database the program holds no lock.
+    errno = 0;
     if (!QFileInfo(s.dataFolder).isDir() && !QDir().mkdir(s.dataFolder)) {
+        const int code = errno;
         s.lock.release(true);
-        return unavailable(s.dataFolder, QStringLiteral("The folder could not be made."));
+        return unavailable(s.dataFolder, s.databasePath, FolderFailure(code));
     }
     QString error;
     if (!CreateLogDatabase(s.databasePath, &error)) {
         s.lock.release(true);
-        return unavailable(s.databasePath, error);
+        return unavailable(s.databasePath, s.databasePath, error);
     }
 
     s.available = true;
@@ -131,6 +150,20 @@ QString CertificateGuid()
 bool DatabaseAvailable()
 {
     return state().available;
+}
+
+QString DatabaseProblem()
+{
+    return state().problem;
+}
+
+QString MissingDatabaseText(const QString &path)
+{
+    if (path.isEmpty() && !state().problem.isEmpty())
+        return state().problem;
+    if (path.isEmpty())
+        return QStringLiteral("No database file is in use.");
+    return QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(path));
 }
 
 QString LockFilePathFor(const QString &databasePath)

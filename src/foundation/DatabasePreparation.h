@@ -30,6 +30,12 @@ QString DataFolder();
 QString CertificateGuid();
 // True when PrepareDatabase left a usable database.
 bool DatabaseAvailable();
+// Why the log database cannot be used, naming its file and the system's
+// cause; empty while it can be used, and before the preparation.
+QString DatabaseProblem();
+// What a use of the database file at path says when no file is there: for
+// the empty path of a database that is not available, why it is not.
+QString MissingDatabaseText(const QString &path);
 // The lock file's path: the database path with its extension replaced.
 QString LockFilePathFor(const QString &databasePath);
 

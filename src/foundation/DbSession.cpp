@@ -1,5 +1,6 @@
 #include "foundation/DbSession.h"
 
+#include "foundation/DatabasePreparation.h"
 #include "foundation/modUtilities.h"
 
 #include <QAtomicInteger>
@@ -132,7 +133,7 @@ DbSession::DbSession(const QString &path, Mode mode)
     if (alias != batchAliases().constEnd() && joinBatch(*alias))
         return;
     if (mode == Mode::Existing && !QFileInfo(path).isFile()) {
-        m_error = QStringLiteral("The database file %1 does not exist.").arg(path);
+        m_error = modMain::MissingDatabaseText(path);
         qCWarning(lcDb) << m_error;
         return;
     }

@@ -7,6 +7,7 @@
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "foundation/modPassword.h"
+#include "foundation/modSaveFile.h"
 #include "foundation/modUtilities.h"
 #include "instrument/clsInstrument.h"
 
@@ -540,13 +541,8 @@ bool WriteSettingsFile(QString *error)
         return false;
     }
     const QStringList lines = buildLines();
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return modSaveFile::WriteAndCommit(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
+                                       error);
 }
 
 QString ScrambleText(const QString &text)

@@ -1,3 +1,4 @@
+#include "foundation/modSaveFile.h"
 #include "link/KmifFrames.h"
 #include "link/KmifReplyParser.h"
 #include "link/LinkTexts.h"
@@ -90,7 +91,14 @@ bool uclKmif::GetRomDump2(const QString &path)
     const QString took = LinkTexts::ElapsedText(startMs);
     file.write(QStringLiteral("\r\n;\tTotal Download Time = %1\r\n").arg(took).toUtf8());
     m_dumpFile = nullptr;
-    file.commit();
+    // The list is whole on disk or the download failed: a write the disk
+    // refused (full, or past a file-size limit) fails the commit.
+    QString why;
+    if (!modSaveFile::Commit(file, &why)) {
+        SerialLog::Write(QStringLiteral("<<< Flash list file cannot be written: %1: %2 >>>").arg(path, why));
+        setStatus(StatusIdle);
+        return false;
+    }
     if (m_status == StatusDone)
         return true;
     setStatus(StatusIdle);

@@ -61,22 +61,11 @@ bool IsGraphKind(qint32 kind)
 
 // The mode an ordinary new file gets: read and write for all, less the
 // user's file-creation mask.
-QFileDevice::Permissions NewFileMode()
+mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    QFileDevice::Permissions p;
-    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-        {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup},
-        {S_IROTH, QFileDevice::ReadOther},
-        {S_IWOTH, QFileDevice::WriteOther}};
-    for (const auto &[bit, flags] : bits)
-        if (!(mask & bit))
-            p |= flags;
-    return p;
+    return 0666 & ~mask;
 }
 
 // Why an operation on the file just failed: the system's reason when it gave
@@ -124,13 +113,21 @@ public:
         if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
             return;
         m_target = QFileInfo(printer.outputFileName()).absoluteFilePath();
-        m_file.setFileTemplate(m_target + QStringLiteral(".XXXXXX.part"));
+        // The working file lies in the chosen folder, so that it takes the
+        // chosen file's place in one step, under a short name of its own: a
+        // name made from the chosen one would pass the system's limit for
+        // a chosen name that is close to it.
+        m_file.setFileTemplate(QFileInfo(m_target).absolutePath() + QStringLiteral("/km7160-XXXXXX.part"));
         m_file.setAutoRemove(false);
         if (!m_file.open()) {
-            m_error = m_file.errorString();
+            cannotWrite(m_file.errorString());
             return;
         }
         m_temp = m_file.fileName();
+        if (m_temp.isEmpty()) {
+            cannotWrite(QStringLiteral("no working file was made"));
+            return;
+        }
         m_writes.emplace(m_file);
         // The document as the printer would have made it, written through
         // the checked device.
@@ -160,36 +157,35 @@ public:
     // error()) when it cannot, the chosen file then being left as it was.
     bool Commit()
     {
+        if (m_target.isEmpty())
+            return true; // a printer, not a file
         if (m_temp.isEmpty())
-            return true;
+            return cannotWrite(QStringLiteral("no working file was made"));
         const QString written = m_writes ? m_writes->error() : QString();
         if (!written.isEmpty())
             return cannotWrite(written);
         errno = 0;
         if (!m_file.flush())
             return cannotWrite(FileFailure(m_file, errno));
+        // The size of the open file: its name may be gone with its folder.
+        if (m_file.size() <= 0)
+            return cannotWrite(QStringLiteral("the document is empty"));
         errno = 0;
         closeFile();
         if (m_file.error() != QFileDevice::NoError)
             return cannotWrite(FileFailure(m_file, errno));
-        if (QFileInfo(m_temp).size() <= 0) {
-            m_error = QStringLiteral("%1 was not written").arg(QDir::toNativeSeparators(m_target));
-            return false;
-        }
         // The working file is private to the job; the document takes the mode
         // a file the user makes gets: the one it replaces keeps its own, a new
         // one gets the user's default (the file-creation mask).
-        const QFileDevice::Permissions mode =
-            QFileInfo::exists(m_target) ? QFile::permissions(m_target) : NewFileMode();
-        if (!QFile::setPermissions(m_temp, mode)) {
-            m_error = QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(m_target));
-            return false;
-        }
+        const QByteArray target = QFile::encodeName(m_target);
+        const QByteArray temp = QFile::encodeName(m_temp);
+        struct stat old {};
+        const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 0777) : NewFileMode();
+        if (::chmod(temp.constData(), mode) != 0)
+            return cannotWrite(QString::fromLocal8Bit(std::strerror(errno)));
         // rename() replaces the chosen file in one step.
-        if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) {
-            m_error = QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(m_target));
-            return false;
-        }
+        if (std::rename(temp.constData(), target.constData()) != 0)
+            return cannotWrite(QString::fromLocal8Bit(std::strerror(errno)));
         m_temp.clear();
         return true;
     }

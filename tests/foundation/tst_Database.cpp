@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -355,8 +357,16 @@ private Q_SLOTS:
         QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::DatabaseUnavailable);
         QCOMPARE(m_msgs->shown.size(), 1);
         QCOMPARE(m_msgs->shown.first().text,
-                 QStringLiteral("%1 cannot be created. The log database cannot be used.\r\nThe folder could not be made.")
-                     .arg(QDir::toNativeSeparators(m_tmp->file(QStringLiteral("Data")))));
+                 QStringLiteral("%1 cannot be created. The log database cannot be used.\r\nThe folder could not be made: %2")
+                     .arg(QDir::toNativeSeparators(m_tmp->file(QStringLiteral("Data"))),
+                          QString::fromLocal8Bit(std::strerror(EEXIST))));
+        // Every later use of the database says which file it is and why.
+        QCOMPARE(modMain::DatabaseProblem(),
+                 QStringLiteral("The database file %1 cannot be used: The folder could not be made: %2")
+                     .arg(QDir::toNativeSeparators(m_tmp->file(QStringLiteral("KM7160.mdb"))),
+                          QString::fromLocal8Bit(std::strerror(EEXIST))));
+        DbSession db(modMain::DatabasePath());
+        QCOMPARE(db.errorText(), modMain::DatabaseProblem());
     }
 
     void baseFolderIsChosenAndMade_data()

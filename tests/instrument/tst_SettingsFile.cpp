@@ -4,11 +4,16 @@
 #include "instrument/clsInstrument.h"
 #include "instrument/modSettingsFile.h"
 #include "platform/Clock.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace modMain;
 
@@ -97,6 +102,28 @@ private Q_SLOTS:
     // The due-soon limit is set only in the file: a write keeps the line with
     // the field as read, a value out of range included, and adds none to a
     // file that had none.
+    // A disk that takes only part of the file (here a file-size limit): the
+    // write fails with the system's reason and the file stays as it was.
+    void writeCutShortKeepsTheFile()
+    {
+        QVERIFY(WriteSettingsFile());
+        const QByteArray before = readAll(SettingsFilePath());
+        QVERIFY(before.size() > 2048);
+        const QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        Settings().LinkDelay = 77;
+        bool written = true;
+        QString error;
+        {
+            FileSizeLimit full(1024);
+            QVERIFY(full.isSet());
+            written = WriteSettingsFile(&error);
+        }
+        QVERIFY(!written);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readAll(SettingsFilePath()), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+
     void limitDaysKeptAsRead_data()
     {
         QTest::addColumn<QByteArray>("line"); // in the file before the run; empty: none

@@ -3,8 +3,10 @@
 #include "foundation/modDate.h"
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -337,6 +339,33 @@ private Q_SLOTS:
         QVERIFY(got.open(QIODevice::ReadOnly));
         QVERIFY(got.readAll().contains("000030 41 41 ?? 41 44"));
         QVERIFY(f.logLines().contains(QStringLiteral("<<< Flash list block 1 holds data that is not hexadecimal >>>")));
+    }
+
+    // A flash list the disk does not take whole (past a file-size limit) is a
+    // failed download that names the file, with no list left behind.
+    void flashListFileNotWritten()
+    {
+        ReadFixture f;
+        QVERIFY(f.ready);
+        // 160 lines: a list of about 13 KiB, while the serial log's record
+        // of their frames stays below the limit of 8 KiB.
+        f.emu.setFlashLines(QList<QByteArray>(160, QByteArray(32, '4')), 16);
+        const QString path = f.dir.file(QStringLiteral("DumpEF.dat"));
+        // The serial log starts afresh, so that it stays below the limit.
+        QVERIFY(QFile::resize(SerialLog::Path(), 0));
+        bool listed = true;
+        {
+            FileSizeLimit full(8192);
+            QVERIFY(full.isSet());
+            listed = f.link.GetRomDump2(path);
+        }
+        QVERIFY(!listed);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF*")}, QDir::Files | QDir::Hidden), QStringList());
+        const QStringList said = f.logLines().filter(QStringLiteral("Flash list file cannot be written"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(path) && said.first().contains(QStringLiteral("File too large")),
+                 qPrintable(said.first()));
     }
 };
 

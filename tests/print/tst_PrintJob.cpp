@@ -2,11 +2,14 @@
 
 #include "logs/snapshot_history/clsLeak.h"
 #include "logs/trend/clsInterval.h"
+#include "print/PrintTarget.h"
 #include "print/frmSetPrinter.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -16,10 +19,13 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <sys/resource.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -115,33 +121,37 @@ int FileMode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
-// While it lives, no file of the process may grow past `bytes`, as on a
-// disk that fills up: a write beyond fails (EFBIG), the signal that would
-// otherwise end the process is ignored.
-class FileSizeLimit {
+// While it lives, `dir` is mounted read-only over itself, so that not even
+// root can make a file in it. The mount lives in a mount namespace of the
+// test's main thread (where the jobs run), so nothing outside sees it.
+class ReadOnlyFolder {
 public:
-    explicit FileSizeLimit(qint64 bytes)
+    explicit ReadOnlyFolder(const QString &dir) : m_dir(QFile::encodeName(dir))
     {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = m_old;
-        lower.rlim_cur = rlim_t(bytes);
-        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+        static const bool ownNamespace =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_mounted = ownNamespace && ::mount(m_dir.constData(), m_dir.constData(), nullptr, MS_BIND, nullptr) == 0;
+        m_set = m_mounted && ::mount(nullptr, m_dir.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     }
-    ~FileSizeLimit()
+    ~ReadOnlyFolder()
     {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
+        if (m_mounted)
+            ::umount2(m_dir.constData(), MNT_DETACH);
     }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
     bool isSet() const { return m_set; }
 
 private:
-    rlimit m_old{};
-    void (*m_handler)(int) = SIG_DFL;
+    QByteArray m_dir;
+    bool m_mounted = false;
     bool m_set = false;
 };
+
+QStringList FilesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden);
+}
 
 // Answers the printer list with its first entry once it is up.
 void ChooseFirstPrinter()
@@ -462,6 +472,91 @@ private Q_SLOTS:
         const QString text = messages.shown.first().text;
         QVERIFY2(text.startsWith(modMain::ResText(5390, QString())) && text.contains(QStringLiteral("out.pdf")),
                  qPrintable(text));
+    }
+
+    // The chosen file: a name at the system's limit of 255 bytes prints; a
+    // name past it, a file-size limit, a folder that cannot be written, one
+    // removed before or during the job is "Printing failed" with the file and
+    // the system's cause, an older file of that name left as it was and no
+    // working file left behind.
+    void pdfTargets_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("cause"); // errno the message gives; 0: printed
+        QTest::newRow("255-byte name") << QString(251, QLatin1Char('a')) + ".pdf" << "" << 0;
+        QTest::newRow("82 Japanese characters") << QString(82, QChar(0x6E2C)) + ".pdf" << "" << 0;
+        QTest::newRow("256-byte name") << QString(252, QLatin1Char('a')) + ".pdf" << "" << ENAMETOOLONG;
+        QTest::newRow("file-size limit") << "out.pdf" << "size" << EFBIG;
+        QTest::newRow("read-only folder") << "out.pdf" << "read-only" << EROFS;
+        QTest::newRow("folder removed before the job") << "out.pdf" << "removed" << ENOENT;
+        QTest::newRow("folder removed during the job") << "out.pdf" << "removed during" << ENOENT;
+    }
+    void pdfTargets()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, fault);
+        QFETCH(int, cause);
+        PrintRig rig;
+        QVERIFY(rig.db.isReady());
+        const QString dir = rig.db.file(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(dir));
+        PartsWatch messages(dir);
+        const QString target = dir + QLatin1Char('/') + name;
+        rig.choice.file = target;
+        const bool removed = fault.startsWith(QLatin1String("removed"));
+        const bool oldFile = cause != ENAMETOOLONG && !removed;
+        if (oldFile) {
+            QFile old(target);
+            QVERIFY2(old.open(QIODevice::WriteOnly), qPrintable(old.errorString()));
+            QCOMPARE(old.write("old"), 3);
+        }
+        const QStringList before = FilesIn(dir);
+        frmPrint &f = rig.form;
+        f.DataType = PrintKind::CalibrationReport;
+        f.PrintType = 0;
+        f.PrintCertificate = [&](PrintTarget &page) {
+            page.Print(QStringLiteral("Report body"), true);
+            if (fault == QLatin1String("removed during"))
+                QDir(dir).removeRecursively();
+        };
+        const auto noBody = qScopeGuard([&f] { f.PrintCertificate = nullptr; });
+        if (fault == QLatin1String("removed"))
+            QVERIFY(QDir(dir).removeRecursively());
+        bool printed = false;
+        if (fault == QLatin1String("size")) {
+            FileSizeLimit full(2048);
+            QVERIFY(full.isSet());
+            printed = f.GoPrinter();
+        } else if (fault == QLatin1String("read-only")) {
+            ReadOnlyFolder readOnly(dir);
+            if (!readOnly.isSet())
+                QSKIP("a read-only mount cannot be made here");
+            printed = f.GoPrinter();
+        } else {
+            printed = f.GoPrinter();
+        }
+        QCOMPARE(printed, cause == 0);
+        QCOMPARE(messages.partsAtMessage, QStringList());
+        if (printed) {
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+            QCOMPARE(FilesIn(dir), QStringList{name});
+            QVERIFY(PdfPages(target).join(QString()).contains(QStringLiteral("Report body")));
+            return;
+        }
+        QCOMPARE(FilesIn(dir), before);
+        if (oldFile) {
+            QFile kept(target);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("old"));
+        }
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().title, modMain::ResText(5391));
+        const QString text = messages.shown.first().text;
+        const QString why = QString::fromLocal8Bit(std::strerror(cause));
+        QVERIFY2(text.startsWith(modMain::ResText(5390, QString())), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(target)), qPrintable(text));
+        QVERIFY2(text.count(why) == 1, qPrintable(text));
     }
 
     // Broken requests: what is left on disk, what the user is told, and the result.

@@ -293,7 +293,7 @@ bool ReadEventHead(const QString &databasePath, qint64 seqNo, const QString &mod
                    QString *error)
 {
     if (!QFile::exists(databasePath)) {
-        SetText(error, QStringLiteral("The database %1 does not exist.").arg(databasePath));
+        SetText(error, modMain::MissingDatabaseText(databasePath));
         return false;
     }
     LogHeader row;

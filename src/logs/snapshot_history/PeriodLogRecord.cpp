@@ -1,5 +1,6 @@
 #include "logs/snapshot_history/PeriodLogRecord.h"
 
+#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/LogQueries.h"
 #include "foundation/modDate.h"
@@ -47,7 +48,7 @@ bool PeriodLogRecord::setGasBaseInfo(qint32 types, const QVariant &value)
 bool PeriodLogRecord::SelectPeriodRows(DbSession &db, const QString &table, QSqlQuery &rows)
 {
     if (!QFileInfo::exists(databasePath())) {
-        setErrorText(QStringLiteral("The database %1 does not exist.").arg(databasePath()));
+        setErrorText(modMain::MissingDatabaseText(databasePath()));
         return false;
     }
     if (!db.isOpen()) {

@@ -1,5 +1,6 @@
 #include "logs/snapshot_history/clsHistory.h"
 
+#include "foundation/DatabasePreparation.h"
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
 #include "foundation/modUtilities.h"
@@ -223,7 +224,7 @@ bool clsHistory::ReLoad()
     ClearDatas();
     m_dataCount = 0;
     if (!QFileInfo::exists(databasePath())) {
-        setErrorText(QStringLiteral("The database %1 does not exist.").arg(databasePath()));
+        setErrorText(modMain::MissingDatabaseText(databasePath()));
         return false;
     }
     DbSession db(databasePath());

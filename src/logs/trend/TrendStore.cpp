@@ -5,6 +5,7 @@
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
+#include "foundation/modSaveFile.h"
 #include "link/modBinaryDump.h"
 
 #include <QDir>
@@ -44,8 +45,13 @@ bool WriteTrendFile(const QString &path, const QByteArray &data, QString *error)
         return false;
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly)) {
         SetError(error, QStringLiteral("The trend file %1 cannot be written: %2").arg(path, f.errorString()));
+        return false;
+    }
+    QString why;
+    if (!modSaveFile::WriteAndCommit(f, data, &why)) {
+        SetError(error, QStringLiteral("The trend file %1 cannot be written: %2").arg(path, why));
         return false;
     }
     return true;
@@ -251,10 +257,12 @@ bool WriteRawCsv(const QString &names, const QStringList &lines, QString *error)
         SetError(error, QStringLiteral("The file %1 cannot be written: %2").arg(path, f.errorString()));
         return false;
     }
+    QByteArray out;
     for (const QString &line : lines)
-        f.write((line + QStringLiteral("\r\n")).toUtf8());
-    if (!f.commit()) {
-        SetError(error, QStringLiteral("The file %1 cannot be written: %2").arg(path, f.errorString()));
+        out += (line + QStringLiteral("\r\n")).toUtf8();
+    QString why;
+    if (!modSaveFile::WriteAndCommit(f, out, &why)) {
+        SetError(error, QStringLiteral("The file %1 cannot be written: %2").arg(path, why));
         return false;
     }
     return true;

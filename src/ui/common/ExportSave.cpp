@@ -1,6 +1,7 @@
 #include "ui/common/ExportSave.h"
 
 #include "foundation/ResText.h"
+#include "foundation/modSaveFile.h"
 #include "platform/MessageSeam.h"
 
 #include <QDir>
@@ -53,10 +54,11 @@ QByteArray TextBytes(const QString &text) { return (text + QStringLiteral("\r\n"
 bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return modSaveFile::WriteAndCommit(file, bytes, error);
 }
 
 bool WriteBitmap(const QString &path, const QImage &picture, QString *error)
@@ -72,11 +74,7 @@ bool WriteBitmap(const QString &path, const QImage &picture, QString *error)
                                   : QStringLiteral("The picture could not be written as a bitmap.");
         return false;
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return modSaveFile::Commit(file, error);
 }
 
 void ReportFailure(const QString &path, const QString &error)

@@ -222,6 +222,14 @@ bool ImageImport::ImportHistories()
 
 bool ImageImport::ImportAll()
 {
+    // Without a database no log can be stored: that is said once, not once
+    // for every log of the image.
+    if (modMain::DatabasePath().isEmpty()) {
+        const QString text = modMain::MissingDatabaseText(QString());
+        Box(true, text, DownloadLog::Failed);
+        m_link.AddLog(text);
+        return false;
+    }
     bool clean = true;
     const auto run = [&](bool (ImageImport::*import)()) {
         try {

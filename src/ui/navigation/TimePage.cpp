@@ -4,6 +4,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
+#include "foundation/modSaveFile.h"
 #include "logs/snapshot_history/StoredRows.h"
 #include "platform/MessageSeam.h"
 #include "platform/widgets/GridControl.h"
@@ -354,18 +355,14 @@ bool TimePage::SaveData(const QString &path, QString *error) const
             *error = file.errorString();
         return false;
     }
+    QByteArray out;
     for (int r = 0; r < g->Rows(); ++r) {
         QStringList fields;
         for (int c = 0; c < g->Cols(); ++c)
             fields << csvField(g->TextMatrix(r, c));
-        file.write((fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+        out += (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return modSaveFile::WriteAndCommit(file, out, error);
 }
 
 void TimePage::cmdSave_Click()

@@ -1,5 +1,7 @@
 #include "ui/settings/IdListCsv.h"
 
+#include "foundation/modSaveFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
@@ -151,12 +153,7 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
     QByteArray out;
     for (int i = 0; i < ids.size(); ++i)
         out += QByteArray::number(i + 1) + ',' + ids.at(i).toLatin1() + "\r\n";
-    if (f.write(out) != out.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return modSaveFile::WriteAndCommit(f, out, error);
 }
 
 } // namespace IdListCsv

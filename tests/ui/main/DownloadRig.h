@@ -150,12 +150,14 @@ public:
 };
 
 // The main window loaded in a fresh start folder, its download control over
-// a scripted detector, message boxes answered Yes, the clock held still.
+// a scripted detector, message boxes answered Yes, the clock held still;
+// dataFolder, when given, is the "-D:" folder it is started with.
 class DownloadRig {
 public:
-    DownloadRig() : m_old(QDir::currentPath())
+    explicit DownloadRig(const QString &dataFolder = {}) : m_old(QDir::currentPath())
     {
         Settings() = ProgramSettings();
+        Settings().CommandLineDataFolder = dataFolder;
         modMain::SetLanguage(modMain::Language::English);
         QDir::setCurrent(m_dir.path());
         ok = window.Load();

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace imagebuild;
 using namespace downloadrig;
 using modMain::ResText;
@@ -129,6 +132,36 @@ private Q_SLOTS:
         rig.control->OnConnect();
         QCOMPARE(rig.detector->clears, 0);
         QCOMPARE(rig.colourOf(5411), DownloadLog::Failed);
+    }
+
+    // Started with a "-D:" folder that cannot be made: a complete download
+    // says once which database file cannot be used and why, and stores nothing.
+    void unusableDatabaseSaidOnce()
+    {
+        const QString folder = QStringLiteral("/dev/null/KM7160 data");
+        DownloadRig rig(folder);
+        QVERIFY(rig.ok);
+        QVERIFY(!modMain::DatabaseAvailable());
+        QVERIFY(DetectorImage().save(rig.preparedImage()));
+        rig.messages.shown.clear();
+        rig.control->OnConnect();
+        QPushButton *complete = rig.window.controlAs<QPushButton>(QStringLiteral("cmdDown0"));
+        QVERIFY(complete && complete->isEnabled());
+        QTest::mouseClick(complete, Qt::LeftButton);
+        QCOMPARE(rig.detector->dumps, 1);
+        const QString file = QDir::toNativeSeparators(folder + QStringLiteral("/KM7160.mdb"));
+        const QString why = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QStringList box;
+        for (const DownloadLog::Line &l : rig.logLines())
+            box << l.text;
+        const QString said = box.join(QLatin1Char('\n'));
+        QCOMPARE(box.filter(file).size(), 1);
+        QVERIFY2(box.filter(file).first().contains(why), qPrintable(said));
+        QCOMPARE(rig.colourOf(box.filter(file).first()), DownloadLog::Failed);
+        QVERIFY2(!said.contains(QStringLiteral("does not exist")), qPrintable(said));
+        QCOMPARE(rig.detector->serialLog.filter(file).size(), 1);
+        QVERIFY(rig.messages.shown.isEmpty());
+        QVERIFY(!rig.control->LastImportClean());
     }
 
     // A second download of the same detector adds nothing.
