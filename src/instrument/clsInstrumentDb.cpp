@@ -6,6 +6,7 @@
 #include "foundation/DbSession.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DatabaseSchema.h"
+#include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
@@ -157,7 +158,9 @@ bool clsInstrument::HistoryUpdate(const QString &databasePath, QString *error)
             *error = why;
         return false;
     };
-    if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile())
+    if (databasePath.isEmpty())
+        return fail(modMain::ResText(5388));
+    if (!QFileInfo(databasePath).isFile())
         return fail(QStringLiteral("The database file %1 does not exist.").arg(databasePath));
     DbSession db(databasePath, DbSession::Mode::Existing);
     if (!db.isOpen())
