@@ -845,7 +845,7 @@ constexpr StringEntry kTable[] = {
     {20018, "The trend file ~1 is damaged: it holds a sample time that is no date a graph can show.",
         "トレンドファイル ~1 は破損しています: グラフに表示できない日時のサンプルがあります。"},
     {20019, "The trend file ~1 is short: it holds ~2 of the log's ~3 samples. Only these are shown.",
-        "トレンドファイル ~1 が不足しています: ログのサンプル ~3 件のうち ~2 件しかありません。その分だけを表示します。"},
+        "トレンドファイル ~1 のサンプルが不足しています: ログの ~3 件のうち ~2 件しかありません。その分だけを表示します。"},
     {20020, "The latest calibration and bump test were not stored in the database: ~1",
         "最新の校正とバンプテストをデータベースに保存できませんでした: ~1"},
 };
