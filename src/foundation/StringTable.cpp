@@ -842,6 +842,12 @@ constexpr StringEntry kTable[] = {
         "USB シリアル変換器が複数接続されているため、どれも使用しません。1台を残して取り外してください。1台になるとポートを開きます。"},
     {20017, "KM-7160 Data Removal Not Confirmed: the wait was ended before the detector reported the removal finished. Its data may or may not be removed.~c",
         "KM-7160 データ消去は確認されていません: 検知器が消去の完了を知らせる前に待機を終了しました。データは消去されている場合と、されていない場合があります。~c"},
+    {20018, "The trend file ~1 is damaged: it holds a sample time that is no date a graph can show.",
+        "トレンドファイル ~1 は破損しています: グラフに表示できない日時のサンプルがあります。"},
+    {20019, "The trend file ~1 is short: it holds ~2 of the log's ~3 samples. Only these are shown.",
+        "トレンドファイル ~1 のサンプルが不足しています: ログの ~3 件のうち ~2 件しかありません。その分だけを表示します。"},
+    {20020, "The latest calibration and bump test were not stored in the database: ~1",
+        "最新の校正とバンプテストをデータベースに保存できませんでした: ~1"},
 };
 // clang-format on
 } // namespace

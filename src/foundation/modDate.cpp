@@ -123,6 +123,10 @@ double FromDateTime(const QDateTime &dt)
 
 QDateTime ToDateTime(double serial)
 {
+    // A serial that is no number or lies millions of years away (read from a
+    // damaged file) is no date: its seconds would not fit a whole number.
+    if (!(std::fabs(serial) < 1e9))
+        return {};
     qint64 secs = toSeconds(serial);
     double days = std::trunc(serial);
     qint64 d = static_cast<qint64>(days);

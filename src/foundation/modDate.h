@@ -21,7 +21,8 @@ double MakeDateCarry(int year, int month, int day, int hour, int minute, int sec
 
 // Takes the date and time fields as they stand, whatever their time zone tag.
 double FromDateTime(const QDateTime &dt);
-// The result is tagged UTC so that no zone rules touch the fields.
+// The result is tagged UTC so that no zone rules touch the fields; invalid
+// for a serial that is no number or lies a billion days or more away.
 QDateTime ToDateTime(double serial);
 
 // The serial rounded to whole seconds.

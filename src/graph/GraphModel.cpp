@@ -100,9 +100,14 @@ void GraphModel::Clear()
 qint32 GraphModel::secondsOf(double date) const
 {
     const double oneSecond = 1.0 / 86400.0;
-    const double secs = double(roundEven((date - m_x[0].date) * (1.0 / oneSecond)));
+    const double exact = (date - m_x[0].date) * (1.0 / oneSecond);
+    // Not a number (a date that is none) fails the test as well.
+    if (!(exact >= double(std::numeric_limits<qint32>::min()) - 0.5
+          && exact <= double(std::numeric_limits<qint32>::max()) + 0.5))
+        throw GraphDateError("date too far from the first X point");
+    const double secs = double(roundEven(exact));
     if (secs > double(std::numeric_limits<qint32>::max()) || secs < double(std::numeric_limits<qint32>::min()))
-        throw std::overflow_error("date too far from the first X point");
+        throw GraphDateError("date too far from the first X point");
     return qint32(secs);
 }
 

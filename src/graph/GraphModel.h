@@ -5,7 +5,16 @@
 
 #include <bit>
 #include <functional>
+#include <stdexcept>
 #include <vector>
+
+// A date the X axis cannot place: not a number, or further from X point 0
+// than its whole seconds reach (about 68 years). Only a damaged log gives
+// one; the host ends its fill and says so.
+class GraphDateError : public std::overflow_error {
+public:
+    using std::overflow_error::overflow_error;
+};
 
 // What the layout needs to know of the surface it lays the graph out on.
 // Every length is in the surface's twips.
@@ -270,6 +279,7 @@ private:
     Series &series(int s);
     const EventList &events(int s) const;
     EventList &events(int s);
+    // Seconds of a date from X point 0; GraphDateError when they do not fit.
     qint32 secondsOf(double date) const;
     int clampIndex(qint64 i) const;
 

@@ -57,9 +57,10 @@ public:
     // Replaces this detector's rows (same StationID, UserID, SerialNo) in
     // cLatestHist and, when BumpFunction is 1, in cLatestBumpHist, all in one
     // transaction. Returns true when stored; false when the database file is
-    // missing or a statement failed (then nothing changed).
+    // missing or a statement failed (then nothing changed, and *error, when
+    // given, says why).
     bool HistoryUpdate();
-    bool HistoryUpdate(const QString &databasePath);
+    bool HistoryUpdate(const QString &databasePath, QString *error = nullptr);
     // Fills the identity, interval and gas members from the Log_head row with
     // this SeqNo and Model, without raising change flags. A missing file, a
     // missing row or a row whose values do not convert changes nothing.

@@ -6,6 +6,7 @@
 #include "foundation/DbSession.h"
 #include "foundation/DatabasePreparation.h"
 #include "foundation/DatabaseSchema.h"
+#include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "foundation/modNumber.h"
 #include "foundation/modUtilities.h"
@@ -149,30 +150,36 @@ bool clsInstrument::HistoryUpdate()
     return HistoryUpdate(modMain::DatabasePath());
 }
 
-bool clsInstrument::HistoryUpdate(const QString &databasePath)
+bool clsInstrument::HistoryUpdate(const QString &databasePath, QString *error)
 {
-    if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile())
+    const auto fail = [error](const QString &why) {
+        qCWarning(lcInstrumentDb) << "storing the latest calibration failed:" << why;
+        if (error)
+            *error = why;
         return false;
+    };
+    if (databasePath.isEmpty())
+        return fail(modMain::ResText(5388));
+    if (!QFileInfo(databasePath).isFile())
+        return fail(QStringLiteral("The database file %1 does not exist.").arg(databasePath));
     DbSession db(databasePath, DbSession::Mode::Existing);
     if (!db.isOpen())
-        return false;
+        return fail(db.errorText());
 
     const double now = modDate::RoundToSecond(modDate::Now());
     // Both tables change together or not at all: a failed insert must not
     // leave the detector without its previous row.
     DbTransaction tx(db);
     if (!tx.started())
-        return false;
+        return fail(db.errorText());
     if (!replaceLatestRow(db, QStringLiteral("cLatestHist"), *this, "CalLimit", CalLimit(), calibrationColumns(), now))
-        return false;
+        return fail(db.errorText());
     if (BumpFunction() == 1
         && !replaceLatestRow(db, QStringLiteral("cLatestBumpHist"), *this, "BumpLimit", BumpLimit(), bumpColumns(),
                              now))
-        return false;
-    if (!tx.commit()) {
-        qCWarning(lcInstrumentDb) << "storing the latest calibration failed:" << db.errorText();
-        return false;
-    }
+        return fail(db.errorText());
+    if (!tx.commit())
+        return fail(db.errorText());
     return true;
 }
 

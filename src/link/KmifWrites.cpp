@@ -92,7 +92,11 @@ void PlanSettings(WritePlan &plan)
     if (i.Change_GasEnable(0) || i.Change_GasEnable(1) || i.Change_GasEnable(2) || i.Change_GasEnable(3)) {
         QByteArrayList records;
         for (int ch = 0; ch < 5; ++ch) {
-            if (!i.GasEnabled(ch)) {
+            // A channel without gas data (no name, no full scale) is written
+            // as the detector reports a channel without a sensor: a blank
+            // record would leave the detector unable to report its gases.
+            const bool gasData = !i.GasName(ch).trimmed().isEmpty() || i.GasFullScale(ch) > 0;
+            if (!i.GasEnabled(ch) || !gasData) {
                 records.append(QByteArray(25, '*'));
                 continue;
             }

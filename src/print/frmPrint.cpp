@@ -4,7 +4,9 @@
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "graph/uclTvqGraph.h"
+#include "logs/trend/TrendStore.h"
 #include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
 #include "platform/MessageSeam.h"
 #include "print/PreviewGraph.h"
 #include "print/PrintCells.h"
@@ -348,14 +350,21 @@ void frmPrint::LoadPreviewGraph()
     QFont bold = ToQFont(Settings().TableFont);
     bold.setBold(true);
     m_tvqPrint->Font(bold);
-    if (DataType == PrintKind::IntervalTrend) {
-        if (!IntervalData)
-            throw PrintError::Failed(QStringLiteral("no log was handed over"));
-        previewgraph::LoadIntervalGraph(*m_tvqPrint, *IntervalData);
-    } else {
-        if (!AlarmData)
-            throw PrintError::Failed(QStringLiteral("no log was handed over"));
-        previewgraph::LoadAlarmGraph(*m_tvqPrint, *AlarmData);
+    const bool interval = DataType == PrintKind::IntervalTrend;
+    const clsLogRecord *log = interval ? static_cast<const clsLogRecord *>(IntervalData)
+                                       : static_cast<const clsLogRecord *>(AlarmData);
+    if (!log)
+        throw PrintError::Failed(QStringLiteral("no log was handed over"));
+    try {
+        if (interval)
+            previewgraph::LoadIntervalGraph(*m_tvqPrint, *IntervalData);
+        else
+            previewgraph::LoadAlarmGraph(*m_tvqPrint, *AlarmData);
+    } catch (const GraphDateError &) {
+        // A sample time the axis cannot place: the trend file is damaged.
+        m_tvqPrint->Clear();
+        m_tvqPrint->SampleCount(0);
+        throw PrintError::Failed(ResText(20018, trendstore::TrendPath(log->header(), nullptr)));
     }
     m_tvqPrint->Zoom(1);
     m_tvqPrint->Refresh();

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace graphtest;
@@ -69,6 +70,37 @@ private Q_SLOTS:
         QCOMPARE(g.valueX(16360), 0.0);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueX(16361, d));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueX(-1, d));
+    }
+
+    // A date the axis cannot place (a damaged log's) is refused with
+    // GraphDateError and stored nowhere; 68 years away still fits.
+    void datesTheAxisCannotPlace_data()
+    {
+        QTest::addColumn<double>("date");
+        QTest::addColumn<bool>("fits");
+        const double d = baseDate();
+        QTest::newRow("24855 days later") << d + 24855 << true;
+        QTest::newRow("24856 days later") << d + 24856 << false;
+        QTest::newRow("day 0") << 0.0 << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+    }
+    void datesTheAxisCannotPlace()
+    {
+        QFETCH(double, date);
+        QFETCH(bool, fits);
+        GraphModel g;
+        g.valueX(0, baseDate());
+        if (fits) {
+            g.valueX(1, date);
+            QCOMPARE(g.Seconds(1), qint32(24855 * 86400));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(GraphDateError, g.valueX(1, date));
+        QCOMPARE(g.valueX(1), 0.0);
+        g.AddSample(QStringLiteral("CH4"));
+        QVERIFY_THROWS_EXCEPTION(GraphDateError, g.EventX(0, 0, date));
+        QCOMPARE(g.EventCount(0), qint16(0));
     }
 
     void valuesAndEvents()

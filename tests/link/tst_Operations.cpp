@@ -93,6 +93,22 @@ private Q_SLOTS:
         QCOMPARE(f.emu.read("XI,R"), QByteArray("12"));
     }
 
+    // A channel switched on without gas data (no name, no full scale: the
+    // fifth, which has no sensor) goes out as the detector reported it, never
+    // as a blank record; a channel with a full scale keeps its record.
+    void gasRecordWithoutGasData()
+    {
+        ReadFixture f;
+        QVERIFY(f.ready);
+        f.inst->setGasEnabled(4, true);
+        f.inst->setGasEnabled(0, true);
+        QVERIFY(f.link.SetInstrument(f.inst));
+        const QByteArray gj = f.emu.requests().first();
+        QVERIFY(gj.startsWith("GJ,W,"));
+        QCOMPARE(gj.mid(5 + 4 * 26), QByteArray(25, '*'));
+        QCOMPARE(gj.mid(5, 25), QByteArray("CH4        100.0  5.0%LEL"));
+    }
+
     void failureLeavesFlagsAndSendsNoCommit()
     {
         ReadFixture f;

@@ -23,6 +23,7 @@ void clsAlarm::ClearDatas()
     m_duplicate = false;
     m_counters.fill(0);
     m_dataCount = 0;
+    m_headSamples = m_fileSamples = 0;
     for (Sample &s : m_samples)
         for (int g = 0; g < 5; ++g)
             s.Value[size_t(g)] = 0;
@@ -171,6 +172,8 @@ bool clsAlarm::ReLoad()
         return false;
     }
     const qint32 n = qint32(trend.size());
+    m_headSamples = qMax<qint32>(0, m_header.Dcount);
+    m_fileSamples = n;
     m_samples.resize(size_t(qMax<qint32>(n, Samples + 1)));
     for (qint32 k = 0; k < n; ++k) {
         Sample &s = m_samples[size_t(k)];

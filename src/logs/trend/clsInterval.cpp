@@ -39,6 +39,7 @@ void clsInterval::ClearDatas()
     m_counters.fill(0);
     m_dataCount = 0;
     m_eventCount = 0;
+    m_headSamples = m_fileSamples = 0;
     m_values.clear();
     m_events.clear();
     m_eventsByTime.clear();
@@ -435,6 +436,8 @@ bool clsInterval::ReLoad()
         ClearDatas();
         m_seqNo = seqNo;
         setErrorText(why);
+    } else {
+        m_fileSamples = qint32(trend.size());
     }
     condense(trend);
     if (Settings().ExportRawData)
@@ -473,9 +476,12 @@ bool clsInterval::readStored(qint64 seqNo, const QString &model, QList<modTrendF
     }
     if (n > 0)
         m_eventCount = n;
-    // The head counts the samples and the events: a log of events alone has
-    // no trend file. Samples that cannot be read make no log, since an empty
-    // one would pass for the real one.
+    // The head counts the samples and every event stored with the log.
+    const qint32 stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Event WHERE RelNo = ?"), {seqNo})
+                              .toInt();
+    m_headSamples = qMax<qint32>(0, m_header.Dcount - qMax(stored, m_eventCount));
+    // A log of events alone has no trend file. Samples that cannot be read
+    // make no log, since an empty one would pass for the real one.
     return trendstore::ReadStoredTrend(m_header, m_header.Dcount > m_eventCount, trend, &why);
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/modGasCommon.h"
 #include "foundation/modNumber.h"
 #include "graph/uclTvqGraph.h"
+#include "logs/trend/TrendStore.h"
+#include "platform/MessageSeam.h"
 #include "ui/browse/BrowseDatasType.h"
 
 #include <QCheckBox>
@@ -76,7 +78,22 @@ struct GraphSlots {
 
 QString SeriesName(const QString &name) { return name.isEmpty() ? QStringLiteral(" ") : name; }
 
+QString TrendFileOf(const clsLogRecord &log)
+{
+    return trendstore::TrendPath(log.header(), nullptr);
+}
+
 } // namespace
+
+QString DamagedTrendFileText(const clsLogRecord &log)
+{
+    return ResText(20018, TrendFileOf(log));
+}
+
+QString ShortTrendFileText(const clsLogRecord &log, qint32 held, qint32 counted)
+{
+    return ResText(20019, TrendFileOf(log), held, counted);
+}
 
 void SetBoxColour(QCheckBox *box, quint32 rgb)
 {
@@ -115,7 +132,7 @@ qint32 LogBrowsePage::GetMaxValidPointCount(const clsInterval &log)
     return best;
 }
 
-void LogBrowsePage::ShowTrendGraph()
+bool LogBrowsePage::ShowTrendGraph()
 {
     uclTvqGraph &graph = *w.tvqGraph;
     graph.Clear();
@@ -123,10 +140,22 @@ void LogBrowsePage::ShowTrendGraph()
     QFont f = graph.Font();
     f.setBold(true);
     graph.Font(f);
-    if (m_sel.Types == 1)
-        fillIntervalGraph();
-    else if (m_sel.Types == 2)
-        fillAlarmGraph();
+    bool placed = true;
+    try {
+        if (m_sel.Types == 1)
+            fillIntervalGraph();
+        else if (m_sel.Types == 2)
+            fillAlarmGraph();
+    } catch (const GraphDateError &) {
+        // A sample time the axis cannot place: the file is damaged. Nothing
+        // of it is drawn, and the user is told.
+        placed = false;
+        graph.Clear();
+        graph.SampleCount(0);
+        const clsLogRecord &log = m_sel.Types == 1 ? static_cast<const clsLogRecord &>(m_sel.Interval())
+                                                   : static_cast<const clsLogRecord &>(m_sel.Alarm());
+        km::Messages().show(DamagedTrendFileText(log), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
+    }
 
     FillZoomList(*w.cmbBrowse, graph.SampleCount());
     graph.Zoom(qint16(1));
@@ -135,6 +164,7 @@ void LogBrowsePage::ShowTrendGraph()
     graph.MinY(0, 0);
     graph.MaxY(0, 0);
     graph.Refresh();
+    return placed;
 }
 
 void LogBrowsePage::fillIntervalGraph()

@@ -2,6 +2,7 @@
 
 #include "ui/browse/BrowseCells.h"
 #include "ui/browse/LogExportText.h"
+#include "ui/browse/TrendGraphSwitches.h"
 
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
@@ -206,21 +207,31 @@ bool LogBrowsePage::ShowSelectedLog()
         w.optBrowse[1]->setEnabled(false);
         ShowLogTable();
     };
+    // False when the graph found the trend file damaged (it said so).
     auto trendViews = [&](bool enough) {
+        bool placed = true;
         if (enough) {
             w.optBrowse[1]->setEnabled(true);
             ShowLogTable();
-            ShowTrendGraph();
+            placed = ShowTrendGraph();
         } else {
             tableOnly();
         }
         w.vfgBrowse->setRedraw(true);
         w.vfgBrowse->viewport()->update();
+        return placed;
     };
     // A trend log whose samples cannot be read is not shown as an empty one.
     auto unreadable = [&](const clsLogRecord &rec) {
         km::Messages().show(rec.ErrorText(), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
         return false;
+    };
+    // A trend file that holds fewer samples than the log counts shows what
+    // it holds, and says so.
+    auto shortFile = [&](const clsLogRecord &rec, qint32 held, qint32 counted) {
+        if (held < counted)
+            km::Messages().show(ShortTrendFileText(rec, held, counted), ResText(5151), km::MsgButtons::Ok,
+                                km::MsgIcon::Warning);
     };
     auto reload = [&](clsLogRecord &rec, bool clear, bool model) {
         if (clear)
@@ -237,10 +248,12 @@ bool LogBrowsePage::ShowSelectedLog()
         reload(log, true, true);
         if (!log.ReLoad())
             return unreadable(log);
+        shortFile(log, log.FileSamples(), log.HeadSamples());
         buttons(true, true, true, true);
         boxes(true);
         w.chkOutline->setChecked(Settings().CondensedView);
-        trendViews(GetMaxValidPointCount(log) > 4);
+        if (!trendViews(GetMaxValidPointCount(log) > 4))
+            return false;
         break;
     }
     case 9: {
@@ -249,6 +262,7 @@ bool LogBrowsePage::ShowSelectedLog()
         reload(log, true, true);
         if (!log.ReLoad())
             return unreadable(log);
+        shortFile(log, log.FileSamples(), log.HeadSamples());
         buttons(true, true, true, false);
         boxes(false);
         w.vfgSummary->show();
@@ -268,10 +282,12 @@ bool LogBrowsePage::ShowSelectedLog()
             log.setModelName(m_sel.ModelName());
         if (!log.ReLoad())
             return unreadable(log);
+        shortFile(log, log.FileSamples(), log.HeadSamples());
         caption(log.GasBaseInfo(11).toInt() == 2 ? 5624 : 5625);
         buttons(true, true, true, true);
         boxes(false);
-        trendViews(log.DataCount() > 4);
+        if (!trendViews(log.DataCount() > 4))
+            return false;
         break;
     }
     case 3:

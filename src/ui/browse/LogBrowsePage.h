@@ -33,7 +33,9 @@ public:
     // hidden; refreshViews, when given, refills them first.
     void RefreshLogViews(const std::function<void()> &refreshViews = {});
     void ShowLogTable();
-    void ShowTrendGraph();
+    // False (after its message, the graph left empty) when a sample time of
+    // the log cannot be placed on the graph: its trend file is damaged.
+    bool ShowTrendGraph();
     static qint32 GetMaxValidPointCount(const clsInterval &log);
     // Whether an event of an interval trend counts as an ordinary event: the
     // system failures (-150, -151, -153 to -157) end the listing, and so does

@@ -1,8 +1,10 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 class QCheckBox;
 class QComboBox;
+class clsLogRecord;
 
 // The controls beside a trend graph, shared by the Log Browse page and the
 // detail window.
@@ -14,5 +16,11 @@ void SetBoxColour(QCheckBox *box, quint32 rgb);
 // "10", "20", "30" and "50" while the count is above 30, 50, 100, 200, 300
 // and 500; the first entry selected, without a change signal.
 void FillZoomList(QComboBox &zoom, int sampleCount);
+
+// What the viewer tells of a trend log's file: damaged (a sample time the
+// graph cannot place), or short (it held fewer samples than the log's head
+// counts; the ones it held are shown).
+QString DamagedTrendFileText(const clsLogRecord &log);
+QString ShortTrendFileText(const clsLogRecord &log, qint32 held, qint32 counted);
 
 } // namespace browse

@@ -109,10 +109,8 @@ frmIntermittence::frmIntermittence(qint64 seqNo, qint32 logKind, const QString &
     // height it will show.
     LayoutWindow();
     m_loaded = LoadDetailLog();
-    if (!m_loaded) {
-        km::Messages().show(m_sel.Alarm().ErrorText(), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
+    if (!m_loaded)
         return;
-    }
     optBrowse_Click();
 }
 
@@ -198,8 +196,14 @@ bool frmIntermittence::LoadDetailLog()
         cmdBrowse[size_t(k)]->setEnabled(true);
     chkEvent->setEnabled(false);
     log.setSeqNo(m_seqNo);
-    if (!log.ReLoad())
+    if (!log.ReLoad()) {
+        km::Messages().show(log.ErrorText(), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
         return false;
+    }
+    // A short trend file: what it holds is shown, and the user is told.
+    if (log.FileSamples() < log.HeadSamples())
+        km::Messages().show(browse::ShortTrendFileText(log, log.FileSamples(), log.HeadSamples()), ResText(5151),
+                            km::MsgButtons::Ok, km::MsgIcon::Warning);
     fraMenu->setTitle(ResText(5151) + QLatin1Char('(') + ResText(intervalSampling() ? 5624 : 5625) +
                       QLatin1Char(')'));
     if (log.DataCount() < 5) {
@@ -209,7 +213,8 @@ bool frmIntermittence::LoadDetailLog()
     } else {
         optBrowse[1]->setEnabled(true);
         ShowLogTable();
-        ShowTrendGraph();
+        if (!ShowTrendGraph())
+            return false;
     }
     fraMenu->show();
     return true;
@@ -224,7 +229,7 @@ void frmIntermittence::ShowLogTable()
     vfgBrowse->viewport()->update();
 }
 
-void frmIntermittence::ShowTrendGraph()
+bool frmIntermittence::ShowTrendGraph()
 {
     uclTvqGraph &graph = *tvqGraph;
     const clsAlarm &log = m_sel.Alarm();
@@ -235,7 +240,18 @@ void frmIntermittence::ShowTrendGraph()
     graph.Font(f);
     // Series, titles, X points and values are those of the printed graph;
     // the line widths stay the graph's own.
-    previewgraph::LoadAlarmGraph(graph, log);
+    try {
+        previewgraph::LoadAlarmGraph(graph, log);
+    } catch (const GraphDateError &) {
+        // A sample time the axis cannot place: the file is damaged.
+        graph.Clear();
+        graph.SampleCount(0);
+        browse::FillZoomList(*cmbBrowse, 0);
+        graph.Refresh();
+        km::Messages().show(browse::DamagedTrendFileText(log), ResText(5151), km::MsgButtons::Ok,
+                            km::MsgIcon::Critical);
+        return false;
+    }
     graph.DrawLineWidth(m_drawLineWidth);
     graph.ScaleLineWidth(m_scaleLineWidth);
 
@@ -269,6 +285,7 @@ void frmIntermittence::ShowTrendGraph()
     browse::FillZoomList(*cmbBrowse, graph.SampleCount());
     graph.Zoom(qint16(1));
     graph.Refresh();
+    return true;
 }
 
 void frmIntermittence::optBrowse_Click()

@@ -27,8 +27,8 @@ class frmIntermittence : public QDialog {
 public:
     // The log (its Log_head.SeqNo, kind and model) and the page's view. The
     // window loads at once: the record is reloaded and every view filled.
-    // A log that cannot be reloaded is reported (its ErrorText) and the
-    // window counts as closed.
+    // A log that cannot be reloaded (its ErrorText) or whose trend file is
+    // damaged is reported, and the window counts as closed.
     frmIntermittence(qint64 seqNo, qint32 logKind, const QString &modelName, const BrowseViewState &view,
                      QWidget *parent = nullptr);
     ~frmIntermittence() override;
@@ -43,9 +43,12 @@ public:
     qint64 SeqNo() const { return m_seqNo; }
 
     // ---- loading and views
+    // False, after its message, when the log cannot be shown.
     bool LoadDetailLog();
     void ShowLogTable();
-    void ShowTrendGraph();
+    // False (after its message, the graph left empty) when a sample time of
+    // the log cannot be placed on the graph: its trend file is damaged.
+    bool ShowTrendGraph();
     void LayoutWindow();
 
     // ---- handlers of the controls

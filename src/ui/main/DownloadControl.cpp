@@ -391,8 +391,18 @@ bool DownloadControl::DownloadInstrumentInfo()
         m_w.InstrumentReadThisConnection = true;
         ApplyDownloadedInstrument();
         m_link->GetLatestBumpHistory(inst);
-        if (m_link->GetLatestHistory(inst))
-            inst->HistoryUpdate(m_w.DatabasePath);
+        QString why;
+        if (m_link->GetLatestHistory(inst) && !inst->HistoryUpdate(m_w.DatabasePath, &why)) {
+            // The due dates would stay those of the last store, unseen: the
+            // download failed, and says why, as a failed log store does.
+            const QString cause = ResText(20020, why);
+            AppendLogText(ResTextForModel(5416, model), DownloadLog::Failed);
+            AppendLogText(cause, DownloadLog::Failed);
+            m_link->AddLog(ResText(5520));
+            m_link->AddLog(cause);
+            m_link->AddLog(ResText(5521, Now(), Elapsed(start)));
+            return false;
+        }
         AppendLogText(ResTextForModel(5415, model), DownloadLog::Step);
         m_link->AddLog(ResText(5519, Now(), Elapsed(start)));
         return true;
@@ -415,8 +425,12 @@ void DownloadControl::ApplyDownloadedInstrument()
     const int page = qMax(0, m_w.visiblePage());
     clsInstrument &inst = m_w.Instrument();
     for (int slot = 0; slot <= 4; ++slot) {
-        if (!inst.GasEnabled(slot) && Settings().GasLocked[size_t(slot)])
+        if (!inst.GasEnabled(slot) && Settings().GasLocked[size_t(slot)]) {
+            // Shown as on; that alone asks the detector to change nothing.
+            const bool flagged = inst.Change_GasEnable(slot);
             inst.setGasEnabled(slot, true);
+            inst.setChange_GasEnable(slot, flagged);
+        }
     }
     ShowConnectedIds();
     for (const auto &f : {m_w.services().ShowInstrument, m_w.services().ShowOptionSettings})

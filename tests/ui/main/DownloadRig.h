@@ -104,7 +104,9 @@ public:
         inst->setSerialNo(QStringLiteral("SN0001"));
         return instrumentOk && !cancel;
     }
-    bool GetLatestHistory(const std::shared_ptr<clsInstrument> &) override { return false; }
+    // Whether the latest calibration is read (and then stored).
+    bool latestHistory = false;
+    bool GetLatestHistory(const std::shared_ptr<clsInstrument> &) override { return latestHistory; }
     bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &) override { return false; }
     bool GetBinDump(const QString &path, int first, int last) override
     {

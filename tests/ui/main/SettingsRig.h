@@ -21,17 +21,19 @@
 
 // The real main window in a fresh start folder, its link on a pseudo-terminal
 // with the detector emulator at the other end, message boxes answered from a
-// script (Yes when empty).
+// script (Yes when empty). iniLines go into the settings file after its
+// time-out line.
 class SettingsRig {
 public:
-    explicit SettingsRig(modMain::Language language = modMain::Language::English) : m_old(QDir::currentPath())
+    explicit SettingsRig(modMain::Language language = modMain::Language::English, const QByteArray &iniLines = {})
+        : m_old(QDir::currentPath())
     {
         Settings() = ProgramSettings();
         modMain::SetLanguage(language);
         QDir::setCurrent(dir.path());
         QFile ini(dir.file(QStringLiteral("KM7160.ini")));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("Timeout\t1\r\n");
+            ini.write("Timeout\t1\r\n" + iniLines);
         ini.close();
         qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
         window = std::make_unique<frmMain>();

@@ -36,6 +36,7 @@ private Q_SLOTS:
         QTest::newRow("alarm ring full, no log start") << "alarmring" << 0 << false;
         QTest::newRow("a trouble event refused") << "trouble" << 0 << false;
         QTest::newRow("a history row refused") << "history" << 0 << false;
+        QTest::newRow("the latest calibration refused") << "latest" << 0 << false;
         QTest::newRow("image file cut short") << "short" << 0 << false;
         QTest::newRow("skipped halves read before the removal") << "skipped" << 1 << true;
         QTest::newRow("skipped halves cannot be read") << "skippedfails" << 0 << false;
@@ -60,14 +61,17 @@ private Q_SLOTS:
             rig.detector->skipped = {{704, 767}, {832, 895}};
             rig.detector->partialOk = fault == "skipped";
         }
-        if (fault == "store" || fault == "trouble" || fault == "history") {
+        if (fault == "store" || fault == "trouble" || fault == "history" || fault == "latest") {
             DbSession db(rig.window.DatabasePath);
             QVERIFY(db.exec(fault == "store"     ? QStringLiteral("DROP TABLE Alarm_Event")
                             : fault == "trouble" ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Trouble_Event "
                                                                   "WHEN NEW.SeqNo = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            : fault == "latest"  ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cLatestHist "
+                                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                                  : QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cHistory "
                                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         }
+        rig.detector->latestHistory = fault == "latest";
         rig.detector->clearOk = fault != "clear";
         rig.detector->powerOffOk = fault != "poweroff" && fault != "linklost";
         if (fault == "linklost") {
@@ -109,8 +113,10 @@ private Q_SLOTS:
         if (fault == "poweroff")
             QCOMPARE(rig.colourOf(5408), DownloadLog::Failed);
         if (fault == "broken" || fault == "store" || fault == "alarmring" || fault == "trouble" ||
-            fault == "history") // the failure is still in view after the reset
+            fault == "history" || fault == "latest") // the failure is still in view after the reset
             QVERIFY(rig.anyRed());
+        if (fault == "latest") // no log download after it, nor a removal
+            QCOMPARE(rig.detector->dumps, 0);
         QCOMPARE(Settings().DownloadState, 0);
         QVERIFY(!rig.control->upload());
         QVERIFY(rig.window.control("chkAutoLoad0")->isEnabled());
