@@ -158,10 +158,10 @@ bool clsInstrument::HistoryUpdate(const QString &databasePath, QString *error)
             *error = why;
         return false;
     };
-    if (databasePath.isEmpty())
-        return fail(modMain::ResText(5388));
-    if (!QFileInfo(databasePath).isFile())
-        return fail(QStringLiteral("The database file %1 does not exist.").arg(databasePath));
+    // One text for a database that is not there, naming the file and, where
+    // the preparation failed, the system's cause.
+    if (databasePath.isEmpty() || !QFileInfo(databasePath).isFile())
+        return fail(modMain::MissingDatabaseText(databasePath));
     DbSession db(databasePath, DbSession::Mode::Existing);
     if (!db.isOpen())
         return fail(db.errorText());
