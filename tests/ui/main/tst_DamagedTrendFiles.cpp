@@ -10,6 +10,7 @@
 #include "support/SiteImages.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
+#include "SampleImport.h"
 #include "TreeClicks.h"
 #include "ui/main/frmMain.h"
 
@@ -98,15 +99,13 @@ bool DamageFile(const QString &path, Damage damage)
 class TestDamagedTrendFiles : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<InStartFolder> m_folder;
-    std::unique_ptr<km::ScriptedMessages> m_msgs;
-    std::unique_ptr<frmMain> m_w;
+    SampleImport m_s;
 
     // The log as a user finds it: its month and kind in the tree, the log
     // in the list. False when it is not listed.
     bool selectLog(const QString &logName)
     {
-        const PageControls &p = m_w->pages();
+        const PageControls &p = m_s.w->pages();
         QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
         QTreeWidget *tree = p.data.tvwLog;
         QList<QTreeWidgetItem *> leaves;
@@ -127,7 +126,7 @@ private:
     QStringList shownTexts() const
     {
         QStringList texts;
-        for (const auto &s : m_msgs->shown)
+        for (const auto &s : m_s.msgs->shown)
             texts << s.text;
         return texts;
     }
@@ -135,24 +134,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        modMain::SetLanguage(modMain::Language::English);
-        m_folder = std::make_unique<InStartFolder>();
-        Settings().DebugMode = true; // the image import button
-        m_msgs = std::make_unique<km::ScriptedMessages>();
-        m_w = std::make_unique<frmMain>();
-        QVERIFY(m_w->Load());
-        m_w->show();
-        QVERIFY(siteimages::SampleImage().save(m_folder->file(QStringLiteral("KM7160.DAT"))));
-        QTest::mouseClick(m_w->pages().download.cmdInportDat, Qt::LeftButton);
-        QVERIFY(m_msgs->shown.isEmpty());
+        QVERIFY(m_s.start());
+        QVERIFY(m_s.msgs->shown.isEmpty());
     }
     void cleanup()
     {
-        m_w.reset();
-        m_msgs.reset();
-        modMain::ReleaseDatabaseLock();
-        Settings().DebugMode = false;
-        m_folder.reset();
+        m_s.stop();
     }
 
     void openedFromTheDataPage_data()
@@ -180,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(DamageFile(log.path, damage));
         const QList<modTrendFile::TrendRecord> held = Records(log.path);
 
-        const PageControls &p = m_w->pages();
+        const PageControls &p = m_s.w->pages();
         QVERIFY(selectLog(log.name));
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
 
@@ -188,20 +175,20 @@ private Q_SLOTS:
         const QString said = isShort ? modMain::ResText(20019, log.path, held.size(), whole.size())
                                      : modMain::ResText(20018, log.path);
         QVERIFY2(shownTexts().contains(said), qPrintable(shownTexts().join(QLatin1Char('\n'))));
-        QCOMPARE(m_msgs->shown.size(), 1);
-        QVERIFY(m_w->isVisible());
+        QCOMPARE(m_s.msgs->shown.size(), 1);
+        QVERIFY(m_s.w->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         if (!isShort) {
             // The load ended: the Data page stays, and the next log opens.
-            QCOMPARE(m_w->visiblePage(), 2);
+            QCOMPARE(m_s.w->visiblePage(), 2);
             const StoredLog other = FindLog(types == 1 ? 2 : 1);
             QVERIFY(selectLog(other.name));
             QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
-            QCOMPARE(m_w->visiblePage(), 3);
-            QCOMPARE(m_msgs->shown.size(), 1);
+            QCOMPARE(m_s.w->visiblePage(), 3);
+            QCOMPARE(m_s.msgs->shown.size(), 1);
             return;
         }
-        QCOMPARE(m_w->visiblePage(), 3);
+        QCOMPARE(m_s.w->visiblePage(), 3);
         QRadioButton *graphMode = p.browse.optBrowse[1];
         QCOMPARE(graphMode->isEnabled(), !held.isEmpty());
         if (held.isEmpty())
@@ -231,10 +218,10 @@ private Q_SLOTS:
         const QString alarmPath = modTrendFile::TrendFilePath(q.value(1).toString(), q.value(0).toString());
         QVERIFY(DamageFile(alarmPath, Damage::FarDate));
 
-        const PageControls &p = m_w->pages();
+        const PageControls &p = m_s.w->pages();
         QVERIFY(selectLog(interval.name));
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
-        QCOMPARE(m_w->visiblePage(), 3);
+        QCOMPARE(m_s.w->visiblePage(), 3);
         QTest::mouseClick(p.browse.optBrowse[0], Qt::LeftButton); // Table
         GridControl *g = p.browse.vfgBrowse;
         int row = -1;
@@ -247,8 +234,8 @@ private Q_SLOTS:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
         QCOMPARE(shownTexts(), QStringList{modMain::ResText(20018, alarmPath)});
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(m_w->isVisible());
-        QCOMPARE(m_w->visiblePage(), 3);
+        QVERIFY(m_s.w->isVisible());
+        QCOMPARE(m_s.w->visiblePage(), 3);
     }
 };
 

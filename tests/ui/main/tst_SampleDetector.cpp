@@ -11,6 +11,7 @@
 #include "support/SiteImages.h"
 #include "support/TempDataFolder.h"
 #include "support/TestRegistry.h"
+#include "SampleImport.h"
 #include "TreeClicks.h"
 #include "ui/detail/frmIntermittence.h"
 #include "ui/main/frmMain.h"
@@ -37,30 +38,16 @@ qint64 Seconds(double days) { return std::llround(days * 86400.0); }
 class TestSampleDetector : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<InStartFolder> m_folder;
-    std::unique_ptr<km::ScriptedMessages> m_msgs;
-    std::unique_ptr<frmMain> m_w;
+    SampleImport m_s;
 
 private Q_SLOTS:
     void init()
     {
-        modMain::SetLanguage(modMain::Language::English);
-        m_folder = std::make_unique<InStartFolder>();
-        Settings().DebugMode = true; // the image import button, the unit changes
-        m_msgs = std::make_unique<km::ScriptedMessages>();
-        m_w = std::make_unique<frmMain>();
-        QVERIFY(m_w->Load());
-        m_w->show();
-        QVERIFY(siteimages::SampleImage().save(m_folder->file(QStringLiteral("KM7160.DAT"))));
-        QTest::mouseClick(m_w->pages().download.cmdInportDat, Qt::LeftButton);
+        QVERIFY(m_s.start());
     }
     void cleanup()
     {
-        m_w.reset();
-        m_msgs.reset();
-        modMain::ReleaseDatabaseLock();
-        Settings().DebugMode = false;
-        m_folder.reset();
+        m_s.stop();
     }
 
     void holdsEveryLogKind()
@@ -77,7 +64,7 @@ private Q_SLOTS:
             QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Event WHERE Gas1Event = ?"), {code})
                              .toInt() > 0,
                      qPrintable(QString::number(code)));
-        QVERIFY(m_msgs->shown.isEmpty());
+        QVERIFY(m_s.msgs->shown.isEmpty());
     }
 
     // Every trend's head says what its samples hold: their count, the last
@@ -156,7 +143,7 @@ private Q_SLOTS:
 
         // The log as a user finds it: its month and kind in the tree, the
         // log in the list, then View Data.
-        const PageControls &p = m_w->pages();
+        const PageControls &p = m_s.w->pages();
         QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
         QTreeWidget *tree = p.data.tvwLog;
         QList<QTreeWidgetItem *> leaves;
@@ -176,7 +163,7 @@ private Q_SLOTS:
         }
         QVERIFY(found);
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
-        QCOMPARE(m_w->visiblePage(), 3);
+        QCOMPARE(m_s.w->visiblePage(), 3);
 
         GridControl *g = p.browse.vfgBrowse;
         int row = -1;
@@ -194,7 +181,7 @@ private Q_SLOTS:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
         QCOMPARE(alarmMoment, modDate::GeneralDate(alarm));
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(m_msgs->shown.isEmpty());
+        QVERIFY(m_s.msgs->shown.isEmpty());
     }
 };
 
