@@ -462,44 +462,84 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(modTrendFile::TrendFilePath(QStringLiteral("09/24"), names)).exists() == (samples > 0));
     }
 
-    // Bytes in the form of a log head whose fields no detector writes make no
-    // log; with no log open they belong to none and the walk says so.
-    void invalidHeadOfNoLogIsReported_data()
+    // A block in the form of a log head is a log whatever its texts and date
+    // hold (an impossible date is stored as none), even where its bytes
+    // begin like records; records that pass for a gas list and a date stay
+    // data; a block that is neither is placed nowhere, and the walk says so.
+    void headIsJudgedByItsStructure_data()
     {
-        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<bool>("isLog");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<double>("date");
+        const double start = modDate::MakeDate(2024, 9, 5, 9, 20, 0);
         Header h = DetectorHeader(2, 20);
         h.date = DateBytes(2024, 13, 5, 9, 20, 0);
-        QTest::newRow("impossible date") << HeaderBytes(h);
+        QTest::newRow("impossible date") << HeaderBytes(h) << true << false << 2.0;
         h = DetectorHeader(2, 20);
         h.serial = QByteArray(20, char(0xFF));
-        QTest::newRow("erased serial number") << HeaderBytes(h);
+        QTest::newRow("erased serial number") << HeaderBytes(h) << true << false << start;
         h = DetectorHeader(2, 20);
         h.user = QByteArray("\x02\x01\x05", 3);
-        QTest::newRow("control bytes in the user ID") << HeaderBytes(h);
+        QTest::newRow("control bytes in the user ID") << HeaderBytes(h) << true << false << start;
         h = DetectorHeader(2, 20);
         h.gases[1].name = QByteArray("O\x85", 2);
-        QTest::newRow("control byte in a gas name") << HeaderBytes(h);
+        QTest::newRow("control byte in a gas name") << HeaderBytes(h) << true << false << start;
+        // Zero IDs read as events of gas slot 0 up to the erased serial number.
+        h = DetectorHeader(2, 20);
+        h.user = h.station = {};
+        h.serial = QByteArray(20, char(0xFF));
+        h.date = QByteArray(6, '\0');
+        QTest::newRow("IDs never set, no date") << HeaderBytes(h) << true << false << 2.0;
+        // Numbered EE EE: its first bytes take the form of an empty data block.
+        h = DetectorHeader(2, 20);
+        h.logNo = 0xEEEE;
+        h.date = QByteArray(6, '\0');
+        QTest::newRow("numbered EE EE, no date") << HeaderBytes(h) << true << false << 2.0;
+        h = DetectorHeader(2, 20);
+        h.endCode = 0x32;
+        QTest::newRow("gas list ended by 32") << HeaderBytes(h) << false << true << 0.0;
+        QTest::newRow("gas list erased") << HeaderBytes(DetectorHeader(2, 20)).left(60) + QByteArray(8, char(0xFF))
+                                         << false << true << 0.0;
+        // Records whose bytes at +60 and +86 take the form of a gas code and
+        // the end code 09, and then of the date 2005-01-02 10:11:00.
+        QByteArray records("\xEE\xEE", 2);
+        records += EventRecord(0, 30, 2);
+        while (records.size() < 58)
+            records += ValueRecord(0, 0x0101, 1);
+        records += EventRecord(2, 30, 2);
+        while (records.size() < 86)
+            records += ValueRecord(0, 0x0101, 1);
+        records += EventRecord(1, 0x0905, 2) + EventRecord(0, 0x0A0B, 2);
+        for (int k = 0; k < 4; ++k)
+            records += ValueRecord(0, 0x0101, 1);
+        QTest::newRow("records in the form of a dated head") << records << false << false << 0.0;
     }
-    void invalidHeadOfNoLogIsReported()
+    void headIsJudgedByItsStructure()
     {
-        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, block);
+        QFETCH(bool, isLog);
+        QFETCH(bool, reported);
+        QFETCH(double, date);
         PreparedDatabase db;
         QVERIFY(db.isReady());
         const QByteArray trailer =
             TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
         ImageBuilder b;
-        b.write(0x40000, head + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
+        b.write(0x40000, block + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
         b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
                              trailer);
         QVERIFY(b.save(db.imagePath()));
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 2; ++round) { // a second import adds nothing
             clsIntervals logs;
-            QVERIFY(!Import(db.imagePath(), logs));
-            QVERIFY2(logs.MessageString().contains(QStringLiteral("262144")), qPrintable(logs.MessageString()));
-            QCOMPARE(logs.Count(), 1);
+            QCOMPARE(Import(db.imagePath(), logs), !reported);
+            QCOMPARE(logs.MessageString().contains(QStringLiteral("262144")), reported);
+            QCOMPARE(logs.Count(), isLog ? 2 : 1);
             QVERIFY(logs.Item(QStringLiteral("262400 L")));
-            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), isLog ? 2 : 1);
             QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Names = 'iv05094000_SN71600042'")), 1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dates = ? AND Dcount = 3"), {date}),
+                     isLog ? 1 : 0);
         }
     }
 
