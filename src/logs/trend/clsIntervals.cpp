@@ -41,21 +41,45 @@ bool IsTrailerKind(quint8 kind)
     return (kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65);
 }
 
+// Whether the six date bytes at position at are a trailer's date: none (DD
+// DD first), a valid date, or the zeros of a clock never set.
+bool IsTrailerDate(const QByteArray &page, qint32 at)
+{
+    const QByteArray d = page.mid(at, 6);
+    return d.startsWith("\xDD\xDD") || d == QByteArray(6, '\0') || BytesToDate(d, 0) != modDate::EmptyImageDate;
+}
+
+// Whether a whole trailer block stands at the page's position at: its
+// statistic entries with their dates, its end code and the date of its last
+// record.
+bool IsTrailerAt(const QByteArray &page, qint32 at)
+{
+    const qint32 size = qint32(page.size());
+    qint32 p = at + 4;
+    if (p >= size || !IsTrailerKind(quint8(page.at(p))))
+        return false;
+    for (; p < size && IsTrailerKind(quint8(page.at(p))); p += 19)
+        if (p + 19 > size || !IsTrailerDate(page, p + 5) || !IsTrailerDate(page, p + 13))
+            return false;
+    return p + 7 <= size && (quint8(page.at(p)) == 0x26 || quint8(page.at(p)) == 0x66) && IsTrailerDate(page, p + 1);
+}
+
 // What a block with a head's kind byte is: a log head, data of a log, or
 // neither (a block the walk cannot place).
 enum class HeadKindBlock { Head, Data, Unplaced };
 
-// Whether the block at st of the page reads whole as the records of a data
-// block, as the walk would take them, up to the next EE EE or the end of its
-// page's data: value records of gas slots 0 to 4 and event records of slots
-// 0 to 4 or 15 whose status index names a status, each whole in the page.
-// The detector leaves the rest of a page erased where it starts the next
-// page, so the data of a page ends at the page end or at a record position
-// from which the page is erased; the first record is taken whatever its
-// first byte, as the walk takes it. A block whose first record is an event of
-// gas slot 0 has a head's kind byte, and so has an empty data block followed
-// at once by its trailer.
-bool ReadsAsData(const QByteArray &page, qint32 st)
+// Where the data of the block at st of the page ends (its position in the
+// page) when the block reads whole as the records of a data block, as the
+// walk takes them, up to the next EE EE or the end of its page's data; -1
+// when it does not. Records: value records of gas slots 0 to 4 and event
+// records of slots 0 to 4 or 15 whose status index names a status, each whole
+// in the page. The detector leaves the rest of a page erased where it starts
+// the next page, so the data of a page ends at the page end or at a record
+// position from which the page is erased; the first record is taken whatever
+// its first byte, as the walk takes it. A block whose first record is an
+// event of gas slot 0 has a head's kind byte, and so has an empty data block
+// closed at once by its trailer.
+qint32 DataEnd(const QByteArray &page, qint32 st)
 {
     const qint32 size = qint32(page.size());
     auto erasedFrom = [&](qint32 at) {
@@ -66,30 +90,29 @@ bool ReadsAsData(const QByteArray &page, qint32 st)
     };
     for (qint32 at = st + 2;;) {
         if (at == st + 2 && IsBlockMarker(page, at)) {
-            // An empty data block, closed at once by its trailer; a head
-            // numbered EE EE is followed by its user ID instead.
-            return at + 4 < size && IsTrailerKind(quint8(page.at(at + 4)));
+            // A head numbered EE EE has its user ID there, no trailer.
+            return IsTrailerAt(page, at) ? at : -1;
         }
         if (at == size || IsBlockMarker(page, at))
-            return true;
+            return at;
         if (at > st + 2 && quint8(page.at(at)) == 0xFF)
-            return erasedFrom(at);
+            return erasedFrom(at) ? at : -1;
         if (at + 4 > size)
-            return false; // a record cut by the page end
+            return -1; // a record cut by the page end
         const quint8 flag = quint8(page.at(at + 2));
         const int g = flag & 0x0F;
         if (flag & 0x80) {
             if (g > 4)
-                return false;
+                return -1;
             at += 4;
         } else {
             const qint16 code = modGasCommon::IndexToStatusCode(QString::number(quint8(page.at(at + 3))));
             if ((g > 4 && g != 15) || code == modGasCommon::Code::NoData)
-                return false;
+                return -1;
             at += code == -182 ? 20 : 4;
         }
         if (at > size)
-            return false;
+            return -1;
     }
 }
 
@@ -100,23 +123,30 @@ bool ReadsAsData(const QByteArray &page, qint32 st)
 // or an erased byte where a status index would stand names no status, and a
 // gas code with the first letter of a gas name makes no record either. A
 // block that does read whole as records is a head only with a valid start
-// date and another block, erased bytes or the page end right after it: a run
-// of records that passes for a gas list, a date and what follows a head at
-// once is what no detector writes. A head near the end of its page is judged
-// on the bytes of the next page as well (the walk then reports it). why says
+// date and another block, erased bytes or the page end right after it, and
+// where its records do not end at a head that shares its gas list: records
+// that pass for a gas list and a date, or a short data block whose bytes run
+// on into the gas list of the head after it, are what no detector writes as
+// a head. A head near the end of its page is judged on
+// the bytes of the next page as well (the walk then reports it). why says
 // what the block is not, when it is neither head nor data.
 HeadKindBlock JudgeHeadKindBlock(const Image &image, qint32 address, const QByteArray &page, qint32 st,
                                  QString &why)
 {
     const QByteArray bytes = RingBytes(image, address, 2 * IntervalPageSize);
     auto at = [&](qint32 k) { return quint8(bytes.at(k)); };
-    qint32 t = 60;
-    while (t < bytes.size() && IsGasCode(at(t)))
-        t += 26;
+    // Where the gas list of a head at position from would end.
+    auto listEnd = [&](qint32 from) {
+        qint32 t = from + 60;
+        while (t < bytes.size() && IsGasCode(at(t)))
+            t += 26;
+        return t;
+    };
+    const qint32 t = listEnd(0);
     const bool listEnds = t < bytes.size() && IsListEndCode(at(t));
-    const bool data = ReadsAsData(page, st);
+    const qint32 dataEnd = DataEnd(page, st);
     if (listEnds) {
-        if (!data)
+        if (dataEnd < 0)
             return HeadKindBlock::Head;
         const qint32 d = (at(t) & 0x01) ? t + 1 : t + 14; // 09, 29, 49: no scale words
         const qint32 next = d + 7;                         // past the date and the LunchBreak byte
@@ -124,10 +154,15 @@ HeadKindBlock JudgeHeadKindBlock(const Image &image, qint32 address, const QByte
         const qint32 pageRest = IntervalPageSize - (address & (IntervalPageSize - 1));
         const bool closed =
             next == pageRest || (next < pageRest && (at(next) == 0xFF || IsBlockMarker(bytes, next)));
-        if (dated && closed)
+        // Data that ends inside the span, where a head begins whose gas list
+        // ends with this one, is data followed by that head.
+        const qint32 inner = dataEnd - st;
+        const bool headInside = inner < next && IsBlockMarker(bytes, inner) &&
+                                (at(inner + 4) == 0x00 || at(inner + 4) == 0x40) && listEnd(inner) == t;
+        if (dated && closed && !headInside)
             return HeadKindBlock::Head;
     }
-    if (data)
+    if (dataEnd >= 0)
         return HeadKindBlock::Data;
     why = QStringLiteral("its gas list does not end with a list end code, nor does it read as data records");
     return HeadKindBlock::Unplaced;
