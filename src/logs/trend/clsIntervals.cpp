@@ -127,9 +127,9 @@ qint32 DataEnd(const QByteArray &page, qint32 st)
 // where its records do not end at a head that shares its gas list: records
 // that pass for a gas list and a date, or a short data block whose bytes run
 // on into the gas list of the head after it, are what no detector writes as
-// a head. A head near the end of its page is judged on
-// the bytes of the next page as well (the walk then reports it). why says
-// what the block is not, when it is neither head nor data.
+// a head. A head near the end of its page is judged on the bytes of the next
+// page as well (the walk then reports it). why says what the block is not,
+// when it is neither head nor data.
 HeadKindBlock JudgeHeadKindBlock(const Image &image, qint32 address, const QByteArray &page, qint32 st,
                                  QString &why)
 {
@@ -157,7 +157,7 @@ HeadKindBlock JudgeHeadKindBlock(const Image &image, qint32 address, const QByte
         // Data that ends inside the span, where a head begins whose gas list
         // ends with this one, is data followed by that head.
         const qint32 inner = dataEnd - st;
-        const bool headInside = inner < next && IsBlockMarker(bytes, inner) &&
+        const bool headInside = inner < next && inner + 4 < bytes.size() && IsBlockMarker(bytes, inner) &&
                                 (at(inner + 4) == 0x00 || at(inner + 4) == 0x40) && listEnd(inner) == t;
         if (dated && closed && !headInside)
             return HeadKindBlock::Head;
@@ -233,10 +233,13 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
             const quint8 kind = ByteAt(buffer, st + 4);
             HeadKindBlock judged = HeadKindBlock::Data;
             if (kind == 0x00 || kind == 0x40) {
-                // The first buffer of a walk may start inside a page: its page ends earlier.
-                const qint32 pageEnd = IntervalPageSize - (bufferAddress & (IntervalPageSize - 1));
+                // The first buffer of a walk may start inside a page: the
+                // block's page ends where the next page begins.
+                const qint32 address = bufferAddress + st;
+                const qint32 pageEnd =
+                    qMin(qint32(buffer.size()), (address | (IntervalPageSize - 1)) + 1 - bufferAddress);
                 QString why;
-                judged = JudgeHeadKindBlock(image, bufferAddress + st, buffer.left(pageEnd), st, why);
+                judged = JudgeHeadKindBlock(image, address, buffer.left(pageEnd), st, why);
                 if (judged == HeadKindBlock::Unplaced && unplaced++ == 0)
                     firstUnplaced = QStringLiteral("at %1: %2").arg(bufferAddress + st).arg(why);
             }
