@@ -189,7 +189,6 @@ public:
     {
         return TrendImage{m_b.bytes(), m_trends, otherLogs, whole};
     }
-    ImageBuilder &builder() { return m_b; }
 
 private:
     ImageBuilder m_b;
