@@ -8,11 +8,14 @@
 class clsIntervals : public LogCollection<clsInterval>, public ImageLogReader {
 public:
     // Walks the interval-trend ring and adds one record per log header, keyed
-    // by the header's image address and " L". A block is a header only where
-    // its date, IDs and gas names are valid; any other is data of the log
-    // being read. False when the image cannot be read, the ring holds no log,
-    // a broken block stopped the walk (the logs taken before it stay), or a
-    // block in the form of a header that is not valid belonged to no log.
+    // by the header's image address and " L". A block with a header's kind
+    // byte is told from a data block by its structure, never by what its
+    // texts or date hold: a header is taken whatever bytes its IDs, serial
+    // number, gas names and date hold. Data met while no log is open is
+    // passed over with its page. False when the image cannot be read, the
+    // ring holds no log, a broken block stopped the walk (the logs taken
+    // before it stay), or a block was neither header nor data (reported in
+    // MessageString; the logs around it are kept).
     bool ReadBinaryLog(const QString &imagePath) override;
     // The same walk on an image already in memory.
     bool ReadBinaryLog(const modBinaryDump::Image &image);

@@ -1,5 +1,6 @@
 #include "foundation/DbSession.h"
 #include "foundation/modDate.h"
+#include "foundation/modGasCommon.h"
 #include "foundation/modTrendFile.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/TrendStore.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -462,44 +464,215 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(modTrendFile::TrendFilePath(QStringLiteral("09/24"), names)).exists() == (samples > 0));
     }
 
-    // Bytes in the form of a log head whose fields no detector writes make no
-    // log; with no log open they belong to none and the walk says so.
-    void invalidHeadOfNoLogIsReported_data()
+    // A block in the form of a log head is a log whatever its texts and date
+    // hold (an impossible date is stored as none), even where its bytes
+    // begin like records; records that pass for a gas list and a date stay
+    // data; a block that is neither is placed nowhere, and the walk says so.
+    void headIsJudgedByItsStructure_data()
     {
-        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<bool>("isLog");
+        QTest::addColumn<bool>("reported");
+        QTest::addColumn<double>("date");
+        const double start = modDate::MakeDate(2024, 9, 5, 9, 20, 0);
         Header h = DetectorHeader(2, 20);
         h.date = DateBytes(2024, 13, 5, 9, 20, 0);
-        QTest::newRow("impossible date") << HeaderBytes(h);
+        QTest::newRow("impossible date") << HeaderBytes(h) << true << false << 2.0;
         h = DetectorHeader(2, 20);
         h.serial = QByteArray(20, char(0xFF));
-        QTest::newRow("erased serial number") << HeaderBytes(h);
+        QTest::newRow("erased serial number") << HeaderBytes(h) << true << false << start;
         h = DetectorHeader(2, 20);
         h.user = QByteArray("\x02\x01\x05", 3);
-        QTest::newRow("control bytes in the user ID") << HeaderBytes(h);
+        QTest::newRow("control bytes in the user ID") << HeaderBytes(h) << true << false << start;
         h = DetectorHeader(2, 20);
         h.gases[1].name = QByteArray("O\x85", 2);
-        QTest::newRow("control byte in a gas name") << HeaderBytes(h);
+        QTest::newRow("control byte in a gas name") << HeaderBytes(h) << true << false << start;
+        // Zero IDs read as events of gas slot 0 up to the erased serial number.
+        h = DetectorHeader(2, 20);
+        h.user = h.station = {};
+        h.serial = QByteArray(20, char(0xFF));
+        h.date = QByteArray(6, '\0');
+        QTest::newRow("IDs never set, no date") << HeaderBytes(h) << true << false << 2.0;
+        // Numbered EE EE: its first bytes take the form of an empty data block.
+        h = DetectorHeader(2, 20);
+        h.logNo = 0xEEEE;
+        h.date = QByteArray(6, '\0');
+        QTest::newRow("numbered EE EE, no date") << HeaderBytes(h) << true << false << 2.0;
+        h = DetectorHeader(2, 20);
+        h.endCode = 0x32;
+        QTest::newRow("gas list ended by 32") << HeaderBytes(h) << false << true << 0.0;
+        QTest::newRow("gas list erased") << HeaderBytes(DetectorHeader(2, 20)).left(60) + QByteArray(8, char(0xFF))
+                                         << false << true << 0.0;
+        // Records whose bytes at +60 and +86 take the form of a gas code and
+        // the end code 09, and then of the date 2005-01-02 10:11:00.
+        QByteArray records("\xEE\xEE", 2);
+        records += EventRecord(0, 30, 2);
+        while (records.size() < 58)
+            records += ValueRecord(0, 0x0101, 1);
+        records += EventRecord(2, 30, 2);
+        while (records.size() < 86)
+            records += ValueRecord(0, 0x0101, 1);
+        records += EventRecord(1, 0x0905, 2) + EventRecord(0, 0x0A0B, 2);
+        for (int k = 0; k < 4; ++k)
+            records += ValueRecord(0, 0x0101, 1);
+        QTest::newRow("records in the form of a dated head") << records << false << false << 0.0;
     }
-    void invalidHeadOfNoLogIsReported()
+    void headIsJudgedByItsStructure()
     {
-        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, block);
+        QFETCH(bool, isLog);
+        QFETCH(bool, reported);
+        QFETCH(double, date);
         PreparedDatabase db;
         QVERIFY(db.isReady());
         const QByteArray trailer =
             TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
         ImageBuilder b;
-        b.write(0x40000, head + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
+        b.write(0x40000, block + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
         b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
                              trailer);
         QVERIFY(b.save(db.imagePath()));
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 2; ++round) { // a second import adds nothing
             clsIntervals logs;
-            QVERIFY(!Import(db.imagePath(), logs));
-            QVERIFY2(logs.MessageString().contains(QStringLiteral("262144")), qPrintable(logs.MessageString()));
-            QCOMPARE(logs.Count(), 1);
+            QCOMPARE(Import(db.imagePath(), logs), !reported);
+            QCOMPARE(logs.MessageString().contains(QStringLiteral("262144")), reported);
+            QCOMPARE(logs.Count(), isLog ? 2 : 1);
             QVERIFY(logs.Item(QStringLiteral("262400 L")));
-            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), isLog ? 2 : 1);
             QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Names = 'iv05094000_SN71600042'")), 1);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dates = ? AND Dcount = 3"), {date}),
+                     isLog ? 1 : 0);
+        }
+    }
+
+    // A log cut off without its trailer keeps only its own samples: a head
+    // right after a short data block starts the next log, even where the
+    // block's bytes and the head's letters together take the form of a head
+    // that begins at the block.
+    void logWithoutTrailerKeepsOnlyItsOwnSamples()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        QByteArray block = QByteArray("\xEE\xEE", 2) + EventRecord(0, 30, 2);
+        for (int k = 0; k < 5; ++k)
+            block += ValueRecord(0, quint16(100 + k), 1);
+        // The fourteenth letter of its station ID stands 60 bytes on from
+        // the block's start, where a head's first gas code does, and is one.
+        Header next = DetectorHeader(2, 40);
+        next.station = "PLANT-NUMBER-C";
+        const QByteArray trailer = TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 45, 0));
+        ImageBuilder b;
+        b.write(0x40000, HeaderBytes(DetectorHeader(2, 20)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 99, 1));
+        b.write(0x40100, block + HeaderBytes(next) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) + trailer);
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(b.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 2);
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 6);
+        QCOMPARE(logs.Item(1)->EventCount(), 1);
+        QCOMPARE(logs.Item(2)->GasBaseInfo(7).toString(), QStringLiteral("PLANT-NUMBER-C"));
+        QCOMPARE(logs.Item(2)->SampleCounter(0), 2);
+    }
+
+    // Rings laid out as the detector writes them, from a fixed seed: heads
+    // of 1 to 5 gases whose number, IDs, serial number, gas names and date
+    // hold any bytes, logs without data, with an empty data block or with
+    // data blocks of value and event records of every status, many of them
+    // starting with an event of gas slot 0. Every head makes its log and
+    // every sample lands in its own log.
+    void headsAndDataOfRandomRingsStayApart()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        QRandomGenerator rng(7160);
+        auto any = [&](int n) {
+            QByteArray b;
+            for (int k = 0; k < n; ++k)
+                b.append(char(rng.bounded(256)));
+            return b;
+        };
+        auto pick = [&](std::initializer_list<QByteArray> texts) { return *(texts.begin() + rng.bounded(int(texts.size()))); };
+        // A word whose high byte is neither EE nor FF (the walk reads those as a block or the end of a page).
+        auto word = [&](int below) {
+            const quint16 w = quint16(rng.bounded(below));
+            return (w >> 8) == 0xEE || (w >> 8) == 0xFF ? quint16(0x0905) : w;
+        };
+        QList<int> statuses;
+        for (int k = 0; k < 256; ++k)
+            if (modGasCommon::IndexToStatusCode(QString::number(k)) != -101)
+                statuses << k;
+        const quint8 ends[] = {0x08, 0x09, 0x28, 0x29, 0x48, 0x49};
+        for (int ring = 0; ring < 200; ++ring) {
+            ImageBuilder b;
+            qint32 at = 0x40000;
+            QList<std::array<int, 5>> expected;
+            for (bool full = false; !full;) {
+                Header h;
+                const int n = 1 + rng.bounded(5);
+                h.logNo = rng.bounded(8) ? quint16(rng.bounded(65536)) : quint16(0xEEEE);
+                h.kind = rng.bounded(2) ? 0x00 : 0x40;
+                h.user = pick({any(16), QByteArray(16, char(0xFF)), QByteArray(), "0123456789012345", "USER07"});
+                h.station = pick({any(16), QByteArray()});
+                h.serial = pick({any(20), QByteArray(20, char(0xFF)), "SN0001"});
+                const quint8 base = pick({"\x02", "\x22", "\x42"}).at(0);
+                for (int g = 0; g < n; ++g)
+                    h.gases << GasEntry{quint8(base + g), pick({any(10), "GAS"}), quint16(rng.bounded(65536)), 0,
+                                        quint8(rng.bounded(3) << 4 | rng.bounded(3))};
+                h.endCode = ends[rng.bounded(6)];
+                h.date = pick({DateBytes(2000 + rng.bounded(100), 1 + rng.bounded(12), 1 + rng.bounded(28),
+                                         rng.bounded(24), rng.bounded(60), rng.bounded(60)),
+                               any(6), QByteArray(6, '\0')});
+                std::array<int, 5> counts{};
+                auto event = [&](int g) {
+                    const int status = statuses[rng.bounded(int(statuses.size()))];
+                    return EventRecord(g, word(rng.bounded(4) ? 900 : 65536), status, status == 60 ? any(16) : QByteArray());
+                };
+                auto value = [&] {
+                    const int g = rng.bounded(n), repeat = 1 + rng.bounded(3);
+                    counts[size_t(g)] += repeat;
+                    return ValueRecord(g, word(65536), repeat);
+                };
+                QList<QByteArray> pieces{HeaderBytes(h)};
+                const int form = rng.bounded(4); // 0 no data block, 1 an empty one, else data
+                if (form == 1)
+                    pieces << QByteArray("\xEE\xEE", 2);
+                for (int block = 0; form >= 2 && block < 1 + rng.bounded(2); ++block) {
+                    pieces << QByteArray("\xEE\xEE", 2) + (rng.bounded(2) ? event(0) : value());
+                    for (int k = rng.bounded(120); k > 0; --k)
+                        pieces << (rng.bounded(4) ? value() : event(rng.bounded(2) ? 15 : rng.bounded(n)));
+                }
+                if (form == 1 || rng.bounded(5)) {
+                    QList<Statistic> stats;
+                    for (int g = 0; g < n; ++g)
+                        stats << Statistic{quint8(0x20 + g), 150, 900, 100};
+                    const QByteArray trailer = TrailerBytes(stats, DateBytes(2024, 3, 5, 15, 0, 0));
+                    if (form == 1)
+                        pieces.last() += trailer; // an empty data block closed at once
+                    else
+                        pieces << trailer;
+                }
+                // Laid out as the detector does, while the ring up to its blank last page has room.
+                qint32 end = at;
+                QList<qint32> places;
+                for (const QByteArray &p : pieces) {
+                    if ((end & 0xFF) + p.size() > 0x100)
+                        end = (end | 0xFF) + 1;
+                    places << end;
+                    end += qint32(p.size());
+                }
+                full = end > 0x4FF00;
+                if (!full) {
+                    for (qsizetype k = 0; k < pieces.size(); ++k)
+                        b.write(places[k], pieces[k]);
+                    at = end;
+                    expected << counts;
+                }
+            }
+            clsIntervals logs;
+            QVERIFY2(logs.ReadBinaryLog(b.image()), qPrintable(QStringLiteral("ring %1: %2").arg(ring).arg(logs.MessageString())));
+            QCOMPARE(logs.Count(), expected.size());
+            for (int k = 0; k < logs.Count(); ++k)
+                for (int g = 0; g < 5; ++g)
+                    QCOMPARE(logs.Item(k + 1)->SampleCounter(g), expected[k][size_t(g)]);
         }
     }
 

@@ -1,10 +1,15 @@
 #include "DownloadRig.h"
+#include "foundation/modDate.h"
 #include "foundation/modTrendFile.h"
+#include "link/modBinaryDump.h"
 #include "link/uclKmif.h"
 #include "support/DetectorEmulator.h"
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +26,328 @@ bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
     return done();
 }
 
+// Runs the automatic mode, with data removal on, against the emulator
+// holding image, through the real main window, and hands the window to
+// inspect before it closes. cleared: whether the detector was told to clear;
+// requests: every request the detector received.
+void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<void(frmMain &)> &inspect,
+                  QList<QByteArray> *requests = nullptr)
+{
+    Settings() = ProgramSettings();
+    modMain::SetLanguage(modMain::Language::English);
+    TempDataFolder dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    // Undone however the run ends, a failed check included.
+    const auto restore = qScopeGuard([&old] {
+        qunsetenv("KM7160_PORT");
+        modMain::ReleaseDatabaseLock();
+        QDir::setCurrent(old);
+    });
+    {
+        QFile ini(dir.file(QStringLiteral("KM7160.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QVERIFY(ini.write("Auto Load Mode\tTrue\tTrue\r\nTimeout\t1\r\n") > 0);
+    }
+    DetectorEmulator emu;
+    QVERIFY(emu.isOpen());
+    emu.setImage(image);
+    qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
+    km::ScriptedMessages messages;
+    {
+        frmMain w;
+        QVERIFY(w.Load());
+        uclKmif &link = w.uclKM7150();
+        link.setTimerEnabled(false);
+        emu.setSilenceHandler([&link] { link.TimerTick(); });
+        auto *control = w.findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
+        QVERIFY(control);
+        control->WaitTicks = [&w](int ticks) {
+            for (int k = 0; k < ticks; ++k)
+                w.tmrInter_Timer();
+        };
+        // The pauses between the clearing's polls and the power-off pause
+        // count the link's ticks: one per loop turn on which no reply is
+        // awaited, from the moment the detector is told to clear.
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, &link, [&link] {
+            if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
+                link.TimerTick();
+        });
+        QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker](const QByteArray &t) {
+            if (t.startsWith("XC,W") || t.startsWith("RO,W"))
+                ticker.start();
+        });
+
+        link.TimerTick(); // the lines come up: the connect poll goes out
+        QVERIFY(SpinUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; }));
+        ticker.stop();
+        cleared = emu.requests().contains("XC,W,");
+        if (requests)
+            *requests = emu.requests();
+        inspect(w);
+        w.close();
+    }
+}
+
+// One interval or bar-hole trend of an image, as storing it must give it.
+struct StoredTrend {
+    double date = 0;
+    qint32 types = 1;
+    int samples = 0; // trend records
+    int events = 0;
+};
+
+// What one image holds and how its automatic download must end.
+struct TrendImage {
+    QByteArray image;
+    QList<StoredTrend> trends; // in the order the walk meets them
+    qint64 otherLogs = 0;      // Log_head rows of the other kinds
+    bool whole = true;         // every block of the ring can be placed
+};
+
+// Lays interval-trend blocks out in the ring as the detector writes them: one
+// after another, a piece that does not fit in the rest of its page starting
+// the next page (the rest staying erased), the ring going on at its first
+// page past its last. Keeps count of what each log must store.
+class RingLayout {
+public:
+    explicit RingLayout(ImageBuilder base = ImageBuilder(), qint32 at = 0x40000) : m_b(std::move(base)), m_at(at) {}
+
+    void put(const QByteArray &piece)
+    {
+        if ((m_at & 0xFF) + piece.size() > 0x100)
+            nextPage();
+        m_b.write(m_at, piece);
+        m_at += qint32(piece.size());
+        if (m_at == 0x50000)
+            m_at = 0x40000;
+    }
+    void nextPage()
+    {
+        if (m_at & 0xFF)
+            m_at = ((m_at | 0xFF) + 1 - 0x40000) % 0x10000 + 0x40000;
+    }
+    qint32 at() const { return m_at; }
+
+    void head(const Header &h)
+    {
+        put(HeaderBytes(h));
+        StoredTrend t;
+        t.date = modBinaryDump::BytesToDate(h.date, 0);
+        t.types = std::any_of(h.gases.cbegin(), h.gases.cend(), [](const GasEntry &g) { return g.code >= 0x42; }) ? 9 : 1;
+        m_trends << t;
+        m_counts = {};
+        m_gases = int(h.gases.size());
+    }
+    // The data block's marker with its first record (a data block never
+    // starts in one page and goes on in the next).
+    void marker(const QByteArray &first = QByteArray())
+    {
+        put(QByteArray("\xEE\xEE", 2) + first);
+    }
+    // n samples of every gas of the open log, one record each.
+    void samples(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            for (int g = 0; g < m_gases; ++g)
+                sample(g);
+    }
+    void sample(int g)
+    {
+        put(ValueRecord(g, quint16(100 + ++m_counts[size_t(g)]), 1));
+        m_trends.last().samples = std::max(m_trends.last().samples, m_counts[size_t(g)]);
+    }
+    // An alarm of gas slot 0 (every log has it), offset seconds after its last sample.
+    QByteArray event(quint16 offset)
+    {
+        ++m_trends.last().events;
+        return EventRecord(0, offset, 2);
+    }
+    void trailer(int statistics)
+    {
+        QList<Statistic> stats;
+        for (int g = 0; g < statistics; ++g)
+            stats << Statistic{quint8(0x20 + g), 150, 900, 100};
+        put(TrailerBytes(stats, DateBytes(2024, 9, 5, 23, 59, 0)));
+    }
+    // A whole log: head, 30 samples of each gas with an alarm after the
+    // tenth, the trailer; eventFirst starts its data with an event of gas 0.
+    void log(const Header &h, bool eventFirst = false, bool withTrailer = true)
+    {
+        head(h);
+        marker(eventFirst ? event(20) : QByteArray());
+        samples(10);
+        put(event(5));
+        samples(20);
+        if (withTrailer)
+            trailer(int(h.gases.size()));
+    }
+
+    TrendImage done(qint64 otherLogs = 0, bool whole = true) const
+    {
+        return TrendImage{m_b.bytes(), m_trends, otherLogs, whole};
+    }
+
+private:
+    ImageBuilder m_b;
+    qint32 m_at;
+    QList<StoredTrend> m_trends;
+    std::array<int, 5> m_counts{};
+    int m_gases = 0;
+};
+
+// A detector's log of four gases started on 5 September 2024 at hh:mm.
+Header Trend(int hour, int minute, bool barHole = false)
+{
+    Header h;
+    h.user = "USER07";
+    h.station = "ST01";
+    h.serial = "SN71600042";
+    h.date = DateBytes(2024, 9, 5, hour, minute, 0);
+    const quint8 base = barHole ? 0x42 : 0x02;
+    h.gases = {GasEntry{base, "CH4", 1000, 0, 0x11}, GasEntry{quint8(base + 1), "O2", 250, 0, 0x01},
+               GasEntry{quint8(base + 2), "CO", 500, 0, 0x20}, GasEntry{quint8(base + 3), "H2S", 1000, 0, 0x21}};
+    if (barHole)
+        h.endCode = 0x48;
+    return h;
+}
+
+// Two logs, the second with its head changed by change.
+TrendImage TwoLogs(const std::function<void(Header &)> &change)
+{
+    RingLayout r;
+    r.log(Trend(9, 0));
+    Header h = Trend(10, 0);
+    change(h);
+    r.log(h);
+    return r.done();
+}
+
+// Two logs whose heads are both changed by change.
+TrendImage TwoChangedLogs(const std::function<void(Header &)> &change)
+{
+    RingLayout r;
+    for (int hour : {9, 10}) {
+        Header h = Trend(hour, 0);
+        change(h);
+        r.log(h);
+    }
+    return r.done();
+}
+
+// A log whose last samples and trailer end where the head of a log of the
+// given gases begins, so that this head ends exactly at its page end; then
+// that log.
+TrendImage HeadEndingAtPageEnd(int gases)
+{
+    Header next = Trend(10, 0);
+    next.gases = next.gases.mid(0, std::min(gases, 4));
+    if (gases == 5)
+        next.gases << GasEntry{0x06, "CO2", 500, 0, 0x02};
+    RingLayout r;
+    r.log(Trend(9, 0), false, false);
+    r.nextPage();
+    // The log before takes k more records and a trailer of m statistics.
+    for (quint8 end : {quint8(0x08), quint8(0x09)}) {
+        next.endCode = end;
+        const int room = 0x100 - int(HeaderBytes(next).size()) - 11;
+        for (int m = 1; m <= 4; ++m)
+            if (room >= 19 * m && (room - 19 * m) % 4 == 0) {
+                for (int k = 0; k < (room - 19 * m) / 4; ++k)
+                    r.sample(k % 4);
+                r.trailer(m);
+                r.head(next);
+                if (r.at() & 0xFF)
+                    qFatal("the head does not end at its page end");
+                r.marker();
+                r.samples(30);
+                r.trailer(gases);
+                return r.done();
+            }
+    }
+    qFatal("no layout for the head");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TrendImage)
+
+namespace {
+
+QByteArray Erased(QByteArray text, int size)
+{
+    return text.append(QByteArray(size - text.size(), char(0xFF)));
+}
+
+// Every log kind of the sample detector, an alarm trend among them, all by
+// a detector whose user ID is user; its interval-trend ring wrapped, with its
+// blank page at 0x40000 and the rest of an overwritten log after it, then an
+// interval trend and a bar-hole trend.
+TrendImage EveryKind(const QByteArray &user)
+{
+    ImageBuilder base = DetectorImage();
+    base.fill(0x40000, 0x10000, 0xFF);
+    Header alarm = Trend(8, 0);
+    alarm.user = user;
+    base.write(0x10000, HeaderBytes(alarm));
+    for (int k = 0; k < 720; ++k)
+        base.write(0x10000 + 384 + k * 16, AlarmSample(0x0F, {quint16(k), 209, 5, 0, 0}));
+    RingLayout r(base, 0x40100);
+    r.put(QByteArray("\xEE\xEE", 2) + EventRecord(0, 30, 2));
+    for (int k = 0; k < 40; ++k)
+        r.put(ValueRecord(k % 4, 100, 1));
+    r.put(TrailerBytes({Statistic{}}, DateBytes(2024, 9, 4, 23, 0, 0)));
+    for (bool barHole : {false, true}) {
+        Header h = Trend(barHole ? 10 : 9, 0, barHole);
+        h.user = user;
+        r.log(h);
+    }
+    // The sample detector's alarm events, power events and history, and the alarm trend.
+    return r.done(4);
+}
+
+// A log cut off without its trailer, a log whose head is changed by change,
+// and a third log.
+TrendImage CutOff(const std::function<void(Header &)> &change)
+{
+    RingLayout r;
+    r.log(Trend(9, 0), false, false);
+    Header h = Trend(10, 0);
+    change(h);
+    r.log(h);
+    r.log(Trend(11, 0));
+    return r.done();
+}
+
+// The ring written all round but for its page 0x4FF00: 66 logs, and before
+// them, from 0x40000 on, the rest of an overwritten log whose data block
+// begins with an event of gas slot 0.
+TrendImage WrittenAllRound()
+{
+    auto logs = [](RingLayout &r) {
+        for (int k = 0; k < 66; ++k)
+            r.log(Trend(k / 60, k % 60));
+    };
+    RingLayout measure(ImageBuilder(), 0x40000);
+    logs(measure);
+    const qint32 pages = (measure.at() - 0x40000 + 0xFF) / 0x100;
+    const qint32 firstLog = 0x4FF00 - pages * 0x100;
+    RingLayout r;
+    r.put(QByteArray("\xEE\xEE", 2) + EventRecord(0, 30, 2));
+    while (r.at() < firstLog - 0x100)
+        r.put(ValueRecord(r.at() % 4, 100, 1));
+    r.put(TrailerBytes({Statistic{}}, DateBytes(2024, 9, 4, 23, 0, 0)));
+    r.nextPage();
+    if (r.at() != firstLog)
+        qFatal("the overwritten log does not end where the logs begin");
+    logs(r);
+    if (r.at() > 0x4FF00)
+        qFatal("the logs run into the blank page");
+    return r.done();
+}
+
 } // namespace
 
 // The real main window, offscreen, against the detector emulator on a
@@ -28,56 +355,142 @@ bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
 class TestDownloadEndToEnd : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A log head is told from data by the structure of the two kinds of
+    // block, never by what its IDs, serial number, gas names or date hold:
+    // every log of each image is stored with its samples and events, the
+    // download is not reported failed, and the detector is cleared only
+    // where everything was stored.
+    void everyLogHeadIsStored_data()
+    {
+        QTest::addColumn<TrendImage>("image");
+        const QByteArray ff16(16, char(0xFF));
+        const QByteArray sjisUser("\x83\x65\x83\x58\x83\x67"); // テスト
+        QTest::newRow("user ID padded with FF") << TwoChangedLogs([](Header &h) { h.user = Erased("USER07", 16); });
+        QTest::newRow("user and station ID all FF") << TwoChangedLogs([&](Header &h) {
+            h.user = ff16;
+            h.station = ff16;
+        });
+        QTest::newRow("user ID with 0x80-0x9F characters")
+            << TwoChangedLogs([](Header &h) { h.user = "O\x92NEIL \x96 \x80" "5"; });
+        QTest::newRow("user and station ID in Shift-JIS") << TwoChangedLogs([&](Header &h) {
+            h.user = sjisUser;
+            h.station = "\x93\x8C\x8B\x9E"; // 東京
+        });
+        QTest::newRow("user ID holding a TAB") << TwoChangedLogs([](Header &h) { h.user = "USER\t07"; });
+        QTest::newRow("serial number of 10 characters, then 03")
+            << TwoChangedLogs([](Header &h) { h.serial = "SN71600042\x03"; });
+        QTest::newRow("gas name padded with FF") << TwoLogs([](Header &h) { h.gases[1].name = Erased("O2", 10); });
+        QTest::newRow("gas name in Shift-JIS") << TwoLogs([](Header &h) { h.gases[1].name = "\x8E\x5F\x91\x66"; });
+        QTest::newRow("every kind, user ID in Shift-JIS, ring wrapped at 0x40000") << EveryKind(sjisUser);
+        QTest::newRow("every kind, user ID padded with FF, ring wrapped at 0x40000")
+            << EveryKind(Erased("USER07", 16));
+        QTest::newRow("log without trailer, then a head dated 00")
+            << CutOff([](Header &h) { h.date = QByteArray(6, '\0'); });
+        QTest::newRow("log without trailer, then a head with an FF-padded ID")
+            << CutOff([](Header &h) { h.user = Erased("USER07", 16); });
+        QTest::newRow("ring written all round, 0x40000 begins with an event") << WrittenAllRound();
+
+        QTest::newRow("IDs padded with zeros") << TwoChangedLogs([](Header &) {});
+        QTest::newRow("IDs all zero") << TwoChangedLogs([](Header &h) { h.user = h.station = {}; });
+        QTest::newRow("IDs padded with blanks") << TwoChangedLogs([](Header &h) {
+            h.user = "USER07          ";
+            h.station = "  ST01          ";
+        });
+        QTest::newRow("IDs padded with dashes") << TwoChangedLogs([](Header &h) {
+            h.user = "USER07----------";
+            h.station = "ST01------------";
+        });
+        QTest::newRow("half-width katakana and Latin letters")
+            << TwoChangedLogs([](Header &h) { h.user = "\xC3\xBD\xC4 Test"; }); // ﾃｽﾄ
+        QTest::newRow("gas names with \u00B5 and \u00B0") << TwoChangedLogs([](Header &h) {
+            h.gases[1].name = "O2\xB0";
+            h.gases[2].name = "CO \xB5mol";
+        });
+        QTest::newRow("serial number with 03 as its 13th character")
+            << TwoChangedLogs([](Header &h) { h.serial = "ABCDEFGHIJKL\x03"; });
+        QTest::newRow("dated 2000-01-01") << TwoLogs([](Header &h) { h.date = DateBytes(2000, 1, 1, 0, 0, 0); });
+        QTest::newRow("dated 2099-12-31") << TwoLogs([](Header &h) { h.date = DateBytes(2099, 12, 31, 23, 59, 59); });
+        for (int gases = 1; gases <= 5; ++gases)
+            QTest::addRow("%d-gas head ending at its page end", gases) << HeadEndingAtPageEnd(gases);
+        {
+            RingLayout r;
+            r.log(Trend(9, 0), true);
+            r.log(Trend(10, 0), true);
+            QTest::newRow("logs starting with a gas-0 event") << r.done();
+        }
+        {
+            RingLayout r;
+            r.head(Trend(9, 0));
+            r.marker();
+            r.trailer(4);
+            r.log(Trend(10, 0));
+            QTest::newRow("log of no sample") << r.done();
+        }
+        {
+            // A head cut off while it was written, after a log without
+            // trailer: the walk cannot place it.
+            RingLayout r;
+            r.log(Trend(9, 0), false, false);
+            r.put(HeaderBytes(Trend(10, 0)).left(60));
+            r.nextPage();
+            r.log(Trend(11, 0));
+            QTest::newRow("head cut off while written") << r.done(0, false);
+        }
+    }
+    void everyLogHeadIsStored()
+    {
+        QFETCH(TrendImage, image);
+        bool cleared = false;
+        RunAutomatic(image.image, cleared, [&](frmMain &w) {
+            DbSession db(w.DatabasePath);
+            QSqlQuery q = db.select(QStringLiteral("SELECT SeqNo, Names, FolderID, Dates, Dcount, Types FROM Log_head "
+                                                   "WHERE Types IN (1, 9) ORDER BY SeqNo"));
+            QList<StoredTrend> stored;
+            while (q.next()) {
+                StoredTrend t;
+                t.date = q.value(3).toDouble();
+                t.types = q.value(5).toInt();
+                t.events = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Event WHERE RelNo = ?"),
+                                     {q.value(0)})
+                               .toInt();
+                const QFileInfo trend(modTrendFile::TrendFilePath(q.value(2).toString(), q.value(1).toString()));
+                t.samples = trend.exists() ? int(modTrendFile::TrendRecordCount(trend.size())) : 0;
+                QCOMPARE(q.value(4).toInt(), t.samples + t.events);
+                stored << t;
+            }
+            QCOMPARE(stored.size(), image.trends.size());
+            for (qsizetype k = 0; k < stored.size(); ++k) {
+                QCOMPARE(stored[k].date, image.trends[k].date);
+                QCOMPARE(stored[k].types, image.trends[k].types);
+                QCOMPARE(stored[k].samples, image.trends[k].samples);
+                QCOMPARE(stored[k].events, image.trends[k].events);
+            }
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types NOT IN (1, 9)")).toLongLong(),
+                     image.otherLogs);
+            const auto lines = DownloadLog::Lines(w.controlAs<QTextEdit>(QStringLiteral("rtbLog")));
+            const bool red = std::any_of(lines.cbegin(), lines.cend(), [](const DownloadLog::Line &l) {
+                return l.colour == DownloadLog::Failed && !l.text.isEmpty();
+            });
+            QCOMPARE(red, !image.whole);
+            if (image.whole) {
+                QVERIFY(!lines.isEmpty());
+                QCOMPARE(lines.first().text, modMain::ResText(5410).trimmed());
+            } else {
+                QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const DownloadLog::Line &l) {
+                    return l.text == modMain::ResText(5421).trimmed();
+                }));
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(cleared, image.whole);
+    }
+
     void automaticDownloadStoresClearsAndSwitchesOff()
     {
-        Settings() = ProgramSettings();
-        modMain::SetLanguage(modMain::Language::English);
-        TempDataFolder dir;
-        const QString old = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        {
-            QFile ini(dir.file(QStringLiteral("KM7160.ini")));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("Auto Load Mode\tTrue\tTrue\r\nTimeout\t1\r\n");
-        }
-        DetectorEmulator emu;
-        QVERIFY(emu.isOpen());
-        emu.setImage(DetectorImage().bytes());
-        qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
-        km::ScriptedMessages messages;
-        {
-            frmMain w;
-            QVERIFY(w.Load());
-            uclKmif &link = w.uclKM7150();
-            link.setTimerEnabled(false);
-            emu.setSilenceHandler([&link] { link.TimerTick(); });
-            auto *control = w.findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
-            QVERIFY(control);
-            control->WaitTicks = [&w](int ticks) {
-                for (int k = 0; k < ticks; ++k)
-                    w.tmrInter_Timer();
-            };
-            // The pauses between the clearing's polls and the power-off pause
-            // count the link's ticks: one per loop turn on which no reply is
-            // awaited, from the moment the detector is told to clear.
-            QTimer ticker;
-            ticker.setInterval(0);
-            QObject::connect(&ticker, &QTimer::timeout, &link, [&link] {
-                if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
-                    link.TimerTick();
-            });
-            QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker](const QByteArray &t) {
-                if (t.startsWith("XC,W") || t.startsWith("RO,W"))
-                    ticker.start();
-            });
-
-            link.TimerTick(); // the lines come up: the connect poll goes out
-            QVERIFY(SpinUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; }));
-            ticker.stop();
-
-            QVERIFY(emu.requests().contains("XC,W,"));
-            QVERIFY(std::any_of(emu.requests().cbegin(), emu.requests().cend(),
-                                [](const QByteArray &r) { return r.startsWith("EP,R,"); }));
+        bool cleared = false;
+        QList<QByteArray> requests;
+        RunAutomatic(DetectorImage().bytes(), cleared, [&](frmMain &w) {
             DbSession db(w.DatabasePath);
             QCOMPARE(db.scalar(QString::fromLatin1(kStoredRows)).toLongLong(), kDetectorImageRows);
             QVERIFY(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("03/24"),
@@ -86,11 +499,10 @@ private Q_SLOTS:
             QVERIFY(!lines.isEmpty());
             QCOMPARE(lines.first().text, modMain::ResText(5410).trimmed());
             QCOMPARE(lines.first().colour, DownloadLog::AutoResult);
-            w.close();
-        }
-        qunsetenv("KM7160_PORT");
-        modMain::ReleaseDatabaseLock();
-        QDir::setCurrent(old);
+        }, &requests);
+        QVERIFY(cleared);
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(),
+                            [](const QByteArray &r) { return r.startsWith("EP,R,"); }));
     }
 };
 
