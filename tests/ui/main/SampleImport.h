@@ -6,10 +6,12 @@
 #include "platform/MessageSeam.h"
 #include "support/SiteImages.h"
 #include "support/TempDataFolder.h"
+#include "TreeClicks.h"
 #include "ui/main/frmMain.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -36,6 +38,28 @@ struct SampleImport {
             return false;
         QTest::mouseClick(w->pages().download.cmdInportDat, Qt::LeftButton);
         return true;
+    }
+
+    // The log as a user finds it: its month and kind in the log tree of the
+    // Data page, the log in the list. False when it is not listed.
+    [[nodiscard]] bool selectLog(const QString &logName)
+    {
+        const PageControls &p = w->pages();
+        QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
+        QTreeWidget *tree = p.data.tvwLog;
+        QList<QTreeWidgetItem *> leaves;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            treeclicks::Leaves(tree->topLevelItem(i), leaves);
+        for (QTreeWidgetItem *leaf : std::as_const(leaves)) {
+            treeclicks::Click(tree, leaf);
+            QTreeWidget *list = p.data.lvwLog;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(0) == logName) {
+                    treeclicks::Click(list, list->topLevelItem(i));
+                    return true;
+                }
+        }
+        return false;
     }
 
     void stop()

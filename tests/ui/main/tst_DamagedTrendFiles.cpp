@@ -25,9 +25,6 @@
 
 namespace {
 
-using treeclicks::Click;
-using treeclicks::Leaves;
-
 struct StoredLog {
     QString name;
     QString path; // its trend file
@@ -101,28 +98,6 @@ class TestDamagedTrendFiles : public QObject {
 private:
     SampleImport m_s;
 
-    // The log as a user finds it: its month and kind in the tree, the log
-    // in the list. False when it is not listed.
-    bool selectLog(const QString &logName)
-    {
-        const PageControls &p = m_s.w->pages();
-        QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
-        QTreeWidget *tree = p.data.tvwLog;
-        QList<QTreeWidgetItem *> leaves;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            Leaves(tree->topLevelItem(i), leaves);
-        for (QTreeWidgetItem *leaf : std::as_const(leaves)) {
-            Click(tree, leaf);
-            QTreeWidget *list = p.data.lvwLog;
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                if (list->topLevelItem(i)->text(0) == logName) {
-                    Click(list, list->topLevelItem(i));
-                    return true;
-                }
-        }
-        return false;
-    }
-
     QStringList shownTexts() const
     {
         QStringList texts;
@@ -168,7 +143,7 @@ private Q_SLOTS:
         const QList<modTrendFile::TrendRecord> held = Records(log.path);
 
         const PageControls &p = m_s.w->pages();
-        QVERIFY(selectLog(log.name));
+        QVERIFY(m_s.selectLog(log.name));
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
 
         const bool isShort = damage == Damage::Short || damage == Damage::ThirteenBytes || damage == Damage::Empty;
@@ -182,7 +157,7 @@ private Q_SLOTS:
             // The load ended: the Data page stays, and the next log opens.
             QCOMPARE(m_s.w->visiblePage(), 2);
             const StoredLog other = FindLog(types == 1 ? 2 : 1);
-            QVERIFY(selectLog(other.name));
+            QVERIFY(m_s.selectLog(other.name));
             QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
             QCOMPARE(m_s.w->visiblePage(), 3);
             QCOMPARE(m_s.msgs->shown.size(), 1);
@@ -219,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(DamageFile(alarmPath, Damage::FarDate));
 
         const PageControls &p = m_s.w->pages();
-        QVERIFY(selectLog(interval.name));
+        QVERIFY(m_s.selectLog(interval.name));
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
         QCOMPARE(m_s.w->visiblePage(), 3);
         QTest::mouseClick(p.browse.optBrowse[0], Qt::LeftButton); // Table

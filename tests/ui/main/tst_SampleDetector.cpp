@@ -26,9 +26,6 @@
 
 namespace {
 
-using treeclicks::Click;
-using treeclicks::Leaves;
-
 qint64 Seconds(double days) { return std::llround(days * 86400.0); }
 
 } // namespace
@@ -141,27 +138,9 @@ private Q_SLOTS:
                                  .toDouble();
         QVERIFY(alarm > 0);
 
-        // The log as a user finds it: its month and kind in the tree, the
-        // log in the list, then View Data.
+        // The log as a user finds it, then View Data.
+        QVERIFY(m_s.selectLog(logName));
         const PageControls &p = m_s.w->pages();
-        QTest::mouseClick(p.cmdInst[2], Qt::LeftButton);
-        QTreeWidget *tree = p.data.tvwLog;
-        QList<QTreeWidgetItem *> leaves;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            Leaves(tree->topLevelItem(i), leaves);
-        bool found = false;
-        for (QTreeWidgetItem *leaf : std::as_const(leaves)) {
-            Click(tree, leaf);
-            QTreeWidget *list = p.data.lvwLog;
-            for (int i = 0; i < list->topLevelItemCount() && !found; ++i)
-                if (list->topLevelItem(i)->text(0) == logName) {
-                    Click(list, list->topLevelItem(i));
-                    found = true;
-                }
-            if (found)
-                break;
-        }
-        QVERIFY(found);
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
         QCOMPARE(m_s.w->visiblePage(), 3);
 
