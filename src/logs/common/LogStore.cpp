@@ -37,11 +37,15 @@ void SetError(QString *error, const QString &text)
 
 QVariant SingleValue(float v) { return modNumber::StoreSingle(v); }
 
-bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
-                   QString *error)
+namespace {
+
+// The look-up of the stored heads that count as the same log as h.
+QSqlQuery &SelectSameHeads(DbSession &db, const QString &what, const LogHeader &h, qint32 types,
+                           const QString &modelName)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dates >= ? AND Dates < ? AND UserID = ? "
-                                 "AND StationID = ? AND SerialNo = ? AND Types = ?");
+    QString sql = QStringLiteral("SELECT %1 FROM Log_head WHERE Dates >= ? AND Dates < ? AND UserID = ? "
+                                 "AND StationID = ? AND SerialNo = ? AND Types = ?")
+                      .arg(what);
     QVariantList values{h.Dates - kHalfSecond,
                         h.Dates + kHalfSecond,
                         modMain::EmptyAsDashes(h.UserID, 0),
@@ -52,7 +56,15 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
         sql += QStringLiteral(" AND Model = ?");
         values << modelName;
     }
-    QSqlQuery &q = db.selectReused(sql, values);
+    return db.selectReused(sql, values);
+}
+
+} // namespace
+
+bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, bool &exists,
+                   QString *error)
+{
+    QSqlQuery &q = SelectSameHeads(db, QStringLiteral("COUNT(*)"), h, types, modelName);
     if (!q.isActive() || !q.next()) {
         SetError(error, db.errorText());
         return false;
@@ -60,6 +72,22 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
     exists = q.value(0).toLongLong() > 0;
     return true;
 }
+
+bool SameLogHeads(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, QList<qint64> &seqNos,
+                  QString *error)
+{
+    seqNos.clear();
+    QSqlQuery &q = SelectSameHeads(db, QStringLiteral("SeqNo"), h, types, modelName);
+    if (!q.isActive()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    while (q.next())
+        seqNos << q.value(0).toLongLong();
+    return true;
+}
+
+bool Undated(const LogHeader &h) { return h.Dates == modDate::EmptyImageDate; }
 
 bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName)
 {

@@ -21,6 +21,15 @@ bool LogHeadExists(DbSession &db, const LogHeader &h, qint32 types, const QStrin
 // cannot be read.
 bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName);
 
+// The keys of the stored heads that LogHeadExists counts, in no set order.
+bool SameLogHeads(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, QList<qint64> &seqNos,
+                  QString *error);
+
+// Whether the log starts at "no date" (its date bytes formed no valid date).
+// Every such log of one detector shares its start and IDs, so the head
+// alone cannot tell two of them apart: their stored contents must.
+bool Undated(const LogHeader &h);
+
 // Whether one of dates lies within half a second of date (a row dated to the
 // second like date), compared as the database compares stored dates.
 bool HoldsDate(const QList<double> &dates, double date);

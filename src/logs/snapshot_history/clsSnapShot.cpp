@@ -125,6 +125,8 @@ bool clsSnapShot::Update()
     bool exists = false;
     if (!logstore::LogHeadExists(db, m_header, types, m_modelName, exists, &why))
         return fail(why);
+    if (exists && logstore::Undated(m_header) && !undatedStored(db, types, leak, exists, &why))
+        return fail(why);
     if (exists)
         return true;
     const qint64 logKey = logstore::NextKey(db, QStringLiteral("Log_head"));
@@ -138,6 +140,41 @@ bool clsSnapShot::Update()
         return fail(why);
     if (!tx.commit())
         return fail(db.errorText());
+    return true;
+}
+
+bool clsSnapShot::undatedStored(DbSession &db, qint32 types, bool leak, bool &stored, QString *why) const
+{
+    stored = false;
+    QList<qint64> keys;
+    if (!logstore::SameLogHeads(db, m_header, types, m_modelName, keys, why))
+        return false;
+    const Row &row = m_rows.front();
+    const QList<int> gases = leak ? QList<int>{3} : QList<int>{0, 1, 2, 3, 4};
+    for (qint64 key : std::as_const(keys)) {
+        QSqlQuery &q = db.selectReused(leak ? QStringLiteral("SELECT * FROM Leak WHERE RelNo = ?")
+                                            : QStringLiteral("SELECT * FROM SnapShot WHERE RelNo = ?"),
+                                       {key});
+        if (!q.isActive()) {
+            *why = db.errorText();
+            return false;
+        }
+        while (q.next() && !stored) {
+            const ColumnReader r(q);
+            bool same = !leak || r.value(QStringLiteral("Mode")).toString() ==
+                                     (m_header.LunchBreak == 2 ? QLatin1String("PEAK") : QLatin1String("BASE"));
+            for (int g : gases) {
+                const QVariant value = r.value(GasColumn(g, "val"));
+                const QVariant status = r.value(GasColumn(g, "sts"));
+                same = same && !value.isNull() && !status.isNull() &&
+                       value.toDouble() == SingleValue(row.Value[size_t(g)]).toDouble() &&
+                       status.toLongLong() == qint64(row.Event[size_t(g)]);
+            }
+            stored = same;
+        }
+        if (stored)
+            return true;
+    }
     return true;
 }
 

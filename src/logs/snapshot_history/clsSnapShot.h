@@ -69,6 +69,8 @@ private:
     Row &rowAt(qint32 row);
     bool storeSnapShot(class DbSession &db, qint64 logKey, QString *why) const;
     bool storeLeakCheck(class DbSession &db, qint64 logKey, QString *why) const;
+    // Whether a stored head that matches this undated log holds its reading.
+    bool undatedStored(class DbSession &db, qint32 types, bool leak, bool &stored, QString *why) const;
 
     std::vector<Row> m_rows;
     qint32 m_snapCount = 0;

@@ -192,6 +192,49 @@ bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error)
     return true;
 }
 
+namespace {
+
+// Whether one of the stored heads that match the undated log h holds its
+// samples: the same count and the same trend-file bytes. A stored file that
+// cannot be read holds nothing known, so it is not the same; the new log is
+// then stored rather than lost.
+bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, qint32 dcount,
+                      const QByteArray &trend, bool &stored, QString *error)
+{
+    stored = false;
+    QList<qint64> keys;
+    if (!logstore::SameLogHeads(db, h, types, modelName, keys, error))
+        return false;
+    for (qint64 key : std::as_const(keys)) {
+        QSqlQuery &q =
+            db.selectReused(QStringLiteral("SELECT Names, FolderID, Dcount FROM Log_head WHERE SeqNo = ?"), {key});
+        if (!q.isActive() || !q.next()) {
+            SetError(error, db.errorText());
+            return false;
+        }
+        if (q.value(2).isNull() || q.value(2).toLongLong() != dcount)
+            continue;
+        LogHeader other;
+        other.Names = q.value(0).toString().trimmed();
+        other.FolderID = q.value(1).toString().trimmed();
+        const QString path = other.Names.isEmpty() ? QString() : TrendPath(other, nullptr);
+        if (trend.isEmpty()) {
+            // No samples: the same only where the stored log has no samples either.
+            if (!other.Names.isEmpty() && (path.isEmpty() || QFile::exists(path)))
+                continue;
+        } else {
+            QFile f(path);
+            if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || f.readAll() != trend || f.error() != QFile::NoError)
+                continue;
+        }
+        stored = true;
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
@@ -207,6 +250,16 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
     if (!tx.started() || !logstore::LogHeadExists(db, h, types, modelName, exists, error)) {
         SetError(error, db.errorText());
         return false;
+    }
+    if (exists && logstore::Undated(h)) {
+        // The count the log would be stored with, without touching h yet.
+        const qint32 before = h.Dcount;
+        setDcount(h.Names.isEmpty() ? 0 : qint32(modTrendFile::TrendRecordCount(trend.size())));
+        const qint32 dcount = h.Dcount;
+        h.Dcount = before;
+        if (!UndatedLogStored(db, h, types, modelName, dcount, h.Names.isEmpty() ? QByteArray() : trend, exists,
+                              error))
+            return false;
     }
     if (exists)
         return true;

@@ -395,6 +395,53 @@ private slots:
                  1);
     }
 
+    // Snapshots and leak checks of a detector whose clock was not set all
+    // start at "no date" with the same IDs: only their readings tell them
+    // apart, so each is stored, and a second import still adds nothing.
+    // Two of one start second stay one, as the head says.
+    void undatedSnapshotsAreToldApartByTheirReadings_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("stored");
+        const QList<quint8> gases{0x02, 0x03, 0x04, 0x05, 0x06};
+        auto undated = [&](int mode) {
+            Header h = HeaderOf(gases, 10, 5, 0, quint8(mode));
+            h.date = DateBytes(2024, 13, 5, 10, 5, 0);
+            return h;
+        };
+        QTest::newRow("snapshots, no date") << SnapBlock(undated(0), FiveReadings(209))
+                                            << SnapBlock(undated(0), FiveReadings(300)) << 2;
+        QTest::newRow("leak checks, no date") << SnapBlock(undated(2), Reading(100, 0))
+                                              << SnapBlock(undated(2), Reading(120, 0)) << 2;
+        QTest::newRow("peak and base leak checks, no date") << SnapBlock(undated(2), Reading(100, 0))
+                                                            << SnapBlock(undated(3), Reading(100, 0)) << 2;
+        QTest::newRow("snapshots of one start") << SnapBlock(HeaderOf(gases, 10, 5, 0, 0), FiveReadings(209))
+                                                << SnapBlock(HeaderOf(gases, 10, 5, 0, 0), FiveReadings(300)) << 1;
+    }
+    void undatedSnapshotsAreToldApartByTheirReadings()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(int, stored);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        ImageBuilder b;
+        b.write(0x30000, first).write(0x30100, second);
+        QVERIFY(b.save(db.imagePath()));
+        clsInstrument instrument;
+        for (int pass = 0; pass < 2; ++pass) {
+            clsSnapShots logs;
+            QVERIFY(Import(db.imagePath(), logs, instrument));
+            QCOMPARE(logs.Count(), 2);
+            for (int i = 1; i <= logs.Count(); ++i)
+                QVERIFY(!logs.Item(i)->Error());
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), stored);
+            QCOMPARE(Rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM SnapShot) + (SELECT COUNT(*) FROM Leak)")),
+                     stored);
+        }
+    }
+
     void periodReadBack_data()
     {
         QTest::addColumn<bool>("power");

@@ -830,6 +830,90 @@ private Q_SLOTS:
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
     }
 
+    // Two logs of a detector whose clock was not set both start at "no
+    // date" with the same IDs: only their samples tell them apart, so both
+    // are stored, and a second import of the image still adds nothing.
+    // Logs of one start second stay one log, as the head says.
+    void undatedLogsAreToldApartByTheirSamples_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<int>("stored");
+        const QByteArray impossible = DateBytes(2024, 13, 5, 14, 7, 9);
+        const QByteArray start = DateBytes(2024, 3, 5, 14, 0, 0);
+        QTest::newRow("interval trends, no date") << QStringLiteral("interval") << impossible << 2;
+        QTest::newRow("interval trends, clock never set") << QStringLiteral("interval") << QByteArray(6, '\0') << 2;
+        QTest::newRow("bar-hole trends, no date") << QStringLiteral("bar-hole") << impossible << 2;
+        QTest::newRow("alarm trends, no date") << QStringLiteral("alarm") << impossible << 2;
+        QTest::newRow("interval trends of one start") << QStringLiteral("interval") << start << 1;
+        QTest::newRow("alarm trends of one start") << QStringLiteral("alarm") << start << 1;
+    }
+    void undatedLogsAreToldApartByTheirSamples()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, date);
+        QFETCH(int, stored);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const bool alarm = kind == QLatin1String("alarm");
+        Header h = OneGasHeader();
+        h.date = date;
+        if (kind == QLatin1String("bar-hole"))
+            h.gases = {GasEntry{0x42}};
+        ImageBuilder b;
+        if (alarm) {
+            for (int s = 0; s < 2; ++s) {
+                h.logNo = quint16(s);
+                const qint32 sector = 0x10000 + s * 0x3000;
+                b.write(sector, HeaderBytes(h));
+                for (int k = 1; k <= 720; ++k)
+                    b.write(sector + 384 + (k - 1) * 16, AlarmSample(0x01, {quint16(100 * (s + 1)), 0, 0, 0, 0}));
+            }
+        } else {
+            auto log = [&](quint16 word) {
+                return HeaderBytes(h) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, word, 5) +
+                       TrailerBytes({Statistic{0x20, 100, 0xFFFF, 0xFFFF}}, DateBytes(2024, 3, 5, 15, 0, 0));
+            };
+            b.write(0x40000, log(100) + log(200));
+        }
+        QVERIFY(b.save(db.imagePath()));
+        for (int round = 0; round < 2; ++round) {
+            bool walked = false;
+            int logs = 0;
+            bool failed = false;
+            if (alarm) {
+                clsAlarms a;
+                walked = Import(db.imagePath(), a);
+                logs = a.Count();
+                for (int i = 1; i <= a.Count(); ++i)
+                    failed = failed || a.Item(i)->Error();
+            } else {
+                clsIntervals v;
+                walked = Import(db.imagePath(), v);
+                logs = v.Count();
+                for (int i = 1; i <= v.Count(); ++i)
+                    failed = failed || v.Item(i)->Error();
+            }
+            QVERIFY(walked);
+            QCOMPARE(logs, 2);
+            QVERIFY(!failed);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), stored);
+        }
+        // Each stored log keeps its own samples in its own file.
+        DbSession s(modMain::DatabasePath());
+        QSqlQuery q = s.select(QStringLiteral("SELECT Names, FolderID, Dcount FROM Log_head ORDER BY SeqNo"));
+        QList<float> firstValues;
+        while (q.next()) {
+            const auto records = TrendRecords(q.value(1).toString(), q.value(0).toString());
+            QCOMPARE(records.size(), q.value(2).toLongLong());
+            QVERIFY(!records.isEmpty());
+            firstValues << records.last().Values[0];
+        }
+        QCOMPARE(firstValues.size(), stored);
+        if (stored == 2)
+            QVERIFY(firstValues[0] != firstValues[1]);
+    }
+
     // The free name is found among the stored trend logs of the folder whose
     // names give the same file name: without regard to case, with the
     // characters a file name cannot hold read as "_".

@@ -427,6 +427,19 @@ private Q_SLOTS:
             QTest::newRow("log of no sample") << r.done();
         }
         {
+            // A detector whose clock was not set: both logs start at "no
+            // date" with the same IDs, and only their samples differ.
+            Header h = Trend(9, 0);
+            h.date = QByteArray(6, '\0');
+            RingLayout r;
+            r.log(h);
+            r.head(h);
+            r.marker();
+            r.samples(12);
+            r.trailer(4);
+            QTest::newRow("two undated logs with equal IDs") << r.done();
+        }
+        {
             // A head cut off while it was written, after a log without
             // trailer: the walk cannot place it.
             RingLayout r;
