@@ -256,11 +256,18 @@ private Q_SLOTS:
         DownloadRig rig;
         QVERIFY(rig.ok);
         if (cancelledBefore) {
+            // The user presses Cancel in the transfer dialog of a Complete Download.
             rig.detector->duringInstrument = [&] {
-                rig.control->upload()->cmdUpload_Click();
+                QVERIFY(rig.control->upload());
+                auto *cancel = rig.control->upload()->findChild<QPushButton *>(QStringLiteral("cmdUpload"));
+                QVERIFY(cancel && cancel->isVisible());
+                QTest::mouseClick(cancel, Qt::LeftButton);
                 rig.detector->cancel = true;
             };
-            rig.control->cmdDown_Click(0);
+            rig.control->OnConnect(); // the detector answers: the download buttons come on
+            QPushButton *complete = rig.window.controlAs<QPushButton>(QStringLiteral("cmdDown0"));
+            QVERIFY(complete && complete->isEnabled());
+            QTest::mouseClick(complete, Qt::LeftButton);
             QVERIFY(rig.control->Canceled());
             rig.detector->duringInstrument = {};
             rig.detector->cancel = false; // the next command starts afresh
