@@ -7,15 +7,17 @@
 
 namespace modSaveFile {
 
+QString Failure(const QFileDevice &file, int code)
+{
+    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+}
+
 namespace {
 
-// The reason of the operation that just failed: errno when the system gave
-// one (a write cut short leaves the file without an error of its own), else
-// the file's.
 void SetWhy(QString *why, const QSaveFile &file, int code)
 {
     if (why)
-        *why = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
+        *why = Failure(file, code);
 }
 
 } // namespace

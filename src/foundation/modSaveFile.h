@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
 class QSaveFile;
 
 // Finishing a file written through QSaveFile so that it takes the old file's
@@ -11,6 +12,12 @@ class QSaveFile;
 // where a failure is not looked at: both would put a cut-off file in place
 // and report success.
 namespace modSaveFile {
+
+// Why an operation on the file just failed: the system's reason for code
+// (errno) when it gave one, since a write cut short by a full disk or a
+// file-size limit leaves the file without a reason of its own; else the
+// file's.
+QString Failure(const QFileDevice &file, int code);
 
 // Writes out what is still buffered and commits; false when a byte did not
 // reach the disk or the file cannot take the old one's place, the new file

@@ -3,6 +3,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
+#include "foundation/modSaveFile.h"
 #include "graph/uclTvqGraph.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsAlarm.h"
@@ -70,14 +71,6 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// Why an operation on the file just failed: the system's reason when it gave
-// one (a write cut short by a full disk leaves the file without a reason of
-// its own), else the file's.
-QString FileFailure(const QFileDevice &file, int code)
-{
-    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.errorString();
-}
-
 // Hands the document's bytes on to its file and remembers the first write
 // that did not go through whole: the PDF writer does not look at what its
 // writes return, so a full disk would otherwise pass unseen.
@@ -96,7 +89,7 @@ protected:
         errno = 0;
         const qint64 written = m_file.write(data, len);
         if (written != len)
-            m_error = FileFailure(m_file, errno);
+            m_error = modSaveFile::Failure(m_file, errno);
         return written;
     }
 
@@ -168,14 +161,14 @@ public:
             return cannotWrite(written);
         errno = 0;
         if (!m_file.flush())
-            return cannotWrite(FileFailure(m_file, errno));
+            return cannotWrite(modSaveFile::Failure(m_file, errno));
         // The size of the open file: its name may be gone with its folder.
         if (m_file.size() <= 0)
             return cannotWrite(QStringLiteral("the document is empty"));
         errno = 0;
         closeFile();
         if (m_file.error() != QFileDevice::NoError)
-            return cannotWrite(FileFailure(m_file, errno));
+            return cannotWrite(modSaveFile::Failure(m_file, errno));
         // The working file is private to the job; the document takes the mode
         // a file the user makes gets: the one it replaces keeps its own, a new
         // one gets the user's default (the file-creation mask).

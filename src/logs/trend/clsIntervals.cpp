@@ -6,6 +6,8 @@
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/TrendText.h"
 
+#include <algorithm>
+
 using namespace modBinaryDump;
 
 namespace {
@@ -21,9 +23,17 @@ QByteArray RingBytes(const Image &image, qint32 address, qint32 n)
     return bytes;
 }
 
+// A head's gas entries and scale words, as the head parser reads them.
+const HeaderRules &HeadRules()
+{
+    static const HeaderRules rules;
+    return rules;
+}
+
 bool IsGasCode(quint8 c)
 {
-    return (c >= 0x02 && c <= 0x07) || (c >= 0x22 && c <= 0x27) || (c >= 0x42 && c <= 0x47);
+    const QList<quint8> &bases = HeadRules().GasCodeBases;
+    return std::any_of(bases.cbegin(), bases.cend(), [c](quint8 b) { return c >= b && c <= b + 5; });
 }
 
 bool IsListEndCode(quint8 c)
@@ -148,7 +158,7 @@ HeadKindBlock JudgeHeadKindBlock(const Image &image, qint32 address, const QByte
     if (listEnds) {
         if (dataEnd < 0)
             return HeadKindBlock::Head;
-        const qint32 d = (at(t) & 0x01) ? t + 1 : t + 14; // 09, 29, 49: no scale words
+        const qint32 d = HeadRules().ScaleCodes.contains(at(t)) ? t + 14 : t + 1; // 09, 29, 49: no scale words
         const qint32 next = d + 7;                         // past the date and the LunchBreak byte
         const bool dated = next <= bytes.size() && BytesToDate(bytes, d) != modDate::EmptyImageDate;
         const qint32 pageRest = IntervalPageSize - (address & (IntervalPageSize - 1));

@@ -85,14 +85,16 @@ QString TrendFileOf(const clsLogRecord &log)
 
 } // namespace
 
-QString DamagedTrendFileText(const clsLogRecord &log)
+void SayTrendFileDamaged(const clsLogRecord &log)
 {
-    return ResText(20018, TrendFileOf(log));
+    km::Messages().show(ResText(20018, TrendFileOf(log)), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
 }
 
-QString ShortTrendFileText(const clsLogRecord &log, qint32 held, qint32 counted)
+void SayIfTrendFileShort(const clsLogRecord &log, qint32 held, qint32 counted)
 {
-    return ResText(20019, TrendFileOf(log), held, counted);
+    if (held < counted)
+        km::Messages().show(ResText(20019, TrendFileOf(log), held, counted), ResText(5151), km::MsgButtons::Ok,
+                            km::MsgIcon::Warning);
 }
 
 void SetBoxColour(QCheckBox *box, quint32 rgb)
@@ -154,7 +156,7 @@ bool LogBrowsePage::ShowTrendGraph()
         graph.SampleCount(0);
         const clsLogRecord &log = m_sel.Types == 1 ? static_cast<const clsLogRecord &>(m_sel.Interval())
                                                    : static_cast<const clsLogRecord &>(m_sel.Alarm());
-        km::Messages().show(DamagedTrendFileText(log), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
+        SayTrendFileDamaged(log);
     }
 
     FillZoomList(*w.cmbBrowse, graph.SampleCount());

@@ -226,13 +226,6 @@ bool LogBrowsePage::ShowSelectedLog()
         km::Messages().show(rec.ErrorText(), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
         return false;
     };
-    // A trend file that holds fewer samples than the log counts shows what
-    // it holds, and says so.
-    auto shortFile = [&](const clsLogRecord &rec, qint32 held, qint32 counted) {
-        if (held < counted)
-            km::Messages().show(ShortTrendFileText(rec, held, counted), ResText(5151), km::MsgButtons::Ok,
-                                km::MsgIcon::Warning);
-    };
     auto reload = [&](clsLogRecord &rec, bool clear, bool model) {
         if (clear)
             rec.ClearDatas();
@@ -248,7 +241,7 @@ bool LogBrowsePage::ShowSelectedLog()
         reload(log, true, true);
         if (!log.ReLoad())
             return unreadable(log);
-        shortFile(log, log.FileSamples(), log.HeadSamples());
+        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
         buttons(true, true, true, true);
         boxes(true);
         w.chkOutline->setChecked(Settings().CondensedView);
@@ -262,7 +255,7 @@ bool LogBrowsePage::ShowSelectedLog()
         reload(log, true, true);
         if (!log.ReLoad())
             return unreadable(log);
-        shortFile(log, log.FileSamples(), log.HeadSamples());
+        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
         buttons(true, true, true, false);
         boxes(false);
         w.vfgSummary->show();
@@ -282,7 +275,7 @@ bool LogBrowsePage::ShowSelectedLog()
             log.setModelName(m_sel.ModelName());
         if (!log.ReLoad())
             return unreadable(log);
-        shortFile(log, log.FileSamples(), log.HeadSamples());
+        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
         caption(log.GasBaseInfo(11).toInt() == 2 ? 5624 : 5625);
         buttons(true, true, true, true);
         boxes(false);

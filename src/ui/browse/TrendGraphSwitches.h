@@ -1,5 +1,4 @@
 #pragma once
-#include <QString>
 #include <QtGlobal>
 
 class QCheckBox;
@@ -19,8 +18,9 @@ void FillZoomList(QComboBox &zoom, int sampleCount);
 
 // What the viewer tells of a trend log's file: damaged (a sample time the
 // graph cannot place), or short (it held fewer samples than the log's head
-// counts; the ones it held are shown).
-QString DamagedTrendFileText(const clsLogRecord &log);
-QString ShortTrendFileText(const clsLogRecord &log, qint32 held, qint32 counted);
+// counts; the ones it held are shown). The second says nothing when the file
+// held them all.
+void SayTrendFileDamaged(const clsLogRecord &log);
+void SayIfTrendFileShort(const clsLogRecord &log, qint32 held, qint32 counted);
 
 } // namespace browse

@@ -201,9 +201,7 @@ bool frmIntermittence::LoadDetailLog()
         return false;
     }
     // A short trend file: what it holds is shown, and the user is told.
-    if (log.FileSamples() < log.HeadSamples())
-        km::Messages().show(browse::ShortTrendFileText(log, log.FileSamples(), log.HeadSamples()), ResText(5151),
-                            km::MsgButtons::Ok, km::MsgIcon::Warning);
+    browse::SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
     fraMenu->setTitle(ResText(5151) + QLatin1Char('(') + ResText(intervalSampling() ? 5624 : 5625) +
                       QLatin1Char(')'));
     if (log.DataCount() < 5) {
@@ -248,8 +246,7 @@ bool frmIntermittence::ShowTrendGraph()
         graph.SampleCount(0);
         browse::FillZoomList(*cmbBrowse, 0);
         graph.Refresh();
-        km::Messages().show(browse::DamagedTrendFileText(log), ResText(5151), km::MsgButtons::Ok,
-                            km::MsgIcon::Critical);
+        browse::SayTrendFileDamaged(log);
         return false;
     }
     graph.DrawLineWidth(m_drawLineWidth);
