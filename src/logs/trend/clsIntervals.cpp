@@ -218,6 +218,20 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
     // then does not count as whole.
     qint32 unplaced = 0;
     QString firstUnplaced;
+    // A ring the detector has written all round begins inside its oldest
+    // log, whose head it has written over (a ring whose only blank page is
+    // its last one looks linear, yet may have wrapped): up to the first head,
+    // data and a trailer belong to no log by nature and are passed over
+    // quietly. After a head, a block of no log is samples or statistics whose
+    // head was not found: passed over too, as nothing can be stored under
+    // it, but reported, and the walk is then not whole.
+    bool overwrittenTail = true;
+    qint32 stray = 0;
+    QString firstStray;
+    auto passOver = [&] {
+        if (!overwrittenTail && stray++ == 0)
+            firstStray = QStringLiteral("at %1").arg(bufferAddress + st);
+    };
     auto finish = [&](bool walked, const QString &why = QString()) {
         QStringList report;
         if (!why.isEmpty())
@@ -228,9 +242,14 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
                                      "their page.")
                           .arg(unplaced)
                           .arg(firstUnplaced);
+        if (stray > 0)
+            report << QStringLiteral("%1 block(s) of the interval trend belong to no log head (first %2); they "
+                                     "were passed over with the rest of their page.")
+                          .arg(stray)
+                          .arg(firstStray);
         if (!report.isEmpty())
             setMessageString(report.join(QStringLiteral("\r\n")));
-        return walked && unplaced == 0;
+        return walked && unplaced == 0 && stray == 0;
     };
 
     try {
@@ -265,6 +284,7 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
                     throw;
                 }
                 current = record;
+                overwrittenTail = false;
             } else if (judged == HeadKindBlock::Unplaced) {
                 // Perhaps the damaged head of the next log: the open log keeps
                 // only what surely is its own.
@@ -272,14 +292,16 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
                 if (!step())
                     return finish(true);
             } else if (IsTrailerKind(kind)) {
-                if (current)
+                if (current) {
                     current->SetTrailer(buffer, st);
-                else if (!step())
-                    return finish(true);
+                } else {
+                    passOver();
+                    if (!step())
+                        return finish(true);
+                }
                 current = nullptr;
             } else if (!current) {
-                // Data of no log (a wrapped ring begins inside its oldest
-                // log, whose head is written over): passed over with its page.
+                passOver();
                 if (!step())
                     return finish(true);
             } else {

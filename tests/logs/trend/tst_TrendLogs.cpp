@@ -545,6 +545,28 @@ private Q_SLOTS:
         }
     }
 
+    // Samples met after a log's trailer with no head of their own are
+    // stored under no log: the import says where they are and is not whole,
+    // so the detector is not cleared; the logs around them are stored.
+    void samplesOfNoLogAreReported()
+    {
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        const QByteArray marker("\xEE\xEE", 2);
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        ImageBuilder b;
+        b.write(0x40000, HeaderBytes(DetectorHeader(2, 20)) + marker + ValueRecord(0, 100, 3) + trailer);
+        b.write(0x40100, marker + ValueRecord(0, 77, 3) + ValueRecord(0, 78, 3) + trailer);
+        b.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) + trailer);
+        QVERIFY(b.save(db.imagePath()));
+        clsIntervals logs;
+        QVERIFY(!Import(db.imagePath(), logs));
+        QVERIFY2(logs.MessageString().contains(QStringLiteral("belong to no log head (first at 262400)")),
+                 qPrintable(logs.MessageString()));
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
+    }
+
     // A log cut off without its trailer keeps only its own samples: a head
     // right after a short data block starts the next log, even where the
     // block's bytes and the head's letters together take the form of a head
