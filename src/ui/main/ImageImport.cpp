@@ -7,6 +7,7 @@
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "link/ImageLogReader.h"
+#include "logs/common/DownloadRun.h"
 #include "logs/events/clsEventCollections.h"
 #include "logs/snapshot_history/clsHistorys.h"
 #include "logs/snapshot_history/clsSnapShots.h"
@@ -258,6 +259,8 @@ bool ImageImport::ImportAll()
         clean = false;
     }
     DbBatch batch(modMain::DatabasePath());
+    // One image is one download: none of its logs is taken for another.
+    logstore::DownloadRun download;
     run(&ImageImport::ImportIntervalTrends);
     run(&ImageImport::ImportSnapShots);
     run(&ImageImport::ImportAlarmTrends);
