@@ -63,6 +63,7 @@ public:
     void snapshot(int k, const QByteArray &date, quint8 mode = 0, quint16 word = 0)
     {
         Header h = Gases();
+        h.logNo = quint16(k);
         h.date = date;
         h.lunchBreak = mode;
         QByteArray readings;
@@ -301,6 +302,17 @@ private Q_SLOTS:
         add("two alarm-trend heads of no date cut before their first sample", [](Shape &s) {
             s.first.alarmTrend(0, Undated(), 0);
             s.first.alarmTrend(1, Undated(), 0);
+        });
+        // Only what the image gives alike makes a record of no date stored.
+        add("alarm-trend heads of no date told apart by their log number", [](Shape &s) {
+            s.first.alarmTrend(0, Undated(), 0);
+            s.later = s.first;
+            s.later->alarmTrend(1, Undated(), 0);
+        });
+        add("snapshots of no date told apart by their log number", [](Shape &s) {
+            s.first.snapshot(0, Undated());
+            s.later = s.first;
+            s.later->snapshot(1, Undated());
         });
         // A clock reset to the same time gives equal start times.
         add("three alarm trends at one time with other samples", [](Shape &s) {
