@@ -133,6 +133,7 @@ QList<int> Range(int from, int to)
 struct Shape {
     Image first;
     std::optional<Image> later;
+    Rows laterRows{}; // what the database holds after the second download, when not later's own rows
     // The blocks of [areaFirst, areaLast] the fast download must ask for, in order.
     int areaFirst = 0, areaLast = -1;
     QList<int> area;
@@ -303,16 +304,23 @@ private Q_SLOTS:
             s.first.alarmTrend(0, Undated(), 0);
             s.first.alarmTrend(1, Undated(), 0);
         });
-        // Only what the image gives alike makes a record of no date stored.
+        // A record of no date is stored already only where everything the
+        // image gives of it is: a detector cleared after the first download
+        // has written a new one that differs in its log number alone.
         add("alarm-trend heads of no date told apart by their log number", [](Shape &s) {
             s.first.alarmTrend(0, Undated(), 0);
-            s.later = s.first;
+            s.later.emplace();
             s.later->alarmTrend(1, Undated(), 0);
+            s.laterRows = s.later->rows();
+            s.laterRows[AlarmTrends] = 2;
+            s.laterRows[AlarmSamples] = 1440;
         });
         add("snapshots of no date told apart by their log number", [](Shape &s) {
             s.first.snapshot(0, Undated());
-            s.later = s.first;
+            s.later.emplace();
             s.later->snapshot(1, Undated());
+            s.laterRows = s.later->rows();
+            s.laterRows[Snapshots] = 2;
         });
         // A clock reset to the same time gives equal start times.
         add("three alarm trends at one time with other samples", [](Shape &s) {
@@ -402,11 +410,12 @@ private Q_SLOTS:
         TempDataFolder dir;
         for (int pass = 1; pass <= 2; ++pass) {
             const Image &image = pass == 2 && shape.later ? *shape.later : shape.first;
+            const bool ownRows = pass == 1 || shape.laterRows == Rows{};
             Outcome o;
             RunAutomatic(dir, image.bytes(), removal, o);
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(RowsText(o.rows), RowsText(image.rows()));
+            QCOMPARE(RowsText(o.rows), RowsText(ownRows ? image.rows() : shape.laterRows));
             QCOMPARE(o.cleared, removal && shape.whole);
             if (shape.areaLast >= 0)
                 QCOMPARE(AreaBlocks(o.requests, shape.areaFirst, shape.areaLast), shape.area);
