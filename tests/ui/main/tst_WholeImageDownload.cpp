@@ -20,7 +20,8 @@ using namespace downloadrig;
 namespace {
 
 // The stored rows a download is judged by, one figure each.
-const std::array<const char *, 9> kTables{
+const std::array<const char *, 10> kTables{
+    "SELECT COUNT(*) FROM Log_head WHERE Types IN (1, 9)", // interval trends
     "SELECT COUNT(*) FROM Log_head WHERE Types = 2",  // alarm trends
     "SELECT TOTAL(Dcount) FROM Log_head WHERE Types = 2", // their samples
     "SELECT COUNT(*) FROM Log_head WHERE Types = 11", // snapshots
@@ -31,7 +32,7 @@ const std::array<const char *, 9> kTables{
     "SELECT COUNT(*) FROM cHistory",
     "SELECT COUNT(*) FROM Bump",
 };
-enum Table { AlarmTrends, AlarmSamples, Snapshots, LeakChecks, AlarmEvents, TroubleEvents, PowerEvents, Calibrations, Bumps };
+enum Table { IntervalTrends, AlarmTrends, AlarmSamples, Snapshots, LeakChecks, AlarmEvents, TroubleEvents, PowerEvents, Calibrations, Bumps };
 using Rows = std::array<int, kTables.size()>;
 
 // An image laid out record by record, keeping count of the rows each record
@@ -54,6 +55,17 @@ public:
             m_b.write(at + 384 + k * 16, AlarmSample(0x0F, {quint16(base + k), 209, 0, 0, 0}));
         ++m_rows[AlarmTrends];
         m_rows[AlarmSamples] += 720;
+    }
+    // An interval trend of one gas and one sample on page `page` of the ring.
+    void intervalTrend(int page, const QByteArray &date, quint16 word)
+    {
+        Header h;
+        h.serial = "SN71600042";
+        h.gases = {GasEntry{}};
+        h.date = date;
+        m_b.write(0x40000 + page * 0x100, HeaderBytes(h) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, word, 5) +
+                                               TrailerBytes({Statistic{0x20, word, word, word}}, date));
+        ++m_rows[IntervalTrends];
     }
     // A head cut off after its first bytes while it was written.
     void cutAlarmHead(int sector, const QByteArray &bytes) { m_b.write(0x10000 + sector * 0x3000, bytes); }
@@ -86,9 +98,9 @@ public:
         m_b.write(at, EventBlock(h, pairs));
         m_rows[at < 0x60000 ? AlarmEvents : TroubleEvents] += int(pairs.size());
     }
-    void power(int k, const QByteArray &date)
+    void power(int k, const QByteArray &date, int count = -1)
     {
-        m_b.write(k * 0x100, PowerBlock(quint16(k), date, quint8(k % 2)));
+        m_b.write(k * 0x100, PowerBlock(quint16(count < 0 ? k : count), date, quint8(count < 0 ? k % 2 : 1)));
         ++m_rows[PowerEvents];
     }
     // A calibration (bump false) or bump-test block of one entry for gas 0.
@@ -334,6 +346,14 @@ private Q_SLOTS:
         add("three calibration entries at one time", [](Shape &s) {
             for (int k = 0; k < 3; ++k)
                 s.first.history(k, At8(), false, 0, quint16(500 + k));
+        });
+        add("three power-on events at one time with the same count", [](Shape &s) {
+            for (int k = 0; k < 3; ++k)
+                s.first.power(k, At8(), 7);
+        });
+        add("two interval trends at one time with other samples", [](Shape &s) {
+            s.first.intervalTrend(0, At8(), 209);
+            s.first.intervalTrend(1, At8(), 208);
         });
         add("alarm-event blocks at one time, two then three", [](Shape &s) {
             for (int k = 0; k < 2; ++k)
