@@ -225,9 +225,15 @@ bool uclKmif::GetFastBinDump(const QString &path)
         if (r == 2 && !GetBinDump2(first + 1, first + 63, 256))
             return false;
         // The first half holds records: the second may still hold the
-        // records of the lap before, which the walk does not read.
-        if (r == 2 || r == 3)
-            m_skippedBlocks.append({qint16(first + 64), qint16(first + 127)});
+        // records of the lap before. It is read by the same rule, whether
+        // or not the detector is cleared afterwards.
+        if (r == 2 || r == 3) {
+            const qint16 second = first + 64;
+            if (!probe(second))
+                return false;
+            if (inRecord(second * m_blockLength, 256, false) == 2 && !GetBinDump2(second + 1, first + 127, 256))
+                return false;
+        }
         return areaEnd();
     };
     // Areas of 128 blocks whose last block tells whether they are full.

@@ -48,7 +48,8 @@ QList<int> SampleWalk()
     w += 639;
     w += Range(512, 638);                               // intervals: last block full, all blocks
     w += {640, 704, 705, 706};                          // alarm events blank
-    w += {768, 769, 770, 771, 772};                     // trouble events: first half, rule 256
+    w += {768, 769, 770, 771, 772};                     // trouble events: first half, rule 256,
+    w += 832;                                           // then the second half's first block, blank
     w += {896, 960, 961, 962};                          // histories blank
     return w;
 }
@@ -244,19 +245,24 @@ private Q_SLOTS:
         }
     }
 
-    // The walk leaves the second half of a two-half area unread when the
-    // first half is in use: it may hold the lap before.
-    void fastWalkReportsWhatItSkipped()
+    // The second half of a two-half area whose first half is in use may
+    // hold the lap before: the walk reads it by the same rule, so nothing is
+    // left for a read before a clearing.
+    void fastWalkReadsTheSecondHalf()
     {
         LinkFixture f;
         QByteArray image = SampleImage();
         image.replace(640 * 512, 64 * 512, Filled(64, 0x12)); // alarm events: first half full
-        image.replace(704 * 512, 64 * 512, Filled(64, 0x13)); // and the lap before in the second
+        image.replace(704 * 512, 10 * 512, Filled(10, 0x13)); // and ten blocks of the lap before
         f.emu.setImage(image);
         QVERIFY(f.connect());
+        f.emu.clearRequests();
         QVERIFY(f.link.GetFastBinDump(f.dir.file(QStringLiteral("KM7160.DAT"))));
-        using R = uclKmif::BlockRange;
-        QCOMPARE(f.link.SkippedBlocks(), QList<R>({R{704, 767}, R{832, 895}}));
+        const QList<int> walk = Blocks(f.emu.requests());
+        QList<int> events = Range(640, 703) + Range(704, 716); // 714-716: three blocks not filled
+        QCOMPARE(walk.mid(walk.indexOf(640), events.size()), events);
+        QVERIFY(walk.contains(832));
+        QVERIFY(f.link.SkippedBlocks().isEmpty());
     }
 
     void userCancelGivesNoRepeat()

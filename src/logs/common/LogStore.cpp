@@ -89,6 +89,11 @@ bool SameLogHeads(DbSession &db, const LogHeader &h, qint32 types, const QString
 
 bool Undated(const LogHeader &h) { return h.Dates == modDate::EmptyImageDate; }
 
+bool UndatedDate(double dates)
+{
+    return dates >= modDate::EmptyImageDate - kHalfSecond && dates < modDate::EmptyImageDate + kHalfSecond;
+}
+
 bool LogHeadExists(const QString &path, const LogHeader &h, qint32 types, const QString &modelName)
 {
     DbSession db(path);
@@ -209,6 +214,58 @@ bool StoredAlready(const QVariant &stored, const QVariant &value, const QString 
 }
 
 } // namespace
+
+bool StoresAs(const QVariant &stored, const QVariant &value, const QString &column)
+{
+    if (stored.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const int width = DbSession::TextWidth(column);
+        const QString text = value.toString();
+        return stored.toString() == (width > 0 ? text.left(width) : text);
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return stored.typeId() != QMetaType::QString && stored.toLongLong() == value.toLongLong() &&
+               stored.toDouble() == value.toDouble();
+    case QMetaType::Double:
+        return stored.typeId() != QMetaType::QString && stored.toDouble() == value.toDouble();
+    default:
+        return stored.toString() == value.toString();
+    }
+}
+
+bool SameHeadRow(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, const QString &modelName,
+                 bool withLast, bool withLogNo, const QStringList &ignored, bool &same, QString *error)
+{
+    same = false;
+    const HeadInsert &insert = HeadInsertFor(withLast, withLogNo);
+    const QVariantList values = HeadValues(seqNo, h, types, 0, modelName, withLast, withLogNo);
+    QSqlQuery &q = db.selectReused(QStringLiteral("SELECT * FROM Log_head WHERE SeqNo = ?"), {seqNo});
+    if (!q.isActive()) {
+        SetError(error, db.errorText());
+        return false;
+    }
+    if (!q.next())
+        return true;
+    const QSqlRecord r = q.record();
+    same = true;
+    for (int at = 0; at < r.count() && same; ++at) {
+        const QString column = r.fieldName(at).toLower();
+        if (column == QLatin1String("seqno") || column == QLatin1String("names") || column == QLatin1String("dcount") ||
+            column == QLatin1String("romnum") || ignored.contains(column))
+            continue;
+        const qsizetype k = insert.at.value(column, -1);
+        if (k >= 0)
+            same = StoresAs(q.value(at), values[k], insert.columns[k]);
+    }
+    q.finish();
+    return true;
+}
 
 bool InsertLogHead(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, QString *error, bool withLogNo)

@@ -1,4 +1,5 @@
 #pragma once
+#include "logs/common/DownloadRun.h"
 #include "logs/common/clsLogRecord.h"
 
 #include <QString>
@@ -29,6 +30,20 @@ bool SameLogHeads(DbSession &db, const LogHeader &h, qint32 types, const QString
 // Every such log of one detector shares its start and IDs, so the head
 // alone cannot tell two of them apart: their stored contents must.
 bool Undated(const LogHeader &h);
+// The same for one record's date: within half a second of "no date".
+bool UndatedDate(double dates);
+
+// Whether a stored value is the one binding value into column stores: a text
+// as the column keeps it (cut to its width), a number as a number.
+bool StoresAs(const QVariant &stored, const QVariant &value, const QString &column);
+
+// Whether the Log_head row seqNo holds what InsertLogHead writes for h (with
+// the same types, model and optional columns), but for the columns a store
+// gives itself: its key, its name, its record count, its ROM number and
+// those in ignored (lower case). False with *error on a database error.
+bool SameHeadRow(DbSession &db, qint64 seqNo, const LogHeader &h, qint32 types, const QString &modelName,
+                 bool withLast, bool withLogNo, const QStringList &ignored, bool &same, QString *error);
+
 
 // Whether one of dates lies within half a second of date (a row dated to the
 // second like date), compared as the database compares stored dates.

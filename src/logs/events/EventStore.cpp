@@ -85,28 +85,52 @@ private:
     double m_rounded = 0;
 };
 
-// How many rows of each event the head already holds at the date of row,
-// added to stored by event. The events of one block share their date, so
-// one query serves the whole block.
-bool CountStored(DbSession &db, const EventTable &t, qint64 relNo, double dates, SecondRounding &rounding,
-                 QHash<RowKey, qint64> &stored)
+// The columns that tell one event from another at its date. An event of no
+// date is told apart by everything its row holds: every such event of a
+// detector shares its date.
+QStringList MatchColumns(const EventTable &t, bool undated)
+{
+    return undated ? t.KeyColumns + t.ExtraColumns : t.KeyColumns;
+}
+
+// The values of those columns for row, texts as their columns keep them.
+QVariantList MatchValues(const EventTable &t, const EventRow &row, bool undated)
+{
+    QVariantList values = row.Keys;
+    if (undated) {
+        for (qsizetype k = 0; k < row.Extra.size(); ++k) {
+            const QVariant &v = row.Extra[k];
+            const int width = k < t.ExtraColumns.size() ? DbSession::TextWidth(t.ExtraColumns[k]) : 0;
+            values << (v.typeId() == QMetaType::QString && width > 0 ? QVariant(v.toString().left(width)) : v);
+        }
+    }
+    return values;
+}
+
+// The stored rows of each event the head holds at the date of row that this
+// download has not taken yet, added to stored by event. The events of one
+// block share their date, so one query serves the whole block.
+bool CollectStored(DbSession &db, const EventTable &t, qint64 relNo, double dates, SecondRounding &rounding,
+                   QHash<RowKey, QList<qint64>> &stored)
 {
     // Table and column names are fixed names of the schema, never values.
-    const QString keys = t.KeyColumns.join(u',');
-    QSqlQuery &q =
-        db.selectReused(QStringLiteral("SELECT Dates, %1, COUNT(*) FROM %2 WHERE RelNo = ? AND Dates >= ? AND "
-                                       "Dates < ? GROUP BY Dates, %1")
-                            .arg(keys, t.Table),
-                        {relNo, dates - kHalfSecond, dates + kHalfSecond});
+    const QStringList columns = MatchColumns(t, logstore::UndatedDate(dates));
+    QSqlQuery &q = db.selectReused(QStringLiteral("SELECT SeqNo, Dates, %1 FROM %2 WHERE RelNo = ? AND Dates >= ? AND "
+                                                  "Dates < ? ORDER BY SeqNo")
+                                       .arg(columns.join(u','), t.Table),
+                                   {relNo, dates - kHalfSecond, dates + kHalfSecond});
     if (!q.isActive())
         return false;
-    const int n = int(t.KeyColumns.size());
+    const int n = int(columns.size());
     QVariantList values;
     while (q.next()) {
+        const qint64 seqNo = q.value(0).toLongLong();
+        if (logstore::Taken(t.Table, seqNo))
+            continue;
         values.clear();
-        for (int k = 1; k <= n; ++k)
+        for (int k = 2; k < n + 2; ++k)
             values << q.value(k);
-        stored[RowKey(rounding(q.value(0).toDouble()), values)] += q.value(n + 1).toLongLong();
+        stored[RowKey(rounding(q.value(1).toDouble()), values)] << seqNo;
     }
     return true;
 }
@@ -219,7 +243,11 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
             datesKnown = true;
         }
     }
-    QHash<RowKey, qint64> alreadyStored; // per event: stored rows not yet matched by this log
+    // Per event: stored rows that no record of this download was taken for.
+    // A row this download stored is never one of them, so two equal events
+    // of one image are both kept.
+    QHash<RowKey, QList<qint64>> alreadyStored;
+    QList<qint64> taken; // matched or stored here, taken once committed
     QSet<qint64> datesCounted;
     SecondRounding rounding;
     QStringList skipped;
@@ -228,15 +256,16 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
         const qint64 second = qint64(std::llround(row.Dates * 86400.0));
         if (!datesCounted.contains(second)) {
             if ((!datesKnown || logstore::HoldsDate(storedDates, row.Dates)) &&
-                !CountStored(db, log.Rows, relNo, row.Dates, rounding, alreadyStored)) {
+                !CollectStored(db, log.Rows, relNo, row.Dates, rounding, alreadyStored)) {
                 SetText(error, db.errorText());
                 return false;
             }
             datesCounted.insert(second);
         }
-        const auto unmatched = alreadyStored.find(RowKey(rounding(row.Dates), row.Keys));
-        if (unmatched != alreadyStored.end() && *unmatched > 0) {
-            --*unmatched;
+        const auto unmatched = alreadyStored.find(
+            RowKey(rounding(row.Dates), MatchValues(log.Rows, row, logstore::UndatedDate(row.Dates))));
+        if (unmatched != alreadyStored.end() && !unmatched->isEmpty()) {
+            taken << unmatched->takeFirst();
             continue;
         }
         if (!insertRow) {
@@ -261,12 +290,15 @@ bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *er
         }
         if (added.isEmpty() || added.last() != row.Dates) // a block's events share their date
             added << row.Dates;
+        taken << key;
         ++key;
     }
     if (!tx.commit()) {
         SetText(error, db.errorText());
         return false;
     }
+    for (qint64 k : std::as_const(taken))
+        logstore::Take(log.Rows.Table, k);
     if (datesKnown) {
         for (double d : std::as_const(added))
             if (!storedDates.contains(d))

@@ -63,11 +63,12 @@ struct EventLog {
 
 // Stores one event log in one transaction: finds the detector's head (and
 // dates it to now) or makes it, then adds the events the head does not hold
-// yet. Events that are equal (same RelNo, Dates and key columns) are counted:
-// as many are added as the log holds beyond those already stored, so a second
-// store of the same events adds nothing while two real equal events are both
-// kept. False (and *error) when nothing was stored; *warning names rows left
-// out under SkipFailedRows.
+// yet. Events that are equal (same RelNo, Dates and key columns; at "no date"
+// every column) are counted: each stored row stands for one event of the
+// open download (DownloadRun) at most, and a row stored by it for none, so a
+// second download of the same events adds nothing while equal events of one
+// image are all kept. False (and *error) when nothing was stored; *warning
+// names rows left out under SkipFailedRows.
 bool StoreEventLog(const QString &databasePath, const EventLog &log, QString *error, QString *warning);
 
 // Reads the head of a stored event log into h (which the caller has

@@ -11,8 +11,6 @@
 namespace snaprows {
 
 namespace {
-constexpr double kHalfSecond = 0.5 / 86400.0;
-
 void SetError(QString *error, const QString &text)
 {
     if (error)
@@ -94,21 +92,6 @@ void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QS
                           modMain::EmptyAsDashes(h.SerialNo, 2),
                           modDate::Now(),
                           dates};
-}
-
-bool StoredDates(DbSession &db, const QString &table, qint64 relNo, double first, double last, QList<double> &dates,
-                 QString *error)
-{
-    QSqlQuery &q =
-        db.selectReused(QStringLiteral("SELECT Dates FROM %1 WHERE RelNo = ? AND Dates >= ? AND Dates < ?").arg(table),
-                        {relNo, first - kHalfSecond, last + kHalfSecond});
-    if (!q.isActive()) {
-        SetError(error, db.errorText());
-        return false;
-    }
-    while (q.next())
-        dates << q.value(0).toDouble();
-    return true;
 }
 
 } // namespace snaprows

@@ -52,12 +52,6 @@ const QStringList &DetailHeadColumns();
 void DetailHead(qint64 seqNo, qint64 relNo, const LogHeader &h, double dates, QStringList &columns,
                 QVariantList &values);
 
-// The dates of the rows of this log (RelNo) in table that lie within half a
-// second of the span first..last, appended to dates; false with *error on a
-// failure.
-bool StoredDates(DbSession &db, const QString &table, qint64 relNo, double first, double last, QList<double> &dates,
-                 QString *error);
-
 // The text a store writes for a text that may be empty: one blank then.
 inline QString BlankIfEmpty(const QString &s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
 

@@ -174,17 +174,6 @@ bool clsHistory::HistoryUpdate()
     qint64 next = logstore::NextKey(db, table);
     if (next < 0)
         return fail(db.errorText());
-    // The dates the head holds near the block's rows, read once; a row
-    // stored by this block counts too.
-    double first = m_rows.front().Dates;
-    double last = first;
-    for (qint32 i = 0; i < m_dcount; ++i) {
-        first = qMin(first, m_rows[size_t(i)].Dates);
-        last = qMax(last, m_rows[size_t(i)].Dates);
-    }
-    QList<double> storedDates;
-    if (!snaprows::StoredDates(db, table, key, first, last, storedDates, &why))
-        return fail(why);
     QStringList gasColumns;
     for (int g = 0; g < 5; ++g) {
         for (const char *field : {"Name", "Desit", "Point", "Unit", "Enable", "Before", "After"})
@@ -192,14 +181,9 @@ bool clsHistory::HistoryUpdate()
         if (bump)
             gasColumns << GasColumn(g, "Judge");
     }
-    const QString insert = snaprows::InsertStatement(table, snaprows::DetailHeadColumns() + gasColumns);
-    QStringList columns;
-    QVariantList values;
-    for (qint32 i = 0; i < m_dcount; ++i) {
-        const Row &row = m_rows[size_t(i)];
-        if (logstore::HoldsDate(storedDates, row.Dates))
-            continue;
-        snaprows::DetailHead(next, key, m_header, row.Dates, columns, values);
+    // What a row of the block writes into those columns.
+    auto gasValues = [&](const Row &row) {
+        QVariantList values;
         for (int g = 0; g < 5; ++g) {
             const GasChannel &gas = m_header.Gas[size_t(g)];
             const Cell &c = row.Gas[size_t(g)];
@@ -208,14 +192,77 @@ bool clsHistory::HistoryUpdate()
             if (bump)
                 values << c.Judge;
         }
+        return values;
+    };
+    QList<StoredRow> stored;
+    if (!storedRows(db, table, key, gasColumns, stored, &why))
+        return fail(why);
+    const QString insert = snaprows::InsertStatement(table, snaprows::DetailHeadColumns() + gasColumns);
+    QStringList columns;
+    QVariantList values;
+    QList<qint64> taken; // matched or stored here, taken once committed
+    for (qint32 i = 0; i < m_dcount; ++i) {
+        const Row &row = m_rows[size_t(i)];
+        const QVariantList gas = gasValues(row);
+        // A row is stored already when an earlier download stored one of the
+        // same date that no other record of this download was taken for; at
+        // "no date" only one that holds the same entries.
+        const bool undated = logstore::UndatedDate(row.Dates);
+        const auto same = std::find_if(stored.begin(), stored.end(), [&](const StoredRow &s) {
+            if (taken.contains(s.SeqNo) || !logstore::HoldsDate({s.Dates}, row.Dates))
+                return false;
+            for (qsizetype k = 0; undated && k < gas.size(); ++k)
+                if (!logstore::StoresAs(s.Values[k], gas[k], gasColumns[k]))
+                    return false;
+            return true;
+        });
+        if (same != stored.end()) {
+            taken << same->SeqNo;
+            continue;
+        }
+        snaprows::DetailHead(next, key, m_header, row.Dates, columns, values);
+        values << gas;
         if (!snaprows::InsertRow(db, insert, values, &why))
             return fail(why);
-        storedDates << row.Dates;
+        taken << next;
         ++next;
     }
     if (!tx.commit())
         return fail(db.errorText());
+    for (qint64 k : std::as_const(taken))
+        logstore::Take(table, k);
     logstore::RememberHead(db, key, head, types, romNumber, m_modelName, false);
+    return true;
+}
+
+bool clsHistory::storedRows(DbSession &db, const QString &table, qint64 key, const QStringList &gasColumns,
+                            QList<StoredRow> &rows, QString *error) const
+{
+    // Only the dates of this block's rows can match.
+    double first = m_rows.front().Dates;
+    double last = first;
+    for (qint32 i = 0; i < m_dcount; ++i) {
+        first = qMin(first, m_rows[size_t(i)].Dates);
+        last = qMax(last, m_rows[size_t(i)].Dates);
+    }
+    constexpr double halfSecond = 0.5 / 86400.0;
+    // Table and column names are fixed names of the schema, never values.
+    QSqlQuery &q = db.selectReused(
+        QStringLiteral("SELECT SeqNo, Dates, %1 FROM %2 WHERE RelNo = ? AND Dates >= ? AND Dates < ? ORDER BY SeqNo")
+            .arg(gasColumns.join(u','), table),
+        {key, first - halfSecond, last + halfSecond});
+    if (!q.isActive()) {
+        *error = db.errorText();
+        return false;
+    }
+    while (q.next()) {
+        StoredRow row{q.value(0).toLongLong(), q.value(1).toDouble(), {}};
+        if (logstore::Taken(table, row.SeqNo))
+            continue;
+        for (int k = 0; k < gasColumns.size(); ++k)
+            row.Values << q.value(k + 2);
+        rows << row;
+    }
     return true;
 }
 

@@ -2,7 +2,10 @@
 #include "logs/common/clsLogRecord.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <vector>
@@ -71,6 +74,16 @@ private:
     Row &rowAt(qint32 row);
     // The Log_head key of this detector's history of this kind, -1 when none.
     qint64 FindLogHead(class DbSession &db, qint32 types, QString *error) const;
+    // A stored row of the log: its key, date and the values of the gas columns asked for.
+    struct StoredRow {
+        qint64 SeqNo = 0;
+        double Dates = 0;
+        QVariantList Values;
+    };
+    // The stored rows of log key in table near the dates of this block's rows
+    // that the open download has not taken.
+    bool storedRows(class DbSession &db, const QString &table, qint64 key, const QStringList &gasColumns,
+                    QList<StoredRow> &rows, QString *error) const;
 
     std::vector<Row> m_rows;
     qint32 m_dataCount = 0;

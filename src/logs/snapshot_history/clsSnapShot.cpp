@@ -122,13 +122,19 @@ bool clsSnapShot::Update()
     DbTransaction tx(db);
     if (!tx.started())
         return fail(db.errorText());
-    bool exists = false;
-    if (!logstore::LogHeadExists(db, m_header, types, m_modelName, exists, &why))
+    // Rows stored or matched by this download are no match: two logs of one
+    // image are never taken for one another.
+    QList<qint64> keys;
+    if (!logstore::SameLogHeads(db, m_header, types, m_modelName, keys, &why))
         return fail(why);
-    if (exists && logstore::Undated(m_header) && !undatedStored(db, types, leak, exists, &why))
+    keys = logstore::Untaken(QStringLiteral("Log_head"), keys);
+    qint64 stored = keys.isEmpty() ? -1 : keys.front();
+    if (stored >= 0 && logstore::Undated(m_header) && !undatedStored(db, keys, types, leak, stored, &why))
         return fail(why);
-    if (exists)
+    if (stored >= 0) {
+        logstore::Take(QStringLiteral("Log_head"), stored);
         return true;
+    }
     const qint64 logKey = logstore::NextKey(db, QStringLiteral("Log_head"));
     if (logKey < 0)
         return fail(db.errorText());
@@ -140,15 +146,14 @@ bool clsSnapShot::Update()
         return fail(why);
     if (!tx.commit())
         return fail(db.errorText());
+    logstore::Take(QStringLiteral("Log_head"), logKey);
     return true;
 }
 
-bool clsSnapShot::undatedStored(DbSession &db, qint32 types, bool leak, bool &stored, QString *why) const
+bool clsSnapShot::undatedStored(DbSession &db, const QList<qint64> &keys, qint32 types, bool leak, qint64 &stored,
+                                QString *why) const
 {
-    stored = false;
-    QList<qint64> keys;
-    if (!logstore::SameLogHeads(db, m_header, types, m_modelName, keys, why))
-        return false;
+    stored = -1;
     const Row &row = m_rows.front();
     const QList<int> gases = leak ? QList<int>{3} : QList<int>{0, 1, 2, 3, 4};
     for (qint64 key : std::as_const(keys)) {
@@ -159,10 +164,11 @@ bool clsSnapShot::undatedStored(DbSession &db, qint32 types, bool leak, bool &st
             *why = db.errorText();
             return false;
         }
-        while (q.next() && !stored) {
+        bool same = false;
+        while (q.next() && !same) {
             const ColumnReader r(q);
-            bool same = !leak || r.value(QStringLiteral("Mode")).toString() ==
-                                     (m_header.LunchBreak == 2 ? QLatin1String("PEAK") : QLatin1String("BASE"));
+            same = !leak || r.value(QStringLiteral("Mode")).toString() ==
+                                (m_header.LunchBreak == 2 ? QLatin1String("PEAK") : QLatin1String("BASE"));
             for (int g : gases) {
                 const QVariant value = r.value(GasColumn(g, "val"));
                 const QVariant status = r.value(GasColumn(g, "sts"));
@@ -170,10 +176,19 @@ bool clsSnapShot::undatedStored(DbSession &db, qint32 types, bool leak, bool &st
                        value.toDouble() == SingleValue(row.Value[size_t(g)]).toDouble() &&
                        status.toLongLong() == qint64(row.Event[size_t(g)]);
             }
-            stored = same;
         }
-        if (stored)
+        q.finish();
+        // Clean air reads the same on every snapshot: the head (log number,
+        // gas list) must be the same as well.
+        LogHeader head = m_header;
+        head.Dcount = 1;
+        if (same && !logstore::SameHeadRow(db, key, head, types, m_modelName, true, true,
+                                           {QStringLiteral("last")}, same, why))
+            return false;
+        if (same) {
+            stored = key;
             return true;
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "logs/snapshot_history/PeriodLogRecord.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -69,8 +70,10 @@ private:
     Row &rowAt(qint32 row);
     bool storeSnapShot(class DbSession &db, qint64 logKey, QString *why) const;
     bool storeLeakCheck(class DbSession &db, qint64 logKey, QString *why) const;
-    // Whether a stored head that matches this undated log holds its reading.
-    bool undatedStored(class DbSession &db, qint32 types, bool leak, bool &stored, QString *why) const;
+    // The first of keys (stored heads that match this undated log) whose head
+    // and reading are this log's; -1 when none.
+    bool undatedStored(class DbSession &db, const QList<qint64> &keys, qint32 types, bool leak, qint64 &stored,
+                       QString *why) const;
 
     std::vector<Row> m_rows;
     qint32 m_snapCount = 0;

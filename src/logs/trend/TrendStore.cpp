@@ -194,18 +194,16 @@ bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error)
 
 namespace {
 
-// Whether one of the stored heads that match the undated log h holds its
-// samples: the same count and the same trend-file bytes. A stored file that
-// cannot be read holds nothing known, so it is not the same; the new log is
-// then stored rather than lost.
-bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, qint32 dcount,
-                      const QByteArray &trend, bool &stored, QString *error)
+// The first of the stored heads keys (heads that match the undated log h)
+// that holds its samples: the same count and the same trend-file bytes, and
+// that the kind's own test (when given) takes for h; -1 when none. A stored
+// file that cannot be read holds nothing known, so it is not the same; the
+// new log is then stored rather than lost.
+bool UndatedLogStored(DbSession &db, const QList<qint64> &keys, qint32 dcount, const QByteArray &trend,
+                      const SameStored &sameStored, qint64 &stored, QString *error)
 {
-    stored = false;
-    QList<qint64> keys;
-    if (!logstore::SameLogHeads(db, h, types, modelName, keys, error))
-        return false;
-    for (qint64 key : std::as_const(keys)) {
+    stored = -1;
+    for (qint64 key : keys) {
         QSqlQuery &q =
             db.selectReused(QStringLiteral("SELECT Names, FolderID, Dcount FROM Log_head WHERE SeqNo = ?"), {key});
         if (!q.isActive() || !q.next()) {
@@ -217,6 +215,7 @@ bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QSt
         LogHeader other;
         other.Names = q.value(0).toString().trimmed();
         other.FolderID = q.value(1).toString().trimmed();
+        q.finish();
         const QString path = other.Names.isEmpty() ? QString() : TrendPath(other, nullptr);
         if (trend.isEmpty()) {
             // No samples: the same only where the stored log has no samples either.
@@ -227,8 +226,13 @@ bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QSt
             if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || f.readAll() != trend || f.error() != QFile::NoError)
                 continue;
         }
-        stored = true;
-        return true;
+        bool same = true;
+        if (sameStored && !sameStored(db, key, same, error))
+            return false;
+        if (same) {
+            stored = key;
+            return true;
+        }
     }
     return true;
 }
@@ -238,7 +242,8 @@ bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QSt
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
-                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error)
+                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error,
+                   const SameStored &sameStored)
 {
     DbSession db(databasePath);
     if (!db.isOpen()) {
@@ -246,23 +251,29 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
         return false;
     }
     DbTransaction tx(db);
-    bool exists = false;
-    if (!tx.started() || !logstore::LogHeadExists(db, h, types, modelName, exists, error)) {
+    // Rows stored or matched by this download are no match: two logs of one
+    // image are never taken for one another.
+    QList<qint64> keys;
+    if (!tx.started() || !logstore::SameLogHeads(db, h, types, modelName, keys, error)) {
         SetError(error, db.errorText());
         return false;
     }
-    if (exists && logstore::Undated(h)) {
+    keys = logstore::Untaken(QStringLiteral("Log_head"), keys);
+    qint64 stored = keys.isEmpty() ? -1 : keys.front();
+    if (stored >= 0 && logstore::Undated(h)) {
         // The count the log would be stored with, without touching h yet.
         const qint32 before = h.Dcount;
         setDcount(h.Names.isEmpty() ? 0 : qint32(modTrendFile::TrendRecordCount(trend.size())));
         const qint32 dcount = h.Dcount;
         h.Dcount = before;
-        if (!UndatedLogStored(db, h, types, modelName, dcount, h.Names.isEmpty() ? QByteArray() : trend, exists,
+        if (!UndatedLogStored(db, keys, dcount, h.Names.isEmpty() ? QByteArray() : trend, sameStored, stored,
                               error))
             return false;
     }
-    if (exists)
+    if (stored >= 0) {
+        logstore::Take(QStringLiteral("Log_head"), stored);
         return true;
+    }
     if (!h.Names.isEmpty() && !TakeFreeTrendName(db, h, error))
         return false;
     QString trendPath;
@@ -287,6 +298,7 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
         SetError(error, db.errorText());
         return false;
     }
+    logstore::Take(QStringLiteral("Log_head"), logKey);
     return true;
 }
 

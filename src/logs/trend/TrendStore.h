@@ -61,13 +61,21 @@ bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, 
 // earlier one's samples. False with *error when the look-up fails.
 bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error);
 
+// Whether the stored log key is the same log as the one being stored, by what
+// only the kind knows; false with *error on a database error.
+using SameStored = std::function<bool(DbSession &db, qint64 key, bool &same, QString *error)>;
+
 // Stores one downloaded trend log, all or nothing: nothing when it is already
-// stored; else setDcount(trend records, 0 without a log name), its Log_head row, children(db,
+// stored (an earlier download stored a log of the same start, IDs and kind
+// that this download did not take for another of its logs; for a log of no
+// date, only one with the same samples that sameStored, when given, takes
+// for it); else setDcount(trend records, 0 without a log name), its Log_head row, children(db,
 // logKey) and its trend file, in one transaction. False with *error on a
 // failure, the database then left as it was.
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
-                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error);
+                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error,
+                   const SameStored &sameStored = {});
 
 } // namespace trendstore

@@ -135,9 +135,15 @@ bool clsAlarm::Update()
             },
             why);
     };
+    // A log of no date is the stored one only when its head (log number,
+    // interval, gas list, scales) is the same as well as its samples.
+    auto sameHead = [this](DbSession &db, qint64 key, bool &same, QString *why) {
+        return logstore::SameHeadRow(db, key, m_header, 2, m_modelName, false, true, {}, same, why);
+    };
     QString why;
     if (!trendstore::StoreTrendLog(databasePath(), h, 2, m_instrument ? m_instrument->RomNumber() : 0, m_modelName,
-                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why))
+                                   false, m_trend, [&](qint32 records) { h.Dcount = records; }, children, &why,
+                                   sameHead))
         return Failed(why);
     return true;
 }

@@ -41,6 +41,9 @@ public:
     // Stores the downloaded log with its trend file, once. False when it was
     // not stored (Error set, ErrorText says why).
     bool Update();
+    // Marks a log the walk cannot take: Update then stores nothing and
+    // gives why.
+    void Refuse(const QString &why) { Failed(why); }
     // Reads a stored log back; false when there is no such log (the record
     // is left cleared and ErrorText says why).
     bool ReLoad();

@@ -46,10 +46,11 @@ bool clsAlarms::ReadBinaryLog(const Image &image)
                 }
                 if (logNo > 9) {
                     // The samples would come from outside the ring: keep the header, refuse the log.
-                    record->setError(true);
-                    setMessageString(QStringLiteral("The alarm trend at %1 names sample sector %2, outside the ring.")
-                                         .arg(pos)
-                                         .arg(logNo));
+                    const QString why = QStringLiteral("The alarm trend at %1 names sample sector %2, outside the ring.")
+                                            .arg(pos)
+                                            .arg(logNo);
+                    record->Refuse(why);
+                    setMessageString(why);
                 } else {
                     const QByteArray page = sector(AlarmRingFirst + logNo * AlarmSectorSize);
                     record->setCustdata(clsAlarm::CustdataTest(page));

@@ -7,6 +7,7 @@
 #include "foundation/ResText.h"
 #include "foundation/modDate.h"
 #include "link/ImageLogReader.h"
+#include "logs/common/DownloadRun.h"
 #include "logs/events/clsEventCollections.h"
 #include "logs/snapshot_history/clsHistorys.h"
 #include "logs/snapshot_history/clsSnapShots.h"
@@ -76,6 +77,9 @@ ImageImport::Outcome ImageImport::WalkAndStore(Logs &logs, int storing, bool toB
     o.walked = m_link.ReadBinDump(ImageFilePath, logs);
     o.count = logs.Count();
     o.failLine = logs.FailLine().isEmpty() ? logs.MessageString() : logs.FailLine();
+    // A failure line always gives a reason, even where the walk kept none.
+    if (!o.walked && o.failLine.isEmpty() && o.count > 0)
+        o.failLine = QStringLiteral("The image could not be read whole.");
     // The logs the walk did take are stored even when it failed elsewhere:
     // they are whole, and the failure stays reported.
     if (o.count >= 1 && storing != 0)
@@ -83,8 +87,13 @@ ImageImport::Outcome ImageImport::WalkAndStore(Logs &logs, int storing, bool toB
     for (int i = 1; i <= o.count; ++i) {
         auto *log = logs.Item(i);
         log->setInstrument(Instrument);
-        if (!StoreLog(*log))
-            o.failures << (log->ErrorText().isEmpty() ? log->Key() : log->ErrorText());
+        if (!StoreLog(*log)) {
+            QString why = log->ErrorText();
+            if (why.isEmpty())
+                why = QStringLiteral("Log %1 of the image was not stored.").arg(log->Key().isEmpty() ? QString::number(i)
+                                                                                                    : log->Key());
+            o.failures << why;
+        }
     }
     return o;
 }
@@ -258,6 +267,8 @@ bool ImageImport::ImportAll()
         clean = false;
     }
     DbBatch batch(modMain::DatabasePath());
+    // One image is one download: none of its logs is taken for another.
+    logstore::DownloadRun download;
     run(&ImageImport::ImportIntervalTrends);
     run(&ImageImport::ImportSnapShots);
     run(&ImageImport::ImportAlarmTrends);

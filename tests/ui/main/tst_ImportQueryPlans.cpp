@@ -44,7 +44,7 @@ private Q_SLOTS:
             if (!sql.startsWith(QLatin1String("INSERT")))
                 lookups << sql;
         // The duplicate tests of every kind, the head look-ups and the keys.
-        for (const char *expected : {"SELECT COUNT(*) FROM Log_head WHERE Dates >= ?", "SELECT SeqNo FROM Log_head",
+        for (const char *expected : {"SELECT SeqNo FROM Log_head WHERE Dates >= ?", "SELECT SeqNo FROM Log_head WHERE UserID = ?",
                                      "FROM Alarm_Event WHERE RelNo = ?", "FROM Trouble_Event WHERE RelNo = ?",
                                      "FROM Power_Event WHERE RelNo = ?", "FROM Bump WHERE RelNo = ?",
                                      "UPDATE Log_head SET Dates = ? WHERE UserID = ?", "WHERE SeqNo = ?",
