@@ -130,8 +130,8 @@ bool GetTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float &va
         return false;
     const qint64 pos = channelOffset(recordNo, channel);
     char buf[4] = {0, 0, 0, 0};
-    if (pos < file.size()) {
-        if (!file.seek(pos) || file.read(buf, 4) < 0)
+    if (recordNo <= TrendRecordCount(file.size())) {
+        if (!file.seek(pos) || file.read(buf, 4) != 4)
             return false;
     }
     value = DecodeTrendValue(floatFromLE(buf));

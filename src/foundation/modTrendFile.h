@@ -32,8 +32,9 @@ float DecodeTrendValue(float stored);
 // end of that record, so the file always holds whole records. False for a
 // record below 1, a channel outside 1..5, or a failing write.
 bool PutTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float value, double sampleTime);
-// Reads channel 1..5 of record recordNo, decoded; bytes beyond the end read as
-// never written. False for a bad record or channel or a failing read.
+// Reads channel 1..5 of record recordNo, decoded; a record beyond the file's
+// whole records (past its end, or the cut one it ends in) reads as never
+// written. False for a bad record or channel or a failing read.
 bool GetTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float &value);
 
 // Whole records in a file of this length; a cut last record does not count.

@@ -157,6 +157,12 @@ private Q_SLOTS:
         for (const TrendRecord &r : recs)
             for (float v : r.Values)
                 QCOMPARE(v, 20.9f);
+        // A value of the cut record, read on its own, is no reading either.
+        for (qint16 ch = 1; ch <= 5; ++ch) {
+            float v = 0;
+            QVERIFY(GetTrendValue(records + 1, f, ch, v));
+            QCOMPARE(v, NoValue);
+        }
     }
 
     void safeFileName_data()
