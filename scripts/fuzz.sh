@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the parsers (clang, libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer) in build-fuzz/ and runs every target for the
-# given number of seconds (default 60). Prints the executions of each target
-# and what it found; exits 1 when any target found a crash, a sanitizer
-# report, a leak or an input slower than the time limit.
+# and UndefinedBehaviorSanitizer) in build-fuzz/ and runs every target. Prints
+# the executions of each target and what it found; exits 1 when any target
+# found a crash, a sanitizer report, a leak or an input slower than the time
+# limit.
+#
+#   fuzz.sh [SECONDS]   open-ended fuzzing: every target for SECONDS (default
+#                       60); the inputs found are kept in build-fuzz/corpus/
+#                       <target> and grow run by run.
+#   fuzz.sh --short     the short pass of scripts/test.sh: every target runs
+#                       a fixed number of inputs from a fixed random seed,
+#                       starting from its seeds (tests/fuzz/make_seeds.cpp,
+#                       the inputs found earlier included) and nothing else,
+#                       so every run of one commit tries the same inputs and
+#                       gives the same verdict.
 #
 # Environment: KM_FUZZ_JOBS (build jobs, default the core count),
 # KM_FUZZ_PARALLEL (fuzzing processes at a time, default the core count, at
-# most 3), KM_FUZZ_WORKERS (processes per target, default 1; they share the
-# target's corpus and their executions are added up),
-# KM_FUZZ_TIMEOUT (seconds one input may take, default 1),
-# KM_FUZZ_TARGETS (a space-separated subset of the target names),
-# KM_FUZZ_RUNS (each process stops after this many runs, if sooner).
-# Inputs found are kept in build-fuzz/corpus/<target> and grow run by run;
-# findings go to build-fuzz/findings/.
+# most 3), KM_FUZZ_TARGETS (a space-separated subset of the target names),
+# KM_FUZZ_TIMEOUT (seconds one input may take; default 1, in the short pass
+# 60, so that a loaded machine does not turn a slow run into a finding).
+# Open-ended only: KM_FUZZ_WORKERS (processes per target, default 1; they
+# share the target's corpus and their executions are added up), KM_FUZZ_RUNS
+# (each process stops after this many runs, if sooner).
+# Short pass only: KM_FUZZ_SEED (default 1) and KM_FUZZ_RUNS (the runs of
+# every target, in place of each target's own number below).
+# Findings go to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+short=0
+seconds=60
+case "${1:-}" in
+  --short) short=1 ;;
+  '') ;;
+  *[!0-9]*) echo "usage: $0 [SECONDS | --short]" >&2; exit 2 ;;
+  *) seconds="$1" ;;
+esac
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found" >&2
   exit 2
@@ -24,7 +43,11 @@ fi
 cores="$(nproc)"
 jobs="${KM_FUZZ_JOBS:-$cores}"
 parallel="${KM_FUZZ_PARALLEL:-$(( cores < 3 ? cores : 3 ))}"
-limit="${KM_FUZZ_TIMEOUT:-1}"
+if [ "$short" = 1 ]; then
+  limit="${KM_FUZZ_TIMEOUT:-60}"
+else
+  limit="${KM_FUZZ_TIMEOUT:-1}"
+fi
 
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
@@ -57,14 +80,58 @@ if [ -z "$targets" ]; then
   targets="$(cd "$bin" && ls fuzz_* | sed 's/^fuzz_//' | sort | tr '\n' ' ')"
 fi
 
+# The runs of each target in the short pass: some ten seconds each on one
+# core of a quiet machine (a full memory-image region, or a settings file
+# written and read twice, takes far longer than a reply frame).
+short_runs() {
+  case "$1" in
+    image_store|settings) echo 1500 ;;
+    image_intervals|image_alarm_events|image_trouble_events) echo 2000 ;;
+    image_*) echo 4000 ;;
+    listing) echo 10000 ;;
+    *) echo 20000 ;;
+  esac
+}
+
+# The short pass runs without address randomization where the system allows
+# it: which inputs the fuzzer keeps depends on the paths the code takes, and
+# some of those follow where memory lies.
+fixed=()
+if [ "$short" = 1 ]; then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    fixed=(setarch "$(uname -m)" -R)
+  else
+    echo "fuzz: address randomization cannot be switched off here; the short pass may try other inputs run by run" >&2
+  fi
+fi
+
 run_target() {
-  local t="$1" w="$2" dict=()
+  local t="$1" w="$2" dict=() mode=()
   case "$t" in
     image_*) dict=(-dict="$dicts/image.dict") ;;
     reply) dict=(-dict="$dicts/reply.dict") ;;
     settings) dict=(-dict="$dicts/settings.dict") ;;
   esac
-  mkdir -p "$out/corpus/$t" "$scratch/$t"
+  mkdir -p "$scratch/$t"
+  local corpus="$out/corpus/$t"
+  if [ "$short" = 1 ]; then
+    # A fresh, empty corpus folder (what the pass finds is dropped with the
+    # scratch folder); the seed and the count of runs fix the inputs. Nothing
+    # that depends on time or on this run's file names steers the mutations:
+    # the values of compared bytes (which hold scratch names and clock
+    # readings) are not used, the corpus folder is read once, and Qt's hash
+    # order is fixed.
+    corpus="$scratch/corpus/$t"
+    mode=(-seed="${KM_FUZZ_SEED:-1}" -runs="${KM_FUZZ_RUNS:-$(short_runs "$t")}" -reload=0 -use_cmp=0
+          -use_memmem=0)
+  else
+    # Inputs are chosen in proportion to their speed as well
+    # (-entropic_scale_per_exec_time): a full region takes a hundred times as
+    # long as a short one, and without it nearly all time went to mutating
+    # the full-region seeds.
+    mode=(-max_total_time="$seconds" -entropic_scale_per_exec_time=1 ${KM_FUZZ_RUNS:+-runs="$KM_FUZZ_RUNS"})
+  fi
+  mkdir -p "$corpus"
   # Leaks are looked for. The quarantine is kept small and fresh blocks are
   # not filled, so that millions of runs do not spend their time faulting in
   # fresh pages. No allocation stacks are kept: Qt's libraries have no frame
@@ -76,20 +143,16 @@ run_target() {
   # Freed memory is never handed back to the system: on a busy virtual
   # machine that hand-back (every 5 s by default) stalled a run of a few
   # milliseconds past the time limit, a false "timeout".
-  # Inputs are chosen in proportion to their speed as well
-  # (-entropic_scale_per_exec_time): a full region takes a hundred times as
-  # long as a short one, and without it nearly all time went to mutating the
-  # full-region seeds.
-  TMPDIR="$scratch/$t" \
+  TMPDIR="$scratch/$t" QT_HASH_SEED=0 \
   ASAN_OPTIONS="quarantine_size_mb=32:max_malloc_fill_size=0:malloc_context_size=0:detect_leaks=1:allocator_release_to_os_interval_ms=-1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2560 \
-      -entropic_scale_per_exec_time=1 ${KM_FUZZ_RUNS:+-runs="$KM_FUZZ_RUNS"} \
+    "${fixed[@]}" "$bin/fuzz_$t" "${dict[@]}" "${mode[@]}" -timeout="$limit" -rss_limit_mb=2560 \
       -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
-      "$out/corpus/$t" "$seeds/$t" >"$out/logs/$t.$w.log" 2>&1 || true
+      "$corpus" "$seeds/$t" >"$out/logs/$t.$w.log" 2>&1 || true
 }
 
 workers="${KM_FUZZ_WORKERS:-1}"
+[ "$short" = 1 ] && workers=1
 for t in $targets; do rm -f "$out/logs/$t".*log; done
 # At most $parallel processes at a time; the workers of one target run side
 # by side.
@@ -132,7 +195,12 @@ for t in $targets; do
   printf '%-22s %14s %10s %8s  %s\n' "$t" "$runs" "$rate" "$slowest" "$result" | tee -a "$summary"
 done
 # Every run's table is kept, with its length and number of processes.
-{ echo "# $(date -u '+%F %T') ${seconds}s, $workers process(es) per target, $parallel at a time"; cat "$summary"; } \
+if [ "$short" = 1 ]; then
+  what="short pass, seed ${KM_FUZZ_SEED:-1}${KM_FUZZ_RUNS:+, $KM_FUZZ_RUNS runs each}"
+else
+  what="${seconds}s, $workers process(es) per target"
+fi
+{ echo "# $(date -u '+%F %T') $what, $parallel at a time"; cat "$summary"; } \
   >>"$out/logs/history.txt"
 rm -f "$summary"
 exit "$found"

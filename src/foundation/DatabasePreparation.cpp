@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cerrno>
 #include <cstring>
@@ -42,8 +44,9 @@ void showMessage(const QString &text)
 }
 
 // what and database by value: they may be fields of the state cleared here.
-// database: the database file that cannot be used because of what; cause:
-// the system's reason.
+// database: the database file that cannot be used because of what (what
+// could not be created; empty: the file itself cannot be read as a
+// database); cause: the system's reason.
 PrepareResult unavailable(const QString what, const QString database, const QString &cause)
 {
     DatabaseState &s = state();
@@ -51,9 +54,29 @@ PrepareResult unavailable(const QString what, const QString database, const QStr
     s.databasePath.clear();
     s.dataFolder.clear();
     s.problem = QStringLiteral("The database file %1 cannot be used: %2").arg(QDir::toNativeSeparators(database), cause);
-    showMessage(QStringLiteral("%1 cannot be created. The log database cannot be used.\r\n%2")
-                    .arg(QDir::toNativeSeparators(what), cause));
+    showMessage(what.isEmpty() ? s.problem
+                               : QStringLiteral("%1 cannot be created. The log database cannot be used.\r\n%2")
+                                     .arg(QDir::toNativeSeparators(what), cause));
     return PrepareResult::DatabaseUnavailable;
+}
+
+// Why the file at path cannot be read as a database at all (it cannot be
+// opened, or it is some other file); empty when it can. A database that
+// lacks a table is readable: the upgrade steps deal with it.
+QString Unreadable(const QString &path)
+{
+    DbSession db(path);
+    if (!db.isOpen())
+        return db.errorText();
+    QSqlQuery probe(db.database());
+    if (probe.exec(QStringLiteral("SELECT COUNT(*) FROM Log_head")))
+        return {};
+    // The probe also fails on a database without the table; one whose list
+    // of tables cannot be read either is no database.
+    const QSqlError error = probe.lastError();
+    if (!db.database().tables().isEmpty())
+        return {};
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 // Why the folder just asked for was not made: the system's reason when it
@@ -119,6 +142,13 @@ PrepareResult PrepareDatabase()
     if (!CreateLogDatabase(s.databasePath, &error)) {
         s.lock.release(true);
         return unavailable(s.databasePath, s.databasePath, error);
+    }
+
+    // A file that is no database (or cannot be opened) is no log database
+    // with a failed upgrade: nothing can use it.
+    if (const QString cause = Unreadable(s.databasePath); !cause.isEmpty()) {
+        s.lock.release(true);
+        return unavailable(QString(), s.databasePath, cause);
     }
 
     s.available = true;

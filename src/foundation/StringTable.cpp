@@ -848,6 +848,8 @@ constexpr StringEntry kTable[] = {
         "トレンドファイル ~1 のサンプルが不足しています: ログの ~3 件のうち ~2 件しかありません。その分だけを表示します。"},
     {20020, "The latest calibration and bump test were not stored in the database: ~1",
         "最新の校正とバンプテストをデータベースに保存できませんでした: ~1"},
+    {20021, "The trend file ~1 is short: its last sample is cut off. Only its ~2 whole samples are shown.",
+        "トレンドファイル ~1 のサンプルが不足しています: 最後のサンプルが途中で切れています。完全な ~2 件のサンプルだけを表示します。"},
 };
 // clang-format on
 } // namespace

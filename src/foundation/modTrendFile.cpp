@@ -1,7 +1,6 @@
 #include "foundation/modTrendFile.h"
 
 #include "foundation/DatabasePreparation.h"
-#include "foundation/modNumber.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +116,11 @@ bool PutTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float val
     quint32 vbits;
     std::memcpy(&vbits, &coded, sizeof vbits);
     qToLittleEndian(vbits, val);
+    // The record is made whole first: a file that ends inside a record reads
+    // as cut.
+    const qint64 end = recordOffset(recordNo) + RecordSize;
+    if (file.size() < end && !file.resize(end))
+        return false;
     return writeAt(file, recordOffset(recordNo), date, 8) && writeAt(file, channelOffset(recordNo, channel), val, 4);
 }
 
@@ -126,8 +130,8 @@ bool GetTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float &va
         return false;
     const qint64 pos = channelOffset(recordNo, channel);
     char buf[4] = {0, 0, 0, 0};
-    if (pos < file.size()) {
-        if (!file.seek(pos) || file.read(buf, 4) < 0)
+    if (recordNo <= TrendRecordCount(file.size())) {
+        if (!file.seek(pos) || file.read(buf, 4) != 4)
             return false;
     }
     value = DecodeTrendValue(floatFromLE(buf));
@@ -136,7 +140,15 @@ bool GetTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float &va
 
 qint64 TrendRecordCount(qint64 fileSize)
 {
-    return modNumber::RoundHalfEven(double(fileSize) / RecordSize);
+    // The part of a record a cut file ends in holds no reading: its missing
+    // bytes would read as zeros, a value cut in two as a number the detector
+    // never measured.
+    return fileSize > 0 ? fileSize / RecordSize : 0;
+}
+
+bool TrendFileCut(qint64 fileSize)
+{
+    return fileSize > 0 && fileSize % RecordSize != 0;
 }
 
 QList<TrendRecord> ReadTrendRecords(QFileDevice &file)
@@ -148,8 +160,7 @@ QList<TrendRecord> ReadTrendRecords(QFileDevice &file)
     out.reserve(count);
     for (qint64 i = 0; i < count; ++i) {
         char buf[RecordSize];
-        std::memset(buf, 0, sizeof buf);
-        if (file.read(buf, RecordSize) < 0)
+        if (file.read(buf, RecordSize) != RecordSize)
             break;
         TrendRecord r;
         r.Date = doubleFromLE(buf);

@@ -9,7 +9,8 @@
 // a sample time (little-endian double day serial) and five channel values
 // (little-endian singles). A stored 0 means "no value" and a reading of 0 is
 // stored as -100, so a record written only in part still tells which channels
-// hold data.
+// hold data. A file whose length is not a whole number of records was cut:
+// its last, partial record holds no reading and is never read.
 namespace modTrendFile {
 
 inline constexpr int RecordSize = 28;
@@ -27,18 +28,21 @@ float EncodeTrendValue(float value);
 float DecodeTrendValue(float stored);
 
 // Writes sampleTime into the date of record recordNo, then value (coded) into
-// channel 1..5. Writing beyond the end lengthens the file with zeros. False
-// for a record below 1, a channel outside 1..5, or a failing write.
+// channel 1..5. Writing beyond the end lengthens the file with zeros to the
+// end of that record, so the file always holds whole records. False for a
+// record below 1, a channel outside 1..5, or a failing write.
 bool PutTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float value, double sampleTime);
-// Reads channel 1..5 of record recordNo, decoded; bytes beyond the end read as
-// never written. False for a bad record or channel or a failing read.
+// Reads channel 1..5 of record recordNo, decoded; a record beyond the file's
+// whole records (past its end, or the cut one it ends in) reads as never
+// written. False for a bad record or channel or a failing read.
 bool GetTrendValue(qint32 recordNo, QFileDevice &file, qint16 channel, float &value);
 
-// Records in a file of this length: the length over 28, halves to even, so a
-// last record written up to its fourth channel still counts.
+// Whole records in a file of this length; a cut last record does not count.
 qint64 TrendRecordCount(qint64 fileSize);
-// Every record of an open file in order, decoded; the missing tail of a short
-// last record reads as never written.
+// Whether a file of this length ends in a cut record (a part of one).
+bool TrendFileCut(qint64 fileSize);
+// Every whole record of an open file in order, decoded; a cut last record is
+// left out.
 QList<TrendRecord> ReadTrendRecords(QFileDevice &file);
 
 // The text with * < > : \ / ? | " and every character of code 0 to 19

@@ -455,11 +455,14 @@ QStringList buildLines()
     l << sc << entry(PasswordKey, {s.ProgramPassword});
     l << sc << entry(QStringLiteral("DataLocation"), {textField(QStringLiteral("DataLocation"), s.DataLocation)});
     if (s.LimitDaysField) {
-        // Unquoted as most files have it; quoted where a ";" would start a comment.
+        // Unquoted as most files have it; quoted where the bare field would
+        // not read back as itself: an empty one (the line would hold no field
+        // and be passed over), or one with a TAB (two fields) or a ";" (the
+        // start of a comment).
         const QString &field = *s.LimitDaysField;
-        l << sc << entry(QStringLiteral("LimitDays"), {CanCarrySettingsText(field) && !field.contains(QLatin1Char(';'))
-                                                           ? field
-                                                           : textField(QStringLiteral("LimitDays"), field)});
+        const bool bare = !field.isEmpty() && CanCarrySettingsText(field) && !field.contains(QLatin1Char(';')) &&
+                          !field.contains(QLatin1Char('\t'));
+        l << sc << entry(QStringLiteral("LimitDays"), {bare ? field : textField(QStringLiteral("LimitDays"), field)});
     }
     return l;
 }

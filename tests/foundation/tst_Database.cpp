@@ -219,6 +219,30 @@ private Q_SLOTS:
         QVERIFY(db.exec(QStringLiteral("INSERT INTO Interval_Event (RelNo, Datetimes) VALUES (?, ?)"), {1, 46000.5}));
     }
 
+    // A database file that is no database (some other file under its name):
+    // named with its cause as every preparation failure is, left as it is,
+    // and no lock is held.
+    void fileThatIsNoDatabaseIsNamed()
+    {
+        const QByteArray bytes = QByteArray("These are notes, not a database.\r\n").repeated(64);
+        {
+            QFile f(dbPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        QCOMPARE(modMain::PrepareDatabase(), modMain::PrepareResult::DatabaseUnavailable);
+        const QString said = QStringLiteral("The database file %1 cannot be used: file is not a database")
+                                 .arg(QDir::toNativeSeparators(dbPath()));
+        QCOMPARE(m_msgs->texts(), QStringList{said});
+        QCOMPARE(modMain::DatabaseProblem(), said);
+        QVERIFY(!modMain::DatabaseAvailable());
+        QVERIFY(modMain::DatabasePath().isEmpty());
+        DbSession db(modMain::DatabasePath());
+        QCOMPARE(db.errorText(), said);
+        QCOMPARE(fileBytes(dbPath()), bytes);
+        QVERIFY(!QFileInfo::exists(lockPath()));
+    }
+
     void failingUpgradeStepIsReportedAndStopsLaterSteps()
     {
         {

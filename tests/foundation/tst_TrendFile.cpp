@@ -108,22 +108,61 @@ private Q_SLOTS:
         QCOMPARE(f.size(), qint64(84));
     }
 
-    void shortLastRecordStillCounts()
+    // A record written up to its fourth channel is whole on disk: its fifth
+    // channel reads as no value, and the file is not cut.
+    void recordWrittenInPartIsWhole()
     {
         QFile f(m_file);
         QVERIFY(f.open(QIODevice::ReadWrite));
         for (qint32 rec : {1, 2})
             for (qint16 ch = 1; ch <= 4; ++ch)
                 QVERIFY(PutTrendValue(rec, f, ch, float(rec * 10 + ch), 45000.0 + rec));
-        QCOMPARE(f.size(), qint64(52));
+        QCOMPARE(f.size(), qint64(56));
+        QVERIFY(!TrendFileCut(f.size()));
         const QList<TrendRecord> recs = ReadTrendRecords(f);
         QCOMPARE(recs.size(), 2);
         QCOMPARE(recs.at(1).Date, 45002.0);
         QCOMPARE(recs.at(1).Values[3], 24.0f);
         QCOMPARE(recs.at(1).Values[4], NoValue);
-        // Halves go to the even count.
-        QCOMPARE(TrendRecordCount(14), qint64(0));
-        QCOMPARE(TrendRecordCount(42), qint64(2));
+    }
+
+    // A file cut inside a record: the cut record is no sample (its missing
+    // bytes would read as zeros, half a value as a number never measured).
+    void cutRecordIsNotRead_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("records");
+        QTest::newRow("whole") << 84 << 3;
+        QTest::newRow("half of record 3's second value") << 84 - 14 << 2;
+        QTest::newRow("record 3 without its last channel") << 84 - 4 << 2;
+        QTest::newRow("record 3's date only") << 56 + 8 << 2;
+        QTest::newRow("one byte of record 3") << 57 << 2;
+        QTest::newRow("part of the first record") << 14 << 0;
+        QTest::newRow("empty") << 0 << 0;
+    }
+    void cutRecordIsNotRead()
+    {
+        QFETCH(int, size);
+        QFETCH(int, records);
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        for (qint32 rec = 1; rec <= 3; ++rec)
+            for (qint16 ch = 1; ch <= 5; ++ch)
+                QVERIFY(PutTrendValue(rec, f, ch, 20.9f, 45000.0 + rec));
+        QVERIFY(f.resize(size));
+        QCOMPARE(TrendRecordCount(size), qint64(records));
+        QCOMPARE(TrendFileCut(size), size % RecordSize != 0);
+        const QList<TrendRecord> recs = ReadTrendRecords(f);
+        QCOMPARE(recs.size(), records);
+        for (const TrendRecord &r : recs)
+            for (float v : r.Values)
+                QCOMPARE(v, 20.9f);
+        // A value of the cut record, read on its own, is no reading either.
+        for (qint16 ch = 1; ch <= 5; ++ch) {
+            float v = 0;
+            QVERIFY(GetTrendValue(records + 1, f, ch, v));
+            QCOMPARE(v, NoValue);
+        }
     }
 
     void safeFileName_data()

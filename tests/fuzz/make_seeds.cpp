@@ -86,6 +86,9 @@ void SettingsSeeds()
          "ChgGas\t1\t3\t'CO'\tTRUE\tFalse\t0\t'ppm'\t25\t50\t200\t25\t1\t500\t50\r\n"
          "Size Values\t2\t9000\t7000\r\nKM-7160\t" + modMain::ScrambleText(modMain::ScrambleText(QStringLiteral("pw"))).toLatin1() +
          "\r\nDataLocation\t/data/km\r\n");
+    // Found by fuzzing: an empty quoted limit was written back bare, and the
+    // next read dropped the line.
+    Seed(QStringLiteral("settings"), QStringLiteral("found_limitdays_empty"), "LimitDays\t''");
 }
 
 void SmallSeeds()

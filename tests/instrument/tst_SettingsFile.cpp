@@ -138,6 +138,8 @@ private Q_SLOTS:
                                                    << QByteArray("LimitDays\t-40000");
         QTest::newRow("quoted with a comment sign") << QByteArray("LimitDays\t'9;x'") << 0
                                                     << QByteArray("LimitDays\t'9;x'");
+        QTest::newRow("quoted empty") << QByteArray("LimitDays\t''") << 0 << QByteArray("LimitDays\t''");
+        QTest::newRow("quoted with a TAB") << QByteArray("LimitDays\t'7\t8'") << 0 << QByteArray("LimitDays\t'7\t8'");
         QTest::newRow("absent") << QByteArray() << 0 << QByteArray();
     }
     void limitDaysKeptAsRead()
@@ -159,6 +161,12 @@ private Q_SLOTS:
         ReadSettingsFile();
         QCOMPARE(Settings().LimitDays, qint16(limit));
         QCOMPARE(Settings().LinkTimeout, qint16(5));
+        // ... and writes the line again as the first one did.
+        QVERIFY(WriteSettingsFile());
+        const QByteArray again = readAll(SettingsFilePath());
+        QCOMPARE(again.toUpper().count("LIMITDAYS"), line.isEmpty() ? 0 : 1);
+        if (!written.isEmpty())
+            QVERIFY2(again.contains("\r\n" + written + "\r\n"), again.right(80).constData());
     }
 
     // The header's date takes the general date form, as every dated text does.

@@ -5,6 +5,7 @@
 #include "link/uclKmif.h"
 #include "support/DetectorEmulator.h"
 #include "support/TempDataFolder.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,18 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-// Runs the event loop until the condition holds or the turns run out. It
-// counts loop turns, not time.
-inline bool SpinUntil(const std::function<bool()> &done, int turns = 200000)
-{
-    for (int i = 0; i < turns; ++i) {
-        if (done())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return done();
-}
 
 // A link on a real pseudo-terminal with the emulator at the other end. The
 // link's own timer is off; the emulator ticks it while it keeps silent (also
@@ -82,7 +71,7 @@ struct LinkFixture {
     bool connect()
     {
         link.TimerTick();
-        return SpinUntil([this] { return link.Connected() && link.Status() == uclKmif::StatusDone; });
+        return kmtest::WaitUntil([this] { return link.Connected() && link.Status() == uclKmif::StatusDone; });
     }
 
     QStringList logLines() const

@@ -36,7 +36,7 @@ private Q_SLOTS:
         LinkFixture f;
         QSignalSpy connected(&f.link, &uclKmif::OnConnect);
         QVERIFY(f.connect());
-        QVERIFY(SpinUntil([&] { return connected.count() == 1; }));
+        QVERIFY(kmtest::WaitUntil([&] { return connected.count() == 1; }));
         QCOMPARE(f.emu.requests().first(), QByteArray("RC,R,"));
         f.emu.clearRequests();
 
@@ -184,13 +184,13 @@ private Q_SLOTS:
         f.link.setPortOpen(true);
         QVERIFY(f.connect());
         f.emu.hangUp();
-        QVERIFY(SpinUntil([&] { return !f.link.PortOpen(); }));
+        QVERIFY(kmtest::WaitUntil([&] { return !f.link.PortOpen(); }));
         QVERIFY(!f.link.Connected());
 
         DetectorEmulator back;
         QVERIFY(QFile::remove(device));
         QVERIFY(QFile::link(back.devicePath(), device));
-        QVERIFY(SpinUntil([&] {
+        QVERIFY(kmtest::WaitUntil([&] {
             f.link.TimerTick();
             return f.link.Connected();
         }, 2000));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QSignalSpy connected(&f.link, &uclKmif::OnConnect);
         // Every poll gets a reply without the model text: rejected and resent.
         f.link.TimerTick();
-        QVERIFY(SpinUntil([&] { return f.link.Status() == uclKmif::StatusFailed; }));
+        QVERIFY(kmtest::WaitUntil([&] { return f.link.Status() == uclKmif::StatusFailed; }));
         QCOMPARE(connected.count(), 0);
         QCOMPARE(int(f.emu.requests().count("RC,R,")), 3); // the poll counts as the first try
         // With no answer at all the poll is repeated every 12 ticks, Retry times.
@@ -235,10 +235,13 @@ private Q_SLOTS:
         int ticks = 0;
         QList<int> pollTicks;
         QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&] { pollTicks.append(ticks); });
+        QSignalSpy sent(&f.link, &uclKmif::StsTransmit);
         while (ticks < 60 && alarm.isEmpty()) {
             f.link.TimerTick();
             ++ticks;
-            SpinUntil([] { return false; }, 50);
+            // A poll the tick sent reaches the emulator before the next tick
+            // (nothing answers, so every transmission is a poll).
+            QVERIFY(kmtest::WaitUntil([&] { return pollTicks.size() == sent.size(); }));
         }
         QCOMPARE(pollTicks, QList<int>({1, 13, 25}));
         QCOMPARE(ticks, 37);
@@ -323,7 +326,7 @@ private Q_SLOTS:
         clock.advanceMs(1000);
         if (idle) {
             QVERIFY(f.emu.sendHeldAnswer());
-            QVERIFY(SpinUntil([&] { return !f.logLines().filter(QStringLiteral("No request waits")).isEmpty(); }));
+            QVERIFY(kmtest::WaitUntil([&] { return !f.logLines().filter(QStringLiteral("No request waits")).isEmpty(); }));
         } else {
             QVERIFY(f.link.GetRomNo(f.inst)); // the late answer comes ahead of an answer
             QVERIFY(!f.logLines().filter(QStringLiteral("Reply to another request dropped")).isEmpty());
@@ -382,7 +385,7 @@ private Q_SLOTS:
         qint64 ms = 0;
         qsizetype most = 0;
         int quiet = 0;
-        QVERIFY(SpinUntil([&] {
+        QVERIFY(kmtest::WaitUntil([&] {
             most = qMax(most, f.link.ReceiveBacklog());
             clock.advanceMs(1);
             ++ms;

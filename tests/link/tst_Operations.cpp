@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(f.ready);
         QVERIFY(f.link.SpanCal(QStringLiteral("11110")));
         const auto logged = [&](const QString &line) {
-            return SpinUntil([&] { return f.logLines().contains(line); });
+            return kmtest::WaitUntil([&] { return f.logLines().contains(line); });
         };
         f.emu.sendRaw("\r");
         QVERIFY(logged(QStringLiteral("<<< No request waits: 1 byte(s) dropped >>>")));
@@ -298,7 +298,7 @@ private Q_SLOTS:
         f.pump.stop();
         QSignalSpy readings(&f.link, &uclKmif::Densty);
         f.link.DenstTick();
-        QVERIFY(SpinUntil([&] { return readings.count() == 1; }));
+        QVERIFY(kmtest::WaitUntil([&] { return readings.count() == 1; }));
         QCOMPARE(readings.first().at(1).toFloat(), 20.9f);
         // A detector that stops answering: the ticks alternate between a poll and a time-out line.
         f.emu.setSilenceHandler({});

@@ -60,10 +60,29 @@ void Usage(QTextStream &out)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
-        QTextStream out(stdout);
-        Usage(out);
-        return 0;
+    // One file at most; a word that starts with "-" is a switch, and only
+    // the help switches are known (a file whose name starts with "-" is
+    // given with its folder: ./-name).
+    QString file;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            QTextStream out(stdout);
+            Usage(out);
+            return 0;
+        }
+        QTextStream err(stderr);
+        if (arg.startsWith(QLatin1Char('-'))) {
+            err << "km7160-emulator: unknown switch " << arg << "\n";
+            err << "Try km7160-emulator --help.\n";
+            return 2;
+        }
+        if (!file.isNull()) {
+            err << "km7160-emulator: one memory-image file at most (" << file << ", " << arg << ")\n";
+            err << "Try km7160-emulator --help.\n";
+            return 2;
+        }
+        file = arg;
     }
     DetectorEmulator emu;
     if (!emu.isOpen()) {
@@ -71,13 +90,18 @@ int main(int argc, char **argv)
         return 1;
     }
     QString served;
-    if (argc > 1) {
-        QFile f(QString::fromLocal8Bit(argv[1]));
-        if (!f.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "cannot read " << f.fileName() << "\n";
+    if (!file.isNull()) {
+        // The system's reason when the file cannot be read (a folder opens
+        // but gives no bytes: its read says why).
+        QFile f(file);
+        QByteArray image;
+        if (f.open(QIODevice::ReadOnly))
+            image = f.readAll();
+        if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+            QTextStream(stderr) << "km7160-emulator: cannot read " << f.fileName() << ": " << f.errorString() << "\n";
             return 1;
         }
-        emu.setImage(f.readAll());
+        emu.setImage(image);
         served = QStringLiteral("the memory image ") + QFileInfo(f).absoluteFilePath();
     } else {
         emu.setImage(siteimages::SampleImage().bytes());

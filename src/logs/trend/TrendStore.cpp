@@ -57,8 +57,10 @@ bool WriteTrendFile(const QString &path, const QByteArray &data, QString *error)
     return true;
 }
 
-bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error)
+bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error, bool *cut)
 {
+    if (cut)
+        *cut = false;
     QFile f(path);
     if (!f.exists()) {
         SetError(error, QStringLiteral("The trend file %1 does not exist.").arg(path));
@@ -69,12 +71,16 @@ bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &record
         return false;
     }
     records = modTrendFile::ReadTrendRecords(f);
+    if (cut)
+        *cut = modTrendFile::TrendFileCut(f.size());
     return true;
 }
 
 bool ReadStoredTrend(const LogHeader &h, bool samplesStored, QList<modTrendFile::TrendRecord> &records,
-                     QString *error)
+                     QString *error, bool *cut)
 {
+    if (cut)
+        *cut = false;
     records.clear();
     if (h.Names.isEmpty() && !samplesStored)
         return true;
@@ -83,7 +89,7 @@ bool ReadStoredTrend(const LogHeader &h, bool samplesStored, QList<modTrendFile:
         return !samplesStored;
     if (!samplesStored && !QFile::exists(path))
         return true;
-    return ReadTrendFile(path, records, error);
+    return ReadTrendFile(path, records, error, cut);
 }
 
 QString TrendPath(const LogHeader &h, QString *error)

@@ -22,15 +22,18 @@ namespace trendstore {
 // Writes a log's trend file in one piece (temporary file moved into place),
 // making its year and month folders.
 bool WriteTrendFile(const QString &path, const QByteArray &data, QString *error);
-// Reads every record of a trend file, decoded; false when it is missing or unreadable.
-bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error);
+// Reads every whole record of a trend file, decoded; false when it is missing
+// or unreadable. *cut tells whether the file ended in a part of a record.
+bool ReadTrendFile(const QString &path, QList<modTrendFile::TrendRecord> &records, QString *error,
+                   bool *cut = nullptr);
 // The trend file of a log, or empty with *error when its FolderID is not "mm/yy".
 QString TrendPath(const LogHeader &h, QString *error);
 // The samples of a stored log. A log stored without samples has no trend
 // file; false (*error says why) when samples were stored (samplesStored) and
-// their file is missing, or when a file is there but cannot be read.
+// their file is missing, or when a file is there but cannot be read. *cut
+// tells whether the file ended in a part of a record (left out).
 bool ReadStoredTrend(const LogHeader &h, bool samplesStored, QList<modTrendFile::TrendRecord> &records,
-                     QString *error);
+                     QString *error, bool *cut = nullptr);
 // Writes the time and channel 1..5 of record n (from 1) of trend-file data
 // held in memory, coded as the trend file codes it. Grows the data.
 void PutTrendValue(QByteArray &data, qint32 n, int channel, float value, double time);

@@ -24,6 +24,7 @@ void clsAlarm::ClearDatas()
     m_counters.fill(0);
     m_dataCount = 0;
     m_headSamples = m_fileSamples = 0;
+    m_fileCut = false;
     for (Sample &s : m_samples)
         for (int g = 0; g < 5; ++g)
             s.Value[size_t(g)] = 0;
@@ -171,7 +172,7 @@ bool clsAlarm::ReLoad()
     }
     // Samples that cannot be read make no log: an empty one would pass for
     // the real one.
-    if (!trendstore::ReadStoredTrend(m_header, m_header.Dcount > 0, trend, &why)) {
+    if (!trendstore::ReadStoredTrend(m_header, m_header.Dcount > 0, trend, &why, &m_fileCut)) {
         ClearDatas();
         m_seqNo = seqNo;
         setErrorText(why);

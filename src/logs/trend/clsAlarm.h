@@ -47,11 +47,14 @@ public:
     // Reads a stored log back; false when there is no such log (the record
     // is left cleared and ErrorText says why).
     bool ReLoad();
-    // Samples the log's head counts and samples its trend file held at the
-    // last reload. A file that held fewer is short (cut or damaged): the
-    // reload keeps what it held, and the viewer says the file is short.
+    // Samples the log's head counts and whole samples its trend file held at
+    // the last reload, and whether the file ended in a cut sample. A file
+    // that held fewer, or ended in a cut one, is short (cut or damaged): the
+    // reload keeps the whole samples only, and the viewer says the file is
+    // short.
     qint32 HeadSamples() const { return m_headSamples; }
     qint32 FileSamples() const { return m_fileSamples; }
+    bool FileCut() const { return m_fileCut; }
 
     double DateTimes(qint16 index) const;
     void setDateTimes(qint16 index, double value);
@@ -71,6 +74,7 @@ private:
     qint16 m_dataCount = 0;
     qint32 m_headSamples = 0;
     qint32 m_fileSamples = 0;
+    bool m_fileCut = false;
     bool m_custdata = false;
     bool m_duplicate = false;
     std::array<qint16, 6> m_counters{};

@@ -40,6 +40,7 @@ void clsInterval::ClearDatas()
     m_dataCount = 0;
     m_eventCount = 0;
     m_headSamples = m_fileSamples = 0;
+    m_fileCut = false;
     m_values.clear();
     m_events.clear();
     m_eventsByTime.clear();
@@ -482,7 +483,7 @@ bool clsInterval::readStored(qint64 seqNo, const QString &model, QList<modTrendF
     m_headSamples = qMax<qint32>(0, m_header.Dcount - qMax(stored, m_eventCount));
     // A log of events alone has no trend file. Samples that cannot be read
     // make no log, since an empty one would pass for the real one.
-    return trendstore::ReadStoredTrend(m_header, m_header.Dcount > m_eventCount, trend, &why);
+    return trendstore::ReadStoredTrend(m_header, m_header.Dcount > m_eventCount, trend, &why, &m_fileCut);
 }
 
 void clsInterval::condense(const QList<modTrendFile::TrendRecord> &trend)

@@ -52,11 +52,14 @@ public:
     // Reads a stored log back by SeqNo (and ModelName when set). False when
     // there is no such log: the record is then left cleared, ErrorText says why.
     bool ReLoad();
-    // Samples the log's head counts and samples its trend file held at the
-    // last reload. A file that held fewer is short (cut or damaged): the
-    // reload keeps what it held, and the viewer says the file is short.
+    // Samples the log's head counts and whole samples its trend file held at
+    // the last reload, and whether the file ended in a cut sample. A file
+    // that held fewer, or ended in a cut one, is short (cut or damaged): the
+    // reload keeps the whole samples only, and the viewer says the file is
+    // short.
     qint32 HeadSamples() const { return m_headSamples; }
     qint32 FileSamples() const { return m_fileSamples; }
+    bool FileCut() const { return m_fileCut; }
 
     qint16 AddEvents(qint16 gasNo, double dates, qint32 eventNo, double baseDate, const QString &commonDat);
     qint32 AddValue(qint16 gasNo, double dates, float values);
@@ -127,6 +130,7 @@ private:
     qint32 m_eventCursor = 0;
     qint32 m_headSamples = 0;
     qint32 m_fileSamples = 0;
+    bool m_fileCut = false;
     QByteArray m_trend;
     QString m_dataCode;
     QHash<quint64, QList<qint32>> m_eventsByTime; // rows by the bits of their time

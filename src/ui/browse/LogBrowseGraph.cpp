@@ -90,10 +90,15 @@ void SayTrendFileDamaged(const clsLogRecord &log)
     km::Messages().show(ResText(20018, TrendFileOf(log)), ResText(5151), km::MsgButtons::Ok, km::MsgIcon::Critical);
 }
 
-void SayIfTrendFileShort(const clsLogRecord &log, qint32 held, qint32 counted)
+void SayIfTrendFileShort(const clsLogRecord &log, qint32 held, qint32 counted, bool cut)
 {
+    // A cut file whose whole samples still reach the head's count (a head
+    // that counts too few): the cut sample is told all the same.
     if (held < counted)
         km::Messages().show(ResText(20019, TrendFileOf(log), held, counted), ResText(5151), km::MsgButtons::Ok,
+                            km::MsgIcon::Warning);
+    else if (cut)
+        km::Messages().show(ResText(20021, TrendFileOf(log), held), ResText(5151), km::MsgButtons::Ok,
                             km::MsgIcon::Warning);
 }
 

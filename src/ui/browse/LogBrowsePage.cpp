@@ -241,7 +241,7 @@ bool LogBrowsePage::ShowSelectedLog()
         reload(log, true, true);
         if (!log.ReLoad())
             return unreadable(log);
-        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
+        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples(), log.FileCut());
         buttons(true, true, true, true);
         boxes(true);
         w.chkOutline->setChecked(Settings().CondensedView);
@@ -255,7 +255,7 @@ bool LogBrowsePage::ShowSelectedLog()
         reload(log, true, true);
         if (!log.ReLoad())
             return unreadable(log);
-        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
+        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples(), log.FileCut());
         buttons(true, true, true, false);
         boxes(false);
         w.vfgSummary->show();
@@ -275,7 +275,7 @@ bool LogBrowsePage::ShowSelectedLog()
             log.setModelName(m_sel.ModelName());
         if (!log.ReLoad())
             return unreadable(log);
-        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
+        SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples(), log.FileCut());
         caption(log.GasBaseInfo(11).toInt() == 2 ? 5624 : 5625);
         buttons(true, true, true, true);
         boxes(false);

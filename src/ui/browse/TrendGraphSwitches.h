@@ -17,10 +17,10 @@ void SetBoxColour(QCheckBox *box, quint32 rgb);
 void FillZoomList(QComboBox &zoom, int sampleCount);
 
 // What the viewer tells of a trend log's file: damaged (a sample time the
-// graph cannot place), or short (it held fewer samples than the log's head
-// counts; the ones it held are shown). The second says nothing when the file
-// held them all.
+// graph cannot place), or short (it held fewer whole samples than the log's
+// head counts, or it ended in a cut sample; the whole ones are shown). The
+// second says nothing when the file held them all, whole.
 void SayTrendFileDamaged(const clsLogRecord &log);
-void SayIfTrendFileShort(const clsLogRecord &log, qint32 held, qint32 counted);
+void SayIfTrendFileShort(const clsLogRecord &log, qint32 held, qint32 counted, bool cut);
 
 } // namespace browse

@@ -201,7 +201,7 @@ bool frmIntermittence::LoadDetailLog()
         return false;
     }
     // A short trend file: what it holds is shown, and the user is told.
-    browse::SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples());
+    browse::SayIfTrendFileShort(log, log.FileSamples(), log.HeadSamples(), log.FileCut());
     fraMenu->setTitle(ResText(5151) + QLatin1Char('(') + ResText(intervalSampling() ? 5624 : 5625) +
                       QLatin1Char(')'));
     if (log.DataCount() < 5) {

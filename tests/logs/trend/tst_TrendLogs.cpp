@@ -1142,6 +1142,77 @@ private Q_SLOTS:
                                 "2024/03/05 14:07:09,-----,ALARM,-----,-----,-----\r\n"));
     }
 
+    // A stored log whose trend file was cut inside its last record, or has
+    // stray bytes after it: the cut record is no sample, neither in the rows
+    // nor in the raw-data export, and the record tells that the file is cut.
+    void cutTrendFileKeepsItsWholeSamples_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<int>("change"); // bytes added to the file (cut off when negative)
+        QTest::addColumn<int>("samples");
+        QTest::newRow("interval, half a value cut off") << 1 << -14 << 29;
+        QTest::newRow("interval, the last channel cut off") << 1 << -4 << 29;
+        QTest::newRow("interval, stray bytes after") << 1 << 5 << 30;
+        QTest::newRow("interval, whole") << 1 << 0 << 30;
+        QTest::newRow("alarm, half a value cut off") << 2 << -14 << 29;
+        QTest::newRow("alarm, whole") << 2 << 0 << 30;
+    }
+    void cutTrendFileKeepsItsWholeSamples()
+    {
+        QFETCH(int, types);
+        QFETCH(int, change);
+        QFETCH(int, samples);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        {
+            DbSession s(modMain::DatabasePath());
+            QVERIFY(s.exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Names, Dates, FolderID, Types, Dcount) "
+                                          "VALUES (1, 'cut', ?, '03/24', ?, 30)"),
+                           {Start(), types}));
+        }
+        WriteTrend(QStringLiteral("cut"), QList<float>(30, 20.9f));
+        QFile f(modTrendFile::TrendFilePath(QStringLiteral("03/24"), QStringLiteral("cut")));
+        QCOMPARE(f.size(), qint64(30 * modTrendFile::RecordSize));
+        QVERIFY(f.resize(f.size() + change));
+
+        Settings().ExportRawData = true;
+        QList<float> values;
+        qint32 held = 0;
+        qint32 counted = 0;
+        bool cut = false;
+        if (types == 1) {
+            clsInterval rec;
+            rec.setSeqNo(1);
+            QVERIFY(rec.ReLoad());
+            held = rec.FileSamples(), counted = rec.HeadSamples(), cut = rec.FileCut();
+            QCOMPARE(rec.DataCount(), samples);
+            for (qint32 i = 0; i < rec.DataCount(); ++i)
+                for (qint16 g = 0; g < 5; ++g)
+                    values << rec.GasValue(g, i).toFloat();
+        } else {
+            clsAlarm rec;
+            rec.setSeqNo(1);
+            QVERIFY(rec.ReLoad());
+            held = rec.FileSamples(), counted = rec.HeadSamples(), cut = rec.FileCut();
+            QCOMPARE(rec.DataCount(), qint16(samples));
+            for (qint16 i = 0; i < rec.DataCount(); ++i)
+                for (qint16 g = 0; g < 4; ++g)
+                    values << rec.Value(g, i);
+        }
+        Settings().ExportRawData = false;
+        QCOMPARE(held, samples);
+        QCOMPARE(counted, 30);
+        QCOMPARE(cut, change % modTrendFile::RecordSize != 0);
+        QCOMPARE(values, QList<float>(values.size(), 20.9f));
+        QFile csv(db.file(QStringLiteral("cut.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArrayList lines = csv.readAll().split('\n');
+        QCOMPARE(lines.size(), samples + 1);
+        // The last line is the last whole sample's, a minute after the one before.
+        const QByteArray last = QStringLiteral("2024/03/05 14:%1:09,20.9,20.9,20.9,20.9,").arg(7 + samples - 1).toLatin1();
+        QVERIFY2(lines.at(samples - 1).startsWith(last), lines.at(samples - 1).constData());
+    }
+
     // A cut image gives no trend: past its end it would read as erased.
     void shortImageGivesNoTrend_data()
     {

@@ -158,8 +158,9 @@ private Q_SLOTS:
             g.setMergeRow(r, true);
         for (int c : mergeCols)
             g.setMergeCol(c, true);
-        QCoreApplication::processEvents();
-        QTEST(Spans(g), "spans");
+        // The merge runs once the event loop turns.
+        QFETCH(QStringList, spans);
+        QTRY_COMPARE(Spans(g), spans);
         // Texts change: the merge follows them.
         g.ClearCells();
         g.RefreshMerges();
@@ -214,15 +215,13 @@ private Q_SLOTS:
 
         // Return commits on the next turn of the event loop.
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCOMPARE(validations, 1);
+        QTRY_COMPARE(validations, 1);
         QVERIFY(g.findChild<QLineEdit *>() && g.findChild<QLineEdit *>()->isVisible());
         QCOMPARE(g.TextMatrix(1, 2), QString());
 
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCOMPARE(validations, 2);
+        QTRY_COMPARE(validations, 2);
         QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("[1]"));
         QCOMPARE(after.count(), 1);
     }

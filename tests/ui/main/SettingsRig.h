@@ -7,6 +7,7 @@
 #include "platform/MessageSeam.h"
 #include "support/DetectorEmulator.h"
 #include "support/TempDataFolder.h"
+#include "support/WaitUntil.h"
 #include "ui/main/DownloadControl.h"
 #include "ui/main/frmMain.h"
 #include "ui/settings/OptionPage.h"
@@ -60,13 +61,6 @@ public:
         QDir::setCurrent(m_old);
     }
 
-    static bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
-    {
-        for (int i = 0; i < turns && !done(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return done();
-    }
-
     uclKmif &link() { return window->uclKM7150(); }
     clsInstrument &inst() { return window->Instrument(); }
     const OptionPageControls &option() const { return window->pages().option; }
@@ -75,7 +69,7 @@ public:
     bool connectAndRead()
     {
         link().TimerTick();
-        if (!SpinUntil([this] { return link().Connected() && link().Status() == uclKmif::StatusDone; }))
+        if (!kmtest::WaitUntil([this] { return link().Connected() && link().Status() == uclKmif::StatusDone; }))
             return false;
         pump.start(0);
         const bool ok = control && control->DownloadInstrumentInfo();

@@ -62,7 +62,7 @@ QList<modTrendFile::TrendRecord> Records(const QString &path)
     return rows;
 }
 
-enum class Damage { FarDate, RandomBytes, Short, ThirteenBytes, Empty };
+enum class Damage { FarDate, RandomBytes, Short, CutInLastRecord, StrayBytes, ThirteenBytes, Empty };
 
 // Damages a trend file on disk as a failing disk or a careless hand would.
 bool DamageFile(const QString &path, Damage damage)
@@ -81,6 +81,10 @@ bool DamageFile(const QString &path, Damage damage)
     }
     case Damage::Short:
         return f.resize(10 * modTrendFile::RecordSize);
+    case Damage::CutInLastRecord: // half of the last record's second value cut off
+        return f.resize(f.size() - 14);
+    case Damage::StrayBytes: // a part of a record after the last one
+        return f.resize(f.size() + 5);
     case Damage::ThirteenBytes:
         return f.resize(13);
     case Damage::Empty:
@@ -127,6 +131,9 @@ private Q_SLOTS:
         QTest::newRow("alarm trend, random bytes") << 2 << int(Damage::RandomBytes);
         QTest::newRow("interval trend, ten records left") << 1 << int(Damage::Short);
         QTest::newRow("alarm trend, ten records left") << 2 << int(Damage::Short);
+        QTest::newRow("interval trend, cut inside its last record") << 1 << int(Damage::CutInLastRecord);
+        QTest::newRow("alarm trend, cut inside its last record") << 2 << int(Damage::CutInLastRecord);
+        QTest::newRow("interval trend, stray bytes after its last record") << 1 << int(Damage::StrayBytes);
         QTest::newRow("interval trend, 13 bytes") << 1 << int(Damage::ThirteenBytes);
         QTest::newRow("alarm trend, empty") << 2 << int(Damage::Empty);
     }
@@ -146,9 +153,11 @@ private Q_SLOTS:
         QVERIFY(m_s.selectLog(log.name));
         QTest::mouseClick(p.data.cmdDetail, Qt::LeftButton);
 
-        const bool isShort = damage == Damage::Short || damage == Damage::ThirteenBytes || damage == Damage::Empty;
-        const QString said = isShort ? modMain::ResText(20019, log.path, held.size(), whole.size())
-                                     : modMain::ResText(20018, log.path);
+        const bool isShort = damage == Damage::Short || damage == Damage::CutInLastRecord ||
+                             damage == Damage::StrayBytes || damage == Damage::ThirteenBytes || damage == Damage::Empty;
+        const QString said = !isShort                     ? modMain::ResText(20018, log.path)
+                             : held.size() < whole.size() ? modMain::ResText(20019, log.path, held.size(), whole.size())
+                                                          : modMain::ResText(20021, log.path, held.size());
         QVERIFY2(shownTexts().contains(said), qPrintable(shownTexts().join(QLatin1Char('\n'))));
         QCOMPARE(m_s.msgs->shown.size(), 1);
         QVERIFY(m_s.w->isVisible());

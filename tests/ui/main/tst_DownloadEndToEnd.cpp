@@ -5,6 +5,7 @@
 #include "link/uclKmif.h"
 #include "support/DetectorEmulator.h"
 #include "support/TestRegistry.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,12 +20,6 @@ namespace {
 
 // Runs the event loop until the condition holds or the turns run out; it
 // counts loop turns, not time.
-bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
-{
-    for (int i = 0; i < turns && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return done();
-}
 
 // Runs the automatic mode, with data removal on, against the emulator
 // holding image, through the real main window, and hands the window to
@@ -81,7 +76,7 @@ void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<vo
         });
 
         link.TimerTick(); // the lines come up: the connect poll goes out
-        QVERIFY(SpinUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; }));
+        QVERIFY(kmtest::WaitUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; }));
         ticker.stop();
         cleared = emu.requests().contains("XC,W,");
         if (requests)

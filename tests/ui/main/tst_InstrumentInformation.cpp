@@ -42,13 +42,13 @@ bool ReadInstrumentInformation(SettingsRig &rig)
 {
     rig.window->show();
     rig.link().TimerTick();
-    if (!SettingsRig::SpinUntil(
+    if (!kmtest::WaitUntil(
             [&rig] { return rig.link().Connected() && rig.link().Status() == uclKmif::StatusDone; }))
         return false;
     rig.pump.start(0);
     QPushButton *information = rig.window->pages().download.cmdDown[1];
     // The connection enables the button.
-    if (!SettingsRig::SpinUntil([information] { return information->isEnabled(); }))
+    if (!kmtest::WaitUntil([information] { return information->isEnabled(); }))
         return false;
     QTest::mouseClick(information, Qt::LeftButton);
     return true;

@@ -5,6 +5,7 @@
 #include "platform/UsbConverterSearch.h"
 #include "support/DetectorEmulator.h"
 #include "support/TestRegistry.h"
+#include "support/WaitUntil.h"
 #include "ui/main/StatusLamp.h"
 
 #include <QCoreApplication>
@@ -22,19 +23,6 @@ using namespace downloadrig;
 
 namespace {
 
-// Runs the event loop the given turns; it counts loop turns, not time.
-void Spin(int turns)
-{
-    for (int i = 0; i < turns; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-bool SpinUntil(const std::function<bool()> &done, int turns = 400000)
-{
-    for (int i = 0; i < turns && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return done();
-}
 
 // The serial devices the converter search finds, as a test lists them.
 class FakeDevices : public km::SerialDeviceEnumerator {
@@ -104,12 +92,18 @@ public:
 
     uclKmif &link() { return window->uclKM7150(); }
     QString file(const QString &name) const { return m_dir.file(name); }
-    // Ticks the link, letting the event loop turn after each tick.
+    // Ticks the link; after each tick the event loop turns until the link
+    // waits for no answer (the exchange a tick started has ended), so every
+    // tick finds the link where the one before left it.
     void tick(int ticks)
     {
         for (int k = 0; k < ticks; ++k) {
             link().TimerTick();
-            Spin(20);
+            kmtest::WaitUntil([this] {
+                const qint32 s = link().Status();
+                return s != uclKmif::StatusListing && s != uclKmif::StatusWaitReply && s != uclKmif::StatusWaitAck &&
+                       s != uclKmif::StatusWaitBlock;
+            });
         }
     }
     QStringList serialLog(const QString &name = QStringLiteral("SerialLog.log")) const
@@ -173,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
         rig.tick(1);
-        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected(); }));
         QCOMPARE(rig.portLamp(), rig.window->LampOnColors.fill);
 
         const qsizetype before = rig.serialLog().size();
@@ -182,8 +176,7 @@ private Q_SLOTS:
         case Loss::ReadFails: emu.failRead(); break;
         case Loss::Vanish: emu.vanish(); break;
         }
-        Spin(200);
-        QVERIFY(!rig.link().PortOpen());
+        QTRY_VERIFY(!rig.link().PortOpen());
         QCOMPARE(rig.portLamp(), rig.window->LampOffColors.fill);
         // Half a minute without the device: the reopening tries leave no trace.
         rig.tick(300);
@@ -197,7 +190,7 @@ private Q_SLOTS:
         rig.tick(31);
         QVERIFY(rig.link().PortOpen());
         QCOMPARE(rig.portLamp(), rig.window->LampOnColors.fill);
-        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected(); }));
         QCOMPARE(rig.serialLog().filter(QStringLiteral("Port reopened")).size(), 1);
     }
 
@@ -219,11 +212,10 @@ private Q_SLOTS:
         QVERIFY(rig.ok);
         emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
         rig.tick(1);
-        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected(); }));
 
         emu.vanish();
-        Spin(200);
-        QVERIFY(!rig.link().PortOpen());
+        QTRY_VERIFY(!rig.link().PortOpen());
         QVERIFY(emu.comeBack());
         QVERIFY(emu.publishAt(second));
         QVERIFY(other.publishAt(first));
@@ -232,7 +224,7 @@ private Q_SLOTS:
         devices->put(second, 0x10C4);
         rig.tick(31);
         QVERIFY(rig.link().PortOpen());
-        QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+        QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected(); }));
         QVERIFY(other.frames().isEmpty());
         const QStringList log = rig.serialLog();
         QCOMPARE(log.filter(QStringLiteral("--- Port reopened: %1 ---").arg(second)).size(), 1);
@@ -397,12 +389,13 @@ private Q_SLOTS:
         rig.tick(1); // the connection; an automatic run starts from it
         const DownloadPageControls &d = rig.window->pages().download;
         if (!automatic) {
-            QVERIFY(SpinUntil([&] { return rig.link().Connected(); }));
+            // The page offers the download once it has taken in the connection.
+            QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected() && d.cmdDown[0]->isEnabled(); }));
             QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
-            QVERIFY(SpinUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+            QVERIFY(kmtest::WaitUntil([&] { return d.cmdDown[3]->isEnabled(); }));
             QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
         }
-        QVERIFY(SpinUntil([&] { return polls >= 5 && !rig.window->IsBusy() && Settings().DownloadState == 0; }));
+        QVERIFY(kmtest::WaitUntil([&] { return polls >= 5 && !rig.window->IsBusy() && Settings().DownloadState == 0; }));
         QVERIFY(!dialogShowing);
         QVERIFY(!closed);
         QVERIFY(rig.window->isVisible());
@@ -430,8 +423,8 @@ private Q_SLOTS:
         emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
         emu.injectFault(DetectorEmulator::Fault::LostLine, 1, "XP,R");
         rig.tick(1);
-        QVERIFY(SpinUntil([&] { return rig.box().contains(modMain::ResText(5411).trimmed()); }));
-        QVERIFY(SpinUntil([&] { return !rig.window->IsBusy() && Settings().DownloadState == 0; }));
+        QVERIFY(kmtest::WaitUntil([&] { return rig.box().contains(modMain::ResText(5411).trimmed()); }));
+        QVERIFY(kmtest::WaitUntil([&] { return !rig.window->IsBusy() && Settings().DownloadState == 0; }));
         const QStringList log = rig.serialLog();
         QVERIFY2(log.filter(QStringLiteral("Power OFF")).isEmpty(), qPrintable(log.join('\n')));
         QVERIFY(log.filter(QStringLiteral("Power off")).isEmpty());

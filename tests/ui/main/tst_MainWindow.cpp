@@ -330,6 +330,25 @@ private Q_SLOTS:
         QVERIFY(!Settings().ProgramPassword.isEmpty()); // the default password's record
     }
 
+    // A KM7160.mdb that is no database: the start says once which file cannot
+    // be used and why, and the Data page adds nothing that says otherwise.
+    void databaseThatIsNoDatabaseSaidOnce()
+    {
+        StartFolder folder;
+        WriteFile(folder.file("KM7160.mdb"), QByteArray("not a database\r\n").repeated(100));
+        km::ScriptedMessages messages;
+        frmMain w;
+        QVERIFY(w.Load());
+        w.show();
+        const QString said = QStringLiteral("The database file %1 cannot be used: file is not a database")
+                                 .arg(QDir::toNativeSeparators(folder.file("KM7160.mdb")));
+        QCOMPARE(messages.texts(), QStringList{said});
+        QTest::mouseClick(w.pages().cmdInst[2], Qt::LeftButton);
+        QCOMPARE(w.visiblePage(), 2);
+        QCOMPARE(messages.texts(), QStringList{said});
+        QCOMPARE(ReadFile(folder.file("KM7160.mdb")), QByteArray("not a database\r\n").repeated(100));
+    }
+
     // A settings file that cannot be written is shown at exit, and the exit still ends cleanly.
     void settingsNotWrittenShownAtExit()
     {

@@ -113,8 +113,15 @@ QLineEdit *EnterCell(GridControl *g, int row, int col, const QString &entry, Ope
     if (entry.isEmpty())
         QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, typeOver ? entry.mid(1) : entry);
+    // The grid judges the entry once the event loop turns after Return.
+    int judged = 0;
+    const QMetaObject::Connection c =
+        QObject::connect(g, &GridControl::ValidateEdit, g, [&judged](int, int, QString *, bool *) { ++judged; });
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the grid commits on the next turn
+    const bool done = kmtest::WaitUntil([&judged] { return judged > 0; });
+    QObject::disconnect(c);
+    if (!done)
+        QTest::qFail("the entry was never judged", __FILE__, __LINE__);
     return OpenEditor(g);
 }
 
@@ -464,7 +471,8 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral("01"));
         rig.messages.shown.clear();
         QTest::mouseClick(rig.option().cmdOption[0], Qt::LeftButton);
-        QCoreApplication::processEvents();
+        // The refusal hands the focus back to the entry.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
         QVERIFY(!AnyWrite(rig.emu.requests()));
         QVERIFY(rig.messages.shown.isEmpty());
         QCOMPARE(OpenEditor(g), editor);

@@ -242,10 +242,11 @@ private Q_SLOTS:
         QTest::mouseClick(w.pages().download.cmdInportDat, Qt::LeftButton);
         QVERIFY(StoreLatest());
         const PageControls &p = w.pages();
+        // Each page once laid out: what is cut then stays cut.
         auto check = [&w, &p](const QString &what) {
-            QApplication::processEvents();
-            const QStringList cut = CutTexts(p.fraMenu[size_t(w.visiblePage())]);
-            QVERIFY2(cut.isEmpty(), qPrintable(what + QStringLiteral(": ") + cut.mid(0, 8).join(QStringLiteral(" | "))));
+            QStringList cut;
+            QTRY_VERIFY2((cut = CutTexts(p.fraMenu[size_t(w.visiblePage())])).isEmpty(),
+                         qPrintable(what + QStringLiteral(": ") + cut.mid(0, 8).join(QStringLiteral(" | "))));
         };
         // The pages as their buttons show them: the history page is button
         // 3, the Option page button 4, the Log Browse page is reached from
@@ -336,8 +337,7 @@ private Q_SLOTS:
         view.summaryVisible = true;
         detail::frmIntermittence d(seq, 2, fullimage::kModel, view, &w);
         d.show();
-        QApplication::processEvents();
-        QCOMPARE(d.frameGeometry().size(), w.frameGeometry().size());
+        QTRY_COMPARE(d.frameGeometry().size(), w.frameGeometry().size());
         const QStringList cut = CutTexts(&d);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 8).join(QStringLiteral(" | "))));
     }
@@ -357,7 +357,7 @@ private Q_SLOTS:
         modMain::SetLanguage(japanese ? modMain::Language::Japanese : modMain::Language::English);
         frmCertificate w;
         w.show();
-        QApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList cut = CutTexts(w.pic2);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         const QFontMetrics own(w.font());

@@ -140,7 +140,7 @@ private Q_SLOTS:
         frmFsDialog d;
         d.setInstrument(&inst);
         d.show();
-        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto *label = d.findChild<QLabel *>(QStringLiteral("lblSpaceCount"));
         QCOMPARE(label->text(), QStringLiteral("(Left space 0)"));
         GridControl *stations = d.grid(frmFsDialog::Station);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         frmFsDialog d;
         d.setInstrument(&inst);
         d.show();
-        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         GridControl *stations = d.grid(frmFsDialog::Station);
         auto *import = d.findChild<QPushButton *>(QStringLiteral("cmdStationImport"));
         QTest::mouseClick(import, Qt::LeftButton);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         frmFsDialog d;
         d.setInstrument(&inst);
         d.show();
-        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         for (const char *name : {"cmdStationExport", "cmdStationImport", "cmdUserExport", "cmdUserImport"}) {
             auto *b = d.findChild<CommandButton *>(QLatin1String(name));
             QVERIFY(b);
