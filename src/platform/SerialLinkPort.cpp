@@ -223,11 +223,14 @@ void SerialLinkPort::onError(QSerialPort::SerialPortError error)
                                                       : QStringLiteral("the line was hung up"));
             break;
         }
+        const QString text = error == QSerialPort::ReadError || error == QSerialPort::ResourceError
+                                 ? QStringLiteral("a read gave nothing")
+                                 : m_port.errorString();
         m_port.clearError();
         // A resource error stops the port's reading; the device is there,
         // so it reads on.
         m_port.setReadBufferSize(m_port.readBufferSize());
-        Q_EMIT portError(PortError::ReadFailed, QStringLiteral("a read gave nothing"));
+        Q_EMIT portError(PortError::ReadFailed, text);
         return;
     }
     m_port.clearError();
