@@ -21,6 +21,12 @@
 // doubtful: the download fails rather than keep a block that may be another
 // block's. After such a failure the line is left to fall quiet before the
 // host repeats, so the late bytes cannot fall into the repeat.
+//
+// Stray bytes that come just before a block's answer are counted into it,
+// and as many of the block's own bytes come after its 512th: a block is
+// its own only once nothing follows it. Each block's overflow shows up
+// before or during the next block; the last block's only after it, so the
+// image is taken only once the line has kept quiet for a while after it.
 
 namespace {
 
@@ -64,6 +70,8 @@ bool uclKmif::endDownload(bool ok)
 {
     const bool userCancelled = m_cancel && !m_binaryRetry;
     if (m_imageFile) {
+        if (ok)
+            settleLastBlock();
         // Bytes still waiting after the last block belong to no request.
         discardStaleInput();
         if (m_imageDoubtful) {
@@ -88,6 +96,17 @@ bool uclKmif::endDownload(bool ok)
     if (m_blockTimedOut || m_imageDoubtful)
         waitQuietLine();
     return false;
+}
+
+void uclKmif::settleLastBlock()
+{
+    // At least one whole tick without a byte; a byte that comes meanwhile
+    // makes the image doubtful (it is handled as a byte outside a block).
+    constexpr qint64 SettleTicks = 2;
+    m_lastByteTick = m_ticksTotal;
+    waitWhile([this] {
+        return Connected() && !m_cancel && !m_imageDoubtful && m_ticksTotal - m_lastByteTick < SettleTicks;
+    });
 }
 
 void uclKmif::waitQuietLine()

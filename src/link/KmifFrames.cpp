@@ -197,45 +197,80 @@ QByteArray StarsFrom(const QByteArray &frame, qsizetype from)
     return out;
 }
 
-// Where the fields of a frame begin, whatever noise did to its head: after
-// STX and "0001", at most four head characters (letters and commas; control
-// characters among them are kept) and the comma that follows them. A digit
-// belongs to a head only as the second character of a command such as
-// "S1," (after a letter, before a comma); any other digit starts the fields,
-// so no part of a number that lost its head is shown.
+// Where the fields of a frame begin, whatever noise did to its head; -1
+// when the frame has no head. The head follows STX and "0001" (a frame
+// that lost one of the two still has the other): a letter, a letter or a
+// digit ("S1"), a comma and a letter, with control characters that noise
+// put among them kept, then the comma after it. Nothing else is taken for a
+// head: the letters of a frame that lost its head may be a password.
 qsizetype FieldsStart(const QByteArray &frame)
 {
     qsizetype i = 0;
     const qsizetype stx = frame.indexOf(STX);
     if (stx >= 0)
         i = stx + 1;
-    if (frame.mid(i, 4) == "0001")
+    const bool address = frame.mid(i, 4) == "0001";
+    if (address)
         i += 4;
+    if (stx < 0 && !address)
+        return -1;
     const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     int taken = 0;
-    char last = 0;
     while (i < frame.size() && taken < 4) {
         const char c = frame.at(i);
-        if (c == ETX || c == EOT || c == ETB || static_cast<unsigned char>(c) > 127)
-            break;
-        if (c >= '0' && c <= '9'
-            && !(taken == 1 && isLetter(last) && i + 1 < frame.size() && frame.at(i + 1) == ','))
-            break;
-        if (Printable(c) && c != 0x7F) { // DEL is a control character too
-            ++taken;
-            last = c;
+        if (c == ETX || c == EOT || c == ETB)
+            return -1;
+        if (!Printable(c) || c == 0x7F) { // noise inside the head (DEL is a control character too)
+            if (static_cast<unsigned char>(c) > 127)
+                return -1;
+            ++i;
+            continue;
         }
+        const bool fits = taken == 0   ? isLetter(c)
+                          : taken == 1 ? isLetter(c) || isDigit(c)
+                          : taken == 2 ? c == ','
+                                       : isLetter(c);
+        if (!fits)
+            return -1;
+        ++taken;
         ++i;
     }
+    if (taken < 4)
+        return -1;
     if (i < frame.size() && frame.at(i) == ',')
         ++i;
     return i;
 }
 
+// A frame that lost its head: its control characters by name, every other
+// byte starred (the check characters after the last ETX as "**").
+QByteArray StarsAll(const QByteArray &frame)
+{
+    const qsizetype etx = frame.lastIndexOf(ETX);
+    QByteArray out;
+    bool inRun = false;
+    for (qsizetype i = 0; i < frame.size(); ++i) {
+        const char c = frame.at(i);
+        const bool control = static_cast<unsigned char>(c) < 32 || c == 0x7F;
+        if (control) {
+            out += c;
+            inRun = false;
+        } else if (!inRun) {
+            out += etx >= 0 && i > etx ? "**" : "****";
+            inRun = true;
+        }
+    }
+    return out;
+}
+
 QByteArray MaskFields(const QByteArray &frame, bool allFields)
 {
     if (allFields) {
-        QByteArray out = StarsFrom(frame, FieldsStart(frame));
+        const qsizetype fields = FieldsStart(frame);
+        if (fields < 0)
+            return StarsAll(frame);
+        QByteArray out = StarsFrom(frame, fields);
         // Noise before STX may hold anything the detector sent.
         const qsizetype stx = frame.indexOf(STX);
         if (stx > 0 && std::any_of(frame.cbegin(), frame.cbegin() + stx, Printable))

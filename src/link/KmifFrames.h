@@ -53,8 +53,10 @@ bool IsPasswordRequest(const QByteArray &request);
 // (a late answer to an earlier password request) is starred after it.
 QByteArray MaskSecrets(const QByteArray &frame, const QByteArray &request = {});
 // The same with the choice made by the caller: with allFields, every field
-// after the head is starred whatever the head says. Every occurrence of one
-// of the password values is starred as well, wherever it stands.
+// after the head is starred whatever the head says, and a frame without a
+// head (one that lost it) shows only its control characters, every other
+// byte starred. Every occurrence of one of the password values is starred as
+// well, wherever it stands.
 QByteArray MaskFrame(const QByteArray &frame, bool allFields, const QList<QByteArray> &passwords = {});
 
 } // namespace KmifFrame

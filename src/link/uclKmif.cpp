@@ -158,6 +158,7 @@ void uclKmif::notePort(PortCondition condition, const QString &device, const QSt
     switch (condition) {
     case PortCondition::Open:
         m_writeFailure.clear();
+        m_readFailure.clear();
         if (std::exchange(m_portLost, false))
             SerialLog::Write(QStringLiteral("--- Port reopened: %1 ---").arg(device));
         break;
@@ -535,6 +536,7 @@ void uclKmif::handleData(const QByteArray &bytes)
         // must not be read as text, and the image may no longer be trusted.
         SerialLog::Write(QStringLiteral("<<< %1 bytes outside a block >>>").arg(bytes.size()));
         m_imageDoubtful = true;
+        wake();
         return;
     }
     if (!requestWaiting()) {
@@ -709,11 +711,19 @@ void uclKmif::resendOrNak()
 void uclKmif::onPortError(km::LinkPort::PortError error, const QString &text)
 {
     switch (error) {
-    case km::LinkPort::PortError::LineLost:
     case km::LinkPort::PortError::ReadFailed:
-        // A read that fails or ends: the device went away, as when the
-        // converter is unplugged. Closed, the port stops reporting it; the
-        // tick opens it again when the device is back.
+        // The port is open and its device still there (a read signalled
+        // before the input was flushed finds nothing): the line is not lost.
+        // Whatever the read missed, the request's time-out and retries cover.
+        if (text != m_readFailure) {
+            m_readFailure = text;
+            SerialLog::Write(QStringLiteral("Port read failed, the line is still there: %1. Date = %2").arg(text, NowText()));
+        }
+        break;
+    case km::LinkPort::PortError::LineLost:
+        // The device went away, as when the converter is unplugged or the
+        // line hung up. Closed, the port stops reporting it; the tick opens
+        // it again when the device is back.
         if (!m_port->isOpen())
             return;
         m_port->close();

@@ -233,6 +233,9 @@ private:
     bool requestWaiting() const;
     // Waits until no byte has come for a while (or the line is gone).
     void waitQuietLine();
+    // After the last block of a download: waits a short while for bytes
+    // still coming, which would show that the block was not all its own.
+    void settleLastBlock();
     // Bytes that come while no request waits.
     void idleInput(const QByteArray &bytes);
     // Counts dropped noise; logs the count at most once a second.
@@ -337,8 +340,9 @@ private:
     QString m_noiseFirstFrame;
     qint64 m_noiseLoggedAt = 0;
     bool m_noiseLogged = false;
-    // The write failure last logged, so a failing port logs it once.
+    // The write and read failures last logged, so a failing port logs each once.
     QString m_writeFailure;
+    QString m_readFailure;
     QList<QByteArray> m_readTable;
     std::vector<QEventLoop *> m_waits;
 

@@ -14,7 +14,7 @@ class LinkPort : public QObject {
 public:
     enum class PortError {
         LineLost,    // the device went away (unplugged, hung up)
-        ReadFailed,
+        ReadFailed,  // a read failed or gave nothing while the device is still there
         WriteFailed,
     };
 

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 #include <sys/ioctl.h>
@@ -204,23 +205,48 @@ void SerialLinkPort::onError(QSerialPort::SerialPortError error)
     case QSerialPort::UnsupportedOperationError: // modem lines or DTR on a device without them
     case QSerialPort::TimeoutError:
         return;
-    case QSerialPort::ResourceError:
     case QSerialPort::DeviceNotFoundError:
         Q_EMIT portError(PortError::LineLost, m_port.errorString());
-        break;
-    case QSerialPort::ReadError:
-        // The read ended (a hang-up gives end of file) or failed; the error
-        // text is whatever an earlier call left behind, so it names nothing.
-        Q_EMIT portError(PortError::ReadFailed, QStringLiteral("the line was hung up or cannot be read"));
         break;
     case QSerialPort::WriteError:
         Q_EMIT portError(PortError::WriteFailed, m_port.errorString());
         break;
     default:
-        Q_EMIT portError(PortError::ReadFailed, m_port.errorString());
-        break;
+        // A read that gave nothing or failed: the line was hung up (end of
+        // file) or the device removed, or the input was flushed after the
+        // read was signalled. Qt names the error by whatever an earlier call
+        // left in errno (a resource error for a stale EAGAIN), so only the
+        // descriptor's own state tells a loss from an empty read.
+        if (lineGone()) {
+            Q_EMIT portError(PortError::LineLost, error == QSerialPort::ResourceError
+                                                      ? m_port.errorString()
+                                                      : QStringLiteral("the line was hung up"));
+            break;
+        }
+        const QString text = error == QSerialPort::ReadError || error == QSerialPort::ResourceError
+                                 ? QStringLiteral("a read gave nothing")
+                                 : m_port.errorString();
+        m_port.clearError();
+        // A resource error stops the port's reading; the device is there,
+        // so it reads on.
+        m_port.setReadBufferSize(m_port.readBufferSize());
+        Q_EMIT portError(PortError::ReadFailed, text);
+        return;
     }
     m_port.clearError();
+}
+
+bool SerialLinkPort::lineGone() const
+{
+    // A hung-up or removed terminal reports a hang-up or an error on its
+    // descriptor at once; a live one never does, however empty its input.
+    const int fd = int(m_port.handle());
+    if (fd < 0)
+        return true;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0)
+        return errno != EINTR && errno != EAGAIN;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 } // namespace km

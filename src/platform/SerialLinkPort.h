@@ -36,8 +36,11 @@ public:
 private:
     void applyLine();
     void onError(QSerialPort::SerialPortError error);
+    // True when the device behind the open port went away (hung up, unplugged).
+    bool lineGone() const;
 
-    QSerialPort m_port;
+    // A child, so that the notifiers it reads by belong to this port's tree.
+    QSerialPort m_port{this};
     QString m_settings = QStringLiteral("115200,n,8,1");
     bool m_hardware = false;
     bool m_dtr = false;

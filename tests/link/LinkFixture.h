@@ -3,14 +3,18 @@
 #include "instrument/clsInstrument.h"
 #include "link/KmifFrames.h"
 #include "link/uclKmif.h"
+#include "platform/Clock.h"
+#include "platform/SerialLinkPort.h"
 #include "support/DetectorEmulator.h"
 #include "support/TempDataFolder.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -23,7 +27,8 @@
 struct LinkFixture {
     TempDataFolder dir;
     DetectorEmulator emu;
-    uclKmif link;
+    km::SerialLinkPort *port = new km::SerialLinkPort; // the link owns it
+    uclKmif link{nullptr, port};
     std::shared_ptr<clsInstrument> inst = std::make_shared<clsInstrument>();
 
     LinkFixture()
@@ -65,6 +70,42 @@ struct LinkFixture {
                 link.TimerTick();
         });
         pump.start(0);
+    }
+
+    // Time as a line knows it, from now on: the clock moves a millisecond on
+    // every turn of the event loop on which no byte is on the line, and the
+    // link ticks every 100 ms of it, also while it waits for a reply. Bytes
+    // that come some milliseconds late then come within the tick they would
+    // come in on a real line.
+    QTimer clockPump;
+    void tickByClock(km::ManualClock &clock)
+    {
+        busyPump.stop();
+        emu.setSilenceHandler({});
+        QObject::connect(&clockPump, &QTimer::timeout, &clockPump, [this, &clock] {
+            if (!emu.lineIdle())
+                return;
+            clock.advanceMs(1);
+            if (clock.monotonicMs() % 100 == 0)
+                link.TimerTick();
+        });
+        clockPump.start(0);
+    }
+
+    // What a read meets that was signalled before the input was flushed:
+    // the port's read notifier fires with nothing to read, errno holding
+    // what an earlier call left there.
+    void readWithNothingThere(int staleErrno)
+    {
+        errno = staleErrno;
+        const auto notifiers = port->findChildren<QSocketNotifier *>();
+        for (QSocketNotifier *n : notifiers) {
+            if (n->type() == QSocketNotifier::Read && n->isEnabled()) {
+                QEvent activated(QEvent::SockAct);
+                QCoreApplication::sendEvent(n, &activated);
+                return; // the port may change its notifiers as it handles this
+            }
+        }
     }
 
     // The lines come up on the first tick, which also sends the first poll.

@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -243,6 +244,95 @@ private Q_SLOTS:
             const QByteArray expected = walk.contains(b) ? image.mid(b * 512, 512) : QByteArray(512, char(0xFF));
             QVERIFY2(got.mid(b * 512, 512) == expected, qPrintable(QStringLiteral("block %1").arg(b)));
         }
+    }
+
+    // Two frames nobody asked for come just before the answer to the last
+    // block, and the block's last 38 bytes come some milliseconds late: the
+    // first 512 bytes are not the block. However late the tail, the image
+    // is refused and the repeat gives the detector's memory, asking for no
+    // block twice.
+    void strayFramesBeforeTheLastBlock_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("lateMs");
+        for (const bool complete : {false, true}) {
+            for (const int ms : {1, 5, 30})
+                QTest::addRow("%s download, tail %d ms late", complete ? "complete" : "fast", ms) << complete << ms;
+        }
+    }
+    void strayFramesBeforeTheLastBlock()
+    {
+        QFETCH(bool, complete);
+        QFETCH(int, lateMs);
+        km::ManualClock clock;
+        km::ScopedClock scoped(&clock);
+        LinkFixture f;
+        const QByteArray image = SampleImage();
+        f.emu.setImage(image);
+        QVERIFY(f.connect());
+        f.tickByClock(clock);
+        const int last = complete ? 1023 : SampleWalk().last();
+        const QByteArray stray = DetectorEmulator::Frame("XP,R,00003") + DetectorEmulator::Frame("XP,R,00003");
+        QCOMPARE(stray.size(), 38);
+        f.emu.lateTail("EP,R," + KmifFrame::Hex4(last), stray, stray.size(), lateMs);
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        auto download = [&] { return complete ? f.link.GetBinDump(path, 0, 1023) : f.link.GetFastBinDump(path); };
+
+        f.emu.clearRequests();
+        QVERIFY(!download());
+        QVERIFY(f.link.BinaryRetry()); // the host repeats it
+        QVERIFY(!f.emu.tailPending());
+        QCOMPARE(Blocks(f.emu.requests()).last(), last);
+
+        f.emu.clearRequests();
+        QVERIFY(download());
+        QVERIFY(!f.link.BinaryRetry());
+        const QList<int> asked = Blocks(f.emu.requests());
+        QCOMPARE(asked.last(), last);
+        QCOMPARE(QSet<int>(asked.cbegin(), asked.cend()).size(), asked.size());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray got = file.readAll();
+        for (int b = 0; b < 1024; ++b) {
+            const QByteArray expected = asked.contains(b) ? image.mid(b * 512, 512) : QByteArray(512, char(0xFF));
+            QVERIFY2(got.mid(b * 512, 512) == expected, qPrintable(QStringLiteral("block %1").arg(b)));
+        }
+    }
+
+    // A read signalled before the input was flushed finds nothing; Qt calls
+    // it a read error, or a resource error when errno holds a stale EAGAIN.
+    // The port is open and the detector there: the line is not lost, and
+    // the download goes on to its end.
+    void readOfNothingIsNoLostLine_data()
+    {
+        QTest::addColumn<int>("staleErrno");
+        QTest::newRow("read error") << ENOTTY;
+        QTest::newRow("resource error") << EAGAIN;
+    }
+    void readOfNothingIsNoLostLine()
+    {
+        QFETCH(int, staleErrno);
+        LinkFixture f;
+        const QByteArray image = SampleImage();
+        f.emu.setImage(image);
+        QVERIFY(f.connect());
+        QObject::connect(&f.emu, &DetectorEmulator::requestReceived, &f.emu, [&](const QByteArray &t) {
+            if (t == "EP,R,0082" || t == "EP,R,0200")
+                f.readWithNothingThere(staleErrno);
+        });
+        QSignalSpy lost(&f.link, &uclKmif::OnDisconnect);
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        const bool ok = f.link.GetFastBinDump(path);
+        QVERIFY2(ok, qPrintable(f.logLines().mid(0).join('\n').right(3000)));
+        QCOMPARE(lost.count(), 0);
+        QVERIFY(f.link.PortOpen());
+        QVERIFY(f.link.Connected());
+        const QStringList log = f.logLines();
+        QVERIFY(log.filter(QStringLiteral("Line lost")).isEmpty());
+        QCOMPARE(log.filter(QStringLiteral("Port read failed, the line is still there")).size(), 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().mid(130 * 512, 512), image.mid(130 * 512, 512));
     }
 
     // The second half of a two-half area whose first half is in use may

@@ -71,8 +71,21 @@ private Q_SLOTS:
         QTest::newRow("digits before STX") << read << QByteArray("43") + BuildFrame("MP,R,1,4321", EOT)
                                            << QStringLiteral("****[STX]0001MP,R,****[ETX]**[EOT]");
         QTest::newRow("STX lost") << read << BuildFrame("MP,R,1,4321", EOT).mid(1) << QStringLiteral("0001MP,R,****[ETX]**[EOT]");
-        QTest::newRow("head lost") << read << BuildFrame("4321", EOT) << QStringLiteral("[STX]0001****[ETX]**[EOT]");
-        QTest::newRow("head lost after a letter") << read << BuildFrame("P4321", EOT) << QStringLiteral("[STX]0001P****[ETX]**[EOT]");
+        // A frame that lost its head shows its control characters alone: no
+        // head is guessed from what its bytes look like.
+        QTest::newRow("head lost") << read << BuildFrame("4321", EOT) << QStringLiteral("[STX]****[ETX]**[EOT]");
+        QTest::newRow("head lost after a letter") << read << BuildFrame("P4321", EOT) << QStringLiteral("[STX]****[ETX]**[EOT]");
+        QTest::newRow("head lost, letter password") << read << BuildFrame("KWJQ", EOT) << QStringLiteral("[STX]****[ETX]**[EOT]");
+        QTest::newRow("head lost, letters and a comma") << read << BuildFrame("1,KWJQ", EOT)
+                                                        << QStringLiteral("[STX]****[ETX]**[EOT]");
+        QTest::newRow("STX and address lost, letter password") << read << QByteArray("KWJQ\x03" "5A\x04")
+                                                               << QStringLiteral("****[ETX]**[EOT]");
+        QTest::newRow("STX and address lost, digit password") << read << QByteArray("7391\x03" "5A\x04")
+                                                              << QStringLiteral("****[ETX]**[EOT]");
+        QTest::newRow("STX and address lost, a head after them") << read << QByteArray("MP,R,1,KWJQ\x03" "5A\x04")
+                                                                 << QStringLiteral("****[ETX]**[EOT]");
+        QTest::newRow("head lost, control characters kept") << read << QByteArray("KW\rJQ\x11\x03" "5A\x04")
+                                                            << QStringLiteral("****[CR]****[11][ETX]**[EOT]");
         QTest::newRow("DEL in the head") << read << BuildFrame("M\x7fP,R,1,4321", EOT)
                                          << QStringLiteral("[STX]0001M\x7fP,R,****[ETX]**[EOT]");
         QTest::newRow("command with a digit") << read << BuildFrame("S1,W,4321", EOT) << QStringLiteral("[STX]0001S1,W,****[ETX]**[EOT]");

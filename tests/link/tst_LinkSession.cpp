@@ -295,7 +295,7 @@ private Q_SLOTS:
             const char *shown;
         } rows[] = {
             {"letter flipped", Fault::HeadLetterFlipped, "[STX]0001MQ,R,****[ETX]**[EOT]"},
-            {"no head", Fault::HeadLost, "[STX]0001****[ETX]**[EOT]"},
+            {"no head", Fault::HeadLost, "[STX]****[ETX]**[EOT]"},
             {"DEL in the head", Fault::DelInHead, "[STX]0001M\x7fP,R,****[ETX]**[EOT]"},
         };
         for (const auto &r : rows) {
@@ -334,6 +334,47 @@ private Q_SLOTS:
         const QStringList log = f.logLines();
         QVERIFY2(log.filter(QStringLiteral("7391")).isEmpty(), qPrintable(log.filter(QStringLiteral("7391")).join('\n')));
         QVERIFY2(log.filter(shown).size() == 1, qPrintable(log.mid(log.size() - 8).join('\n')));
+    }
+
+    // Noise puts an EOT before the password field of the answer to MP,R, and
+    // the rest ("7391[ETX]cc[EOT]") comes on its own while another request
+    // waits: the resend of MP,R, or RO,W when no MP,R was ever answered. A
+    // frame that lost its head shows its control characters alone, so no
+    // password, of letters or of digits, reaches the serial log.
+    void splitHeadlessPasswordNeverLogged_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("answered");
+        for (const char *password : {"KWJQ", "7391"}) {
+            QTest::addRow("%s, rest during the resend", password) << QByteArray(password) << true;
+            QTest::addRow("%s, rest during RO,W", password) << QByteArray(password) << false;
+        }
+    }
+    void splitHeadlessPasswordNeverLogged()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(bool, answered);
+        LinkFixture f;
+        QVERIFY(f.connect());
+        f.emu.setRead("MP,R", "1," + password);
+        if (answered) {
+            f.emu.splitBeforeLastField("MP,R", 1);
+            QVERIFY(f.link.GetInstrument(f.inst));
+            QCOMPARE(f.inst->UserPassword2(), QString::fromLatin1(password));
+        } else {
+            // The resends get no answer; the rest comes ahead of RO,W's.
+            f.emu.splitBeforeLastField("MP,R", 4);
+            f.emu.injectFault(Fault::DropReply, 3, "MP,R");
+            QVERIFY(!f.link.GetInstrument(f.inst));
+            QCOMPARE(f.emu.requests().count("MP,R,"), 4);
+            QVERIFY(f.link.BodyPowerOff());
+            QVERIFY(f.emu.requests().contains("RO,W,"));
+        }
+        const QStringList log = f.logLines();
+        QVERIFY2(log.contains(QStringLiteral("R : ****[ETX]**[EOT]")),
+                 qPrintable(log.filter(QStringLiteral("R : ")).mid(0, 40).join('\n')));
+        const QStringList shown = log.filter(QString::fromLatin1(password));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
     }
 
     // Whatever comes while nothing waits (another device's text with LF

@@ -1,5 +1,8 @@
 #include "support/DetectorEmulator.h"
 
+#include "platform/Clock.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -260,6 +263,8 @@ void DetectorEmulator::onReadable()
 
 void DetectorEmulator::handleFrame(const QByteArray &frame)
 {
+    // The line keeps its order: a tail still held back goes out first.
+    sendTail();
     m_silent = false;
     ++m_generation;
     if (!m_heldOutlivesRequest)
@@ -295,6 +300,54 @@ bool DetectorEmulator::sendHeldAnswer()
     return true;
 }
 
+void DetectorEmulator::splitBeforeLastField(const QByteArray &onlyFor, int laterRequest)
+{
+    m_splitFor = onlyFor;
+    m_splitArmed = true;
+    m_splitLater = laterRequest;
+    m_splitHeld.clear();
+}
+
+void DetectorEmulator::lateTail(const QByteArray &onlyFor, const QByteArray &before, int tailBytes, int lateMs)
+{
+    m_tailFor = onlyFor;
+    m_tailBefore = before;
+    m_tailBytes = tailBytes;
+    m_tailLateMs = lateMs;
+    m_tailArmed = true;
+    if (!m_tailTimer) {
+        m_tailTimer = new QTimer(this);
+        m_tailTimer->setInterval(0);
+        connect(m_tailTimer, &QTimer::timeout, this, [this] {
+            if (km::Clock::instance().monotonicMs() >= m_tailDue)
+                sendTail();
+        });
+    }
+}
+
+void DetectorEmulator::sendTail()
+{
+    if (m_tailTimer)
+        m_tailTimer->stop();
+    if (!m_tail.isEmpty())
+        sendDelivered(std::exchange(m_tail, QByteArray()));
+}
+
+void DetectorEmulator::sendDelivered(const QByteArray &bytes)
+{
+    int before = 0;
+    if (m_slaveKeep < 0 || ::ioctl(m_slaveKeep, FIONREAD, &before) != 0) {
+        send(bytes);
+        return;
+    }
+    send(bytes);
+    QElapsedTimer limit;
+    limit.start();
+    int now = before;
+    while (::ioctl(m_slaveKeep, FIONREAD, &now) == 0 && now < before + bytes.size() && limit.elapsed() < 1000)
+        std::this_thread::yield();
+}
+
 void DetectorEmulator::streamRaw(const QByteArray &bytes)
 {
     m_stream += bytes;
@@ -323,6 +376,18 @@ void DetectorEmulator::streamMore()
 
 void DetectorEmulator::answer(const QByteArray &text)
 {
+    // The rest of an answer split before its last field goes out now.
+    if (!m_splitHeld.isEmpty() && --m_splitLater <= 0)
+        send(std::exchange(m_splitHeld, QByteArray()));
+    if (m_splitArmed && text.startsWith(m_splitFor)) {
+        m_splitArmed = false;
+        bool raw = false, silent = false;
+        const QByteArray reply = replyFor(text, &raw, &silent);
+        const qsizetype cut = reply.lastIndexOf(',', reply.lastIndexOf(ETX)) + 1;
+        send(reply.left(cut) + EOT);
+        m_splitHeld = reply.mid(cut);
+        return;
+    }
     // An answer held past its resend goes out now, ahead of a later request's answer.
     if (!m_pastHeld.isEmpty() && !text.startsWith(m_pastFor) && --m_pastLater <= 0)
         send(std::exchange(m_pastHeld, QByteArray()));
@@ -393,6 +458,15 @@ void DetectorEmulator::answer(const QByteArray &text)
         m_heldTicks = m_lateTicks;
         m_heldOutlivesRequest = fault == Fault::StaleReply;
         startSilence();
+        return;
+    }
+    if (m_tailArmed && text.startsWith(m_tailFor)) {
+        m_tailArmed = false;
+        const qsizetype tail = qMin<qsizetype>(m_tailBytes, reply.size());
+        sendDelivered(m_tailBefore + reply.left(reply.size() - tail));
+        m_tail = reply.right(tail);
+        m_tailDue = km::Clock::instance().monotonicMs() + m_tailLateMs;
+        m_tailTimer->start();
         return;
     }
     send(reply);

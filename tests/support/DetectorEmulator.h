@@ -8,6 +8,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QTimer;
 
 // A detector on a pseudo-terminal. It opens a pty pair, keeps the master side
 // and speaks the detector's side of the link protocol there, so the program
@@ -89,6 +90,20 @@ public:
     // Sends the answer holdPastResend holds now, unasked: a very late answer
     // that comes while nothing waits for it. False when none is held.
     bool sendHeldAnswer();
+    // The answer to the next request starting with onlyFor comes with an EOT
+    // that noise put before its last field: the part up to that EOT goes
+    // out at once, the rest (the last field, ETX, the check characters and
+    // the end) just before the answer to the laterRequest-th request after
+    // it, whatever that asks (a resend of the same request counts).
+    void splitBeforeLastField(const QByteArray &onlyFor, int laterRequest = 1);
+    // The answer to the next request starting with onlyFor comes after the
+    // bytes `before` (frames nobody asked for), and its last tailBytes bytes
+    // come lateMs milliseconds of km::Clock after the rest (the tail of a
+    // block that a converter holds back), or ahead of the next request's
+    // answer should that request come first.
+    void lateTail(const QByteArray &onlyFor, const QByteArray &before, int tailBytes, int lateMs);
+    // True while a tail of lateTail waits to be sent.
+    bool tailPending() const { return !m_tail.isEmpty(); }
     // Silent ticks a late reply waits.
     void setLateTicks(int ticks) { m_lateTicks = ticks; }
     // Called once per event-loop turn while the detector keeps silent (a
@@ -186,6 +201,25 @@ private:
     int m_pastLater = 0;
     bool m_pastArmed = false;
     QByteArray m_pastHeld;
+    // splitBeforeLastField
+    QByteArray m_splitFor;
+    bool m_splitArmed = false;
+    int m_splitLater = 0;
+    QByteArray m_splitHeld;
+    // lateTail
+    QByteArray m_tailFor;
+    QByteArray m_tailBefore;
+    int m_tailBytes = 0;
+    int m_tailLateMs = 0;
+    bool m_tailArmed = false;
+    QByteArray m_tail;
+    qint64 m_tailDue = 0;
+    QTimer *m_tailTimer = nullptr;
+    void sendTail();
+    // Sends bytes and waits (a limited while) until the program's side of
+    // the line can read them, so that no time passes for the program while
+    // they are still on their way.
+    void sendDelivered(const QByteArray &bytes);
     // streamRaw
     QByteArray m_stream;
     qsizetype m_streamSent = 0;

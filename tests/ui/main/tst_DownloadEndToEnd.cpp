@@ -21,12 +21,23 @@ namespace {
 // Runs the event loop until the condition holds or the turns run out; it
 // counts loop turns, not time.
 
+// How a run goes besides its image.
+struct RunScript {
+    bool complete = false; // "Completely Read": every block of the memory
+    // Time as a line knows it: the clock moves a millisecond on every turn
+    // of the event loop on which no byte is on the line, and the link ticks
+    // every 100 ms of it. Without a clock the link ticks on loop turns.
+    km::ManualClock *clock = nullptr;
+    // Faults put on the line before the detector connects.
+    std::function<void(DetectorEmulator &)> line;
+};
+
 // Runs the automatic mode, with data removal on, against the emulator
 // holding image, through the real main window, and hands the window to
 // inspect before it closes. cleared: whether the detector was told to clear;
 // requests: every request the detector received.
 void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<void(frmMain &)> &inspect,
-                  QList<QByteArray> *requests = nullptr)
+                  QList<QByteArray> *requests = nullptr, const RunScript &script = {})
 {
     Settings() = ProgramSettings();
     modMain::SetLanguage(modMain::Language::English);
@@ -43,10 +54,14 @@ void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<vo
         QFile ini(dir.file(QStringLiteral("KM7160.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         QVERIFY(ini.write("Auto Load Mode\tTrue\tTrue\r\nTimeout\t1\r\n") > 0);
+        if (script.complete)
+            QVERIFY(ini.write("Completely Read\tTrue\r\n") > 0);
     }
     DetectorEmulator emu;
     QVERIFY(emu.isOpen());
     emu.setImage(image);
+    if (script.line)
+        script.line(emu);
     qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
     km::ScriptedMessages messages;
     {
@@ -70,10 +85,36 @@ void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<vo
             if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
                 link.TimerTick();
         });
-        QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker](const QByteArray &t) {
-            if (t.startsWith("XC,W") || t.startsWith("RO,W"))
+        QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker, &script](const QByteArray &t) {
+            if (!script.clock && (t.startsWith("XC,W") || t.startsWith("RO,W")))
                 ticker.start();
         });
+        // Before that, the link's ticks while an operation waits for time
+        // rather than for a reply (the quiet line after the last block).
+        QTimer busyPump;
+        busyPump.setInterval(0);
+        QObject::connect(&busyPump, &QTimer::timeout, &link, [&] {
+            const qint32 s = link.Status();
+            const bool waits = s == uclKmif::StatusWaitReply || s == uclKmif::StatusWaitAck
+                               || s == uclKmif::StatusWaitBlock || s == uclKmif::StatusListing;
+            if (link.Busy() && !waits && !ticker.isActive() && !emu.silent() && emu.lineIdle())
+                link.TimerTick();
+        });
+        QTimer clockPump;
+        clockPump.setInterval(0);
+        QObject::connect(&clockPump, &QTimer::timeout, &link, [&] {
+            if (!emu.lineIdle())
+                return;
+            script.clock->advanceMs(1);
+            if (script.clock->monotonicMs() % 100 == 0)
+                link.TimerTick();
+        });
+        if (script.clock) {
+            emu.setSilenceHandler({});
+            clockPump.start();
+        } else {
+            busyPump.start();
+        }
 
         link.TimerTick(); // the lines come up: the connect poll goes out
         QVERIFY(kmtest::WaitUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; }));
@@ -84,6 +125,38 @@ void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<vo
         inspect(w);
         w.close();
     }
+}
+
+// The last block the fast download asks for, walking image.
+int LastBlockOfFastWalk(const QByteArray &image)
+{
+    TempDataFolder dir;
+    Settings().StartFolder = dir.path();
+    DetectorEmulator emu;
+    emu.setImage(image);
+    uclKmif link;
+    link.setTimerEnabled(false);
+    link.setSerialComm(true);
+    link.setCommPort(emu.devicePath());
+    link.setSettings(QStringLiteral("921600,n,8,1"));
+    link.setPortOpen(true);
+    emu.setSilenceHandler([&link] { link.TimerTick(); });
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, &link, [&] {
+        if (link.Busy() && link.Status() == uclKmif::StatusDone && emu.lineIdle())
+            link.TimerTick();
+    });
+    pump.start(0);
+    link.TimerTick();
+    if (!SpinUntil([&] { return link.Connected() && link.Status() == uclKmif::StatusDone; })
+        || !link.GetFastBinDump(dir.file(QStringLiteral("KM7160.DAT"))))
+        return -1;
+    int last = -1;
+    for (const QByteArray &t : emu.requests()) {
+        if (t.startsWith("EP,R,"))
+            last = t.mid(5).toInt(nullptr, 16);
+    }
+    return last;
 }
 
 // One interval or bar-hole trend of an image, as storing it must give it.
@@ -492,6 +565,57 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(cleared, image.whole);
+    }
+
+    // Two frames nobody asked for come just before the answer to the last
+    // block of the automatic download, and the block's last 38 bytes come
+    // some milliseconds late. That image is neither stored nor cleared: the
+    // repeat stores every row of the detector's image, and the detector is
+    // cleared only after that clean read.
+    void strayFramesBeforeTheLastBlock_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("lateMs");
+        for (const bool complete : {false, true}) {
+            for (const int ms : {1, 5, 30})
+                QTest::addRow("%s download, tail %d ms late", complete ? "complete" : "fast", ms) << complete << ms;
+        }
+    }
+    void strayFramesBeforeTheLastBlock()
+    {
+        QFETCH(bool, complete);
+        QFETCH(int, lateMs);
+        const QByteArray image = DetectorImage().bytes();
+        const int last = complete ? 1023 : LastBlockOfFastWalk(image);
+        QVERIFY(last > 0);
+        const QByteArray block = "EP,R," + QByteArray::number(last, 16).toUpper().rightJustified(4, '0');
+        const QByteArray stray = DetectorEmulator::Frame("XP,R,00003") + DetectorEmulator::Frame("XP,R,00003");
+        QCOMPARE(stray.size(), 38);
+        // The detector's clock as the PC's: no clock warning.
+        km::ManualClock clock(QDateTime(QDate(2026, 1, 12), QTime(10, 30)));
+        km::ScopedClock scoped(&clock);
+        RunScript script;
+        script.complete = complete;
+        script.clock = &clock;
+        script.line = [&](DetectorEmulator &emu) { emu.lateTail(block, stray, stray.size(), lateMs); };
+        bool cleared = false;
+        QList<QByteArray> requests;
+        RunAutomatic(image, cleared, [&](frmMain &w) {
+            DbSession db(w.DatabasePath);
+            QCOMPARE(db.scalar(QString::fromLatin1(kStoredRows)).toLongLong(), kDetectorImageRows);
+            const auto lines = DownloadLog::Lines(w.controlAs<QTextEdit>(QStringLiteral("rtbLog")));
+            QVERIFY(!lines.isEmpty());
+            QCOMPARE(lines.first().text, modMain::ResText(5410).trimmed());
+        }, &requests, script);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(cleared);
+        // The block was read again, and the clearing came after that read.
+        const qsizetype first = requests.indexOf(block);
+        const qsizetype again = requests.indexOf(block, first + 1);
+        QVERIFY(first >= 0);
+        QVERIFY(again > first);
+        QVERIFY(requests.indexOf("XC,W,") > again);
     }
 
     void automaticDownloadStoresClearsAndSwitchesOff()
