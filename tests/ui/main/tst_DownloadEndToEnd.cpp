@@ -148,7 +148,7 @@ int LastBlockOfFastWalk(const QByteArray &image)
     });
     pump.start(0);
     link.TimerTick();
-    if (!SpinUntil([&] { return link.Connected() && link.Status() == uclKmif::StatusDone; })
+    if (!kmtest::WaitUntil([&] { return link.Connected() && link.Status() == uclKmif::StatusDone; })
         || !link.GetFastBinDump(dir.file(QStringLiteral("KM7160.DAT"))))
         return -1;
     int last = -1;
