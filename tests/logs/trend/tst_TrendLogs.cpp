@@ -361,7 +361,7 @@ private Q_SLOTS:
     {
         PreparedDatabase db;
         QVERIFY(db.isReady());
-        Header a;
+        Header a = OneGasHeader();
         a.endCode = 0x09;
         Header b2 = a;
         b2.date = DateBytes(2024, 3, 5, 16, 0, 0);
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(Import(db.imagePath(), logs));
         QCOMPARE(logs.Count(), 2);
         QVERIFY(logs.Item(QStringLiteral("262144 L")));
-        QVERIFY(logs.Item(QStringLiteral("262242 L")));
+        QVERIFY(logs.Item(QStringLiteral("262268 L")));
         // Logs without a data block are stored with no samples.
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dcount = 0")), 2);
     }
@@ -526,7 +526,8 @@ private Q_SLOTS:
         PreparedDatabase db;
         QVERIFY(db.isReady());
         const QByteArray trailer =
-            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+            TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
+                         DateBytes(2024, 9, 5, 9, 25, 0));
         ImageBuilder b;
         b.write(0x40000, block + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
         b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
@@ -534,7 +535,7 @@ private Q_SLOTS:
         QVERIFY(b.save(db.imagePath()));
         for (int round = 0; round < 2; ++round) { // a second import adds nothing
             clsIntervals logs;
-            QCOMPARE(Import(db.imagePath(), logs), !reported);
+            QVERIFY2(Import(db.imagePath(), logs) == !reported, qPrintable(logs.MessageString()));
             QCOMPARE(logs.MessageString().contains(QStringLiteral("262144")), reported);
             QCOMPARE(logs.Count(), isLog ? 2 : 1);
             QVERIFY(logs.Item(QStringLiteral("262400 L")));
@@ -698,25 +699,26 @@ private Q_SLOTS:
         }
     }
 
-    // A valid head that runs past its page cannot be read; it is reported,
-    // never taken as data of the log before it, which had no trailer.
-    void headRunningPastItsPageIsReported()
+    // The ring is one run of bytes: a head whose bytes run on into the next
+    // page is read with that page's bytes, and its log is kept.
+    void headRunningIntoTheNextPageIsRead()
     {
         PreparedDatabase db;
         QVERIFY(db.isReady());
         QByteArray page = HeaderBytes(DetectorHeader(2, 20)) + QByteArray("\xEE\xEE", 2);
         while (page.size() < 0xC0)
             page += ValueRecord(0, 100, 1);
-        page += HeaderBytes(DetectorHeader(2, 40));
+        page += HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(1, 209, 2);
         ImageBuilder b;
         b.write(0x40000, page);
         QVERIFY(b.save(db.imagePath()));
         clsIntervals logs;
-        QVERIFY(!Import(db.imagePath(), logs));
-        QVERIFY(!logs.MessageString().isEmpty());
-        QCOMPARE(logs.Count(), 1);
+        QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 2);
         QCOMPARE(logs.Item(1)->SampleCounter(0), 15);
         QCOMPARE(logs.Item(1)->EventCount(), 0);
+        QCOMPARE(logs.Item(2)->GasBaseInfo(2).toDouble(), modDate::MakeDate(2024, 9, 5, 9, 40, 0));
+        QCOMPARE(logs.Item(2)->SampleCounter(1), 2);
     }
 
     // An alarm trend whose gas list runs to the end of its sector makes no log.
