@@ -48,14 +48,6 @@ qint32 IntervalRing::pageEnd(qint32 pos) const
     return m_firstPage + ((pos - m_firstPage) / IntervalPageSize + 1) * IntervalPageSize;
 }
 
-bool IntervalRing::erasedFrom(qint32 pos) const
-{
-    for (qint32 k = pos, e = pageEnd(pos); k < e; ++k)
-        if (at(k) != 0xFF)
-            return false;
-    return true;
-}
-
 qint32 IntervalRing::nextMarkerInPage(qint32 pos) const
 {
     const qint32 e = pageEnd(pos);
@@ -108,11 +100,7 @@ bool IntervalRing::recordFits(const intervalblock::Record &r, const Open &open)
 IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 limit) const
 {
     Data d;
-    auto fault = [&](qint32 at) {
-        if (d.ok)
-            d.firstFault = at;
-        d.ok = false;
-    };
+    auto fault = [&d] { d.ok = false; };
     qint32 p = pos;
     for (;;) {
         if (p >= limit || p >= m_size) {
@@ -125,19 +113,25 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 l
         }
         const qint32 e = pageEnd(p);
         if (at(p) == 0xFF) {
-            if (!erasedFrom(p))
-                fault(p);
-            p = e;
+            // The data of this page ends: erased bytes up to its end or to
+            // the next block.
+            const qint32 next = nextMarkerInPage(p);
+            for (qint32 k = p; k < next; ++k)
+                if (at(k) != 0xFF) {
+                    fault();
+                    break;
+                }
+            p = next;
             continue;
         }
         const intervalblock::Record r = intervalblock::ReadRecord(m_bytes, p);
         if (p + r.Length > e) {
-            fault(p); // a record cut by its page's end
+            fault(); // a record cut by its page's end
             p = e;
             continue;
         }
         if (!recordFits(r, open))
-            fault(p);
+            fault();
         p += r.Length;
     }
 }
@@ -155,10 +149,12 @@ bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit) const
 {
     while (pos < limit && pos < m_size) {
         if (!isMarker(pos)) {
-            // Between blocks only erased bytes stand, up to the page's end.
-            if (!erasedFrom(pos))
-                return false;
-            pos = pageEnd(pos);
+            // Between blocks only erased bytes stand.
+            const qint32 next = nextMarkerInPage(pos);
+            for (qint32 k = pos; k < next; ++k)
+                if (at(k) != 0xFF)
+                    return false;
+            pos = next;
             continue;
         }
         // The next head ends the log, cut off or not.

@@ -30,8 +30,6 @@ public:
     // The position where the page holding pos ends (the next page's first byte).
     qint32 pageEnd(qint32 pos) const;
     bool isMarker(qint32 pos) const { return intervalblock::IsMarker(m_bytes, pos); }
-    // Whether the page holding pos is erased from pos to its end.
-    bool erasedFrom(qint32 pos) const;
     // The first block marker from pos up to the end of its page, or that page's end.
     qint32 nextMarkerInPage(qint32 pos) const;
 
@@ -69,12 +67,11 @@ public:
     // block marker, going on at the next page's first byte where a page's
     // data ends (at its end, or where it is erased from a record position).
     // ok when every record fits and is whole in its page and nothing but
-    // erased bytes follow the data of a page; end is the marker's position
+    // erased bytes follow the data of a page, up to its end or the next block; end is the marker's position
     // (or the run's end, or limit when the reading got that far).
     struct Data {
         bool ok = true;
         qint32 end = 0;
-        qint32 firstFault = -1; // the position of the first record that does not fit
     };
     Data readData(qint32 at, const Open &open, qint32 limit) const;
 

@@ -45,13 +45,17 @@ private:
     using Reading = IntervalRing::Reading;
 
     // Bytes after a block that begin no block: the detector leaves the rest
-    // of a page erased where it goes on at the next page.
+    // of a page erased where it goes on at the next page. Erased bytes are
+    // passed over up to the next block; anything else is reported.
     qint32 passBetweenBlocks(qint32 pos)
     {
-        if (!m_ring.erasedFrom(pos))
-            fault(Fault::Between, pos);
         const qint32 next = m_ring.nextMarkerInPage(pos);
-        return next > pos ? next : m_ring.pageEnd(pos);
+        for (qint32 k = pos; k < next; ++k)
+            if (m_ring.at(k) != 0xFF) {
+                fault(Fault::Between, pos);
+                break;
+            }
+        return next;
     }
 
     // The block at pos, judged and read; gives the position after it.
@@ -119,9 +123,12 @@ private:
         const QByteArray &bytes = m_ring.bytes();
         for (qint32 at = pos + 2; at < d.end;) {
             const qint32 pageEnd = m_ring.pageEnd(at);
-            if (m_ring.at(at) == 0xFF ||
-                at + intervalblock::ReadRecord(bytes, at).Length > pageEnd) {
-                at = pageEnd; // the data of this page ends here
+            if (m_ring.at(at) == 0xFF) {
+                at = m_ring.nextMarkerInPage(at); // the data of this page ends here
+                continue;
+            }
+            if (at + intervalblock::ReadRecord(bytes, at).Length > pageEnd) {
+                at = pageEnd; // a record cut by its page's end
                 continue;
             }
             m_current->SetData(bytes, at);

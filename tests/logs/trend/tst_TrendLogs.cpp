@@ -7,11 +7,13 @@
 #include "logs/trend/clsIntervals.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
+#include "support/RandomRingCheck.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -697,6 +699,35 @@ private Q_SLOTS:
                 for (int g = 0; g < 5; ++g)
                     QCOMPARE(logs.Item(k + 1)->SampleCounter(g), expected[k][size_t(g)]);
         }
+    }
+
+    // Rings as new users' detectors hold them (support/RandomRings.h), from a
+    // fixed seed, half with realistic and half with random ID bytes: every
+    // log is found at its head with its samples, events, statistics and end
+    // date, none is made up, and no ring is reported. Every shape of the
+    // generator occurs in the sample.
+    void everyLogOfRandomRingsIsReadWhole()
+    {
+        QRandomGenerator rng(53);
+        QSet<QString> shapes;
+        int logs = 0;
+        for (int r = 0; r < 60; ++r) {
+            const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
+            const randomrings::Outcome o = randomrings::Check(ring);
+            QVERIFY2(!o.reported, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.message)));
+            QVERIFY2(o.lost == 0, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.faults.join(u'\n'))));
+            QCOMPARE(o.madeUp, 0);
+            logs += o.built;
+            for (const randomrings::Log &log : ring.logs)
+                for (const QString &shape : log.shapes)
+                    shapes.insert(shape);
+        }
+        QVERIFY(logs > 1000);
+        for (const char *shape : {"EE EE in the user ID", "cut after its EE EE", "cut after its head",
+                                  "cut inside its records", "empty data block before its trailer",
+                                  "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
+                                  "undated"})
+            QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
     }
 
     // The ring is one run of bytes: a head whose bytes run on into the next
