@@ -195,11 +195,12 @@ bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error)
 namespace {
 
 // Whether one of the stored heads that match the undated log h holds its
-// samples: the same count and the same trend-file bytes. A stored file that
-// cannot be read holds nothing known, so it is not the same; the new log is
-// then stored rather than lost.
+// samples: the same count and the same trend-file bytes, and, where
+// sameLog is given, everything else it says of the stored log. A stored
+// file that cannot be read holds nothing known, so it is not the same; the
+// new log is then stored rather than lost.
 bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QString &modelName, qint32 dcount,
-                      const QByteArray &trend, bool &stored, QString *error)
+                      const QByteArray &trend, const SameStoredLog &sameLog, bool &stored, QString *error)
 {
     stored = false;
     QList<qint64> keys;
@@ -227,6 +228,11 @@ bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QSt
             if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || f.readAll() != trend || f.error() != QFile::NoError)
                 continue;
         }
+        bool same = true;
+        if (sameLog && !sameLog(db, key, same, error))
+            return false;
+        if (!same)
+            continue;
         stored = true;
         return true;
     }
@@ -238,7 +244,8 @@ bool UndatedLogStored(DbSession &db, const LogHeader &h, qint32 types, const QSt
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
-                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error)
+                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error,
+                   const SameStoredLog &sameLog)
 {
     DbSession db(databasePath);
     if (!db.isOpen()) {
@@ -257,8 +264,8 @@ bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint
         setDcount(h.Names.isEmpty() ? 0 : qint32(modTrendFile::TrendRecordCount(trend.size())));
         const qint32 dcount = h.Dcount;
         h.Dcount = before;
-        if (!UndatedLogStored(db, h, types, modelName, dcount, h.Names.isEmpty() ? QByteArray() : trend, exists,
-                              error))
+        if (!UndatedLogStored(db, h, types, modelName, dcount, h.Names.isEmpty() ? QByteArray() : trend, sameLog,
+                              exists, error))
             return false;
     }
     if (exists)

@@ -61,13 +61,20 @@ bool FindRing(const modBinaryDump::Image &image, bool alarmRing, qint32 &start, 
 // earlier one's samples. False with *error when the look-up fails.
 bool TakeFreeTrendName(DbSession &db, LogHeader &h, QString *error);
 
+// Whether the stored log of a key holds what the log being stored holds
+// (same); false with *error on a database error.
+using SameStoredLog = std::function<bool(DbSession &, qint64, bool &same, QString *)>;
+
 // Stores one downloaded trend log, all or nothing: nothing when it is already
 // stored; else setDcount(trend records, 0 without a log name), its Log_head row, children(db,
 // logKey) and its trend file, in one transaction. False with *error on a
-// failure, the database then left as it was.
+// failure, the database then left as it was. An undated log is already
+// stored only where a stored head of its start and IDs holds its samples
+// and, when sameLog is given, everything else sameLog compares.
 bool StoreTrendLog(const QString &databasePath, LogHeader &h, qint32 types, qint32 romNumber,
                    const QString &modelName, bool withLast, const QByteArray &trend,
                    const std::function<void(qint32)> &setDcount,
-                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error);
+                   const std::function<bool(DbSession &, qint64, QString *)> &children, QString *error,
+                   const SameStoredLog &sameLog = {});
 
 } // namespace trendstore

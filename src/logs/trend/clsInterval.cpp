@@ -412,8 +412,63 @@ bool clsInterval::Update()
     if (!trendstore::StoreTrendLog(databasePath(), h, h.Sampling != 0 ? 9 : 1,
                                    m_instrument ? m_instrument->RomNumber() : 0, m_modelName, true, m_trend,
                                    // a log without a data block counts its events only
-                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why))
+                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why,
+                                   [this](DbSession &db, qint64 key, bool &same, QString *error) {
+                                       return storedAlike(db, key, same, error);
+                                   }))
         return Failed(why);
+    return true;
+}
+
+bool clsInterval::storedAlike(DbSession &db, qint64 seqNo, bool &same, QString *error) const
+{
+    same = false;
+    LogHeader stored;
+    QString why;
+    if (!logstore::ReadLogHead(db, seqNo, QString(), logstore::HeadColumns::Interval, stored, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const QVariant logNo = db.scalar(QStringLiteral("SELECT LogNo FROM Log_head WHERE SeqNo = ?"), {seqNo});
+    const LogHeader &h = m_header;
+    auto single = [](float a, float b) { return logstore::SingleValue(a) == logstore::SingleValue(b); };
+    auto date = [](double a, double b) { return trendstore::WholeSeconds(a) == trendstore::WholeSeconds(b); };
+    if (logNo.isNull() || logNo.toLongLong() != h.LogNo || stored.Interval != h.Interval ||
+        stored.LunchBreak != h.LunchBreak || stored.Scale != h.Scale || !date(stored.Last, h.Last))
+        return true;
+    for (size_t g = 0; g < 5; ++g) {
+        const GasChannel &a = stored.Gas[g], &b = h.Gas[g];
+        if (a.Name.trimmed() != b.Name.trimmed() || a.Unit.trimmed() != b.Unit.trimmed() || a.Point != b.Point ||
+            a.Enable != b.Enable || !date(a.MaxDate, b.MaxDate) || !date(a.MinDate, b.MinDate))
+            return true;
+        const float as[] = {a.Full, a.Desit, a.Max, a.Avr, a.Min, a.Warning, a.Alarm, a.Stel, a.Twa, a.Ratio};
+        const float bs[] = {b.Full, b.Desit, b.Max, b.Avr, b.Min, b.Warning, b.Alarm, b.Stel, b.Twa, b.Ratio};
+        for (size_t k = 0; k < std::size(as); ++k)
+            if (!single(as[k], bs[k]))
+                return true;
+    }
+    // The events, row by row in the order they were stored.
+    QSqlQuery q = db.select(QStringLiteral("SELECT Datetimes, Gas1Event, Gas2Event, Gas3Event, Gas4Event, Gas5Event, "
+                                           "CommonData FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo"),
+                            {seqNo});
+    if (!q.isActive()) {
+        if (error)
+            *error = db.errorText();
+        return false;
+    }
+    qint32 row = 0;
+    for (; q.next(); ++row) {
+        if (row >= m_eventCount)
+            return true;
+        const EventRow &e = m_events[size_t(row)];
+        if (!date(q.value(0).toDouble(), e.Time) || q.value(6).toString() != e.CommonData)
+            return true;
+        for (int s = 0; s < 5; ++s)
+            if (!single(q.value(1 + s).isNull() ? -101.0f : q.value(1 + s).toFloat(), e.Status[size_t(s)]))
+                return true;
+    }
+    same = row == m_eventCount;
     return true;
 }
 

@@ -885,6 +885,63 @@ private Q_SLOTS:
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
     }
 
+    // Two undated interval logs of one detector with equal IDs are one log
+    // only when everything the image gives of them is the same: a log
+    // number, a gas entry, a statistic, the end date or an event that
+    // differs makes two logs, both stored; a second import adds nothing and
+    // makes no further trend file.
+    void undatedLogsAreOneOnlyWhenAllTheyHoldIsTheSame_data()
+    {
+        QTest::addColumn<QString>("differs");
+        QTest::addColumn<bool>("samples");
+        QTest::addColumn<int>("stored");
+        for (bool samples : {false, true}) {
+            const char *with = samples ? ", the same samples" : ", no samples";
+            QTest::addRow("nothing%s", with) << QString() << samples << 1;
+            for (const char *d : {"events", "log number", "gas entry", "statistic", "end date"})
+                QTest::addRow("%s%s", d, with) << QString::fromLatin1(d) << samples << 2;
+        }
+    }
+    void undatedLogsAreOneOnlyWhenAllTheyHoldIsTheSame()
+    {
+        QFETCH(QString, differs);
+        QFETCH(bool, samples);
+        QFETCH(int, stored);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        auto log = [&](bool second) {
+            Header h = OneGasHeader();
+            h.date = QByteArray(6, '\0');
+            if (second && differs == QLatin1String("log number"))
+                h.logNo = 7;
+            if (second && differs == QLatin1String("gas entry"))
+                h.gases[0].alarm = 190;
+            QByteArray data("\xEE\xEE", 2);
+            data += EventRecord(0, second && differs == QLatin1String("events") ? 40 : 30, 2);
+            if (samples)
+                data += ValueRecord(0, 100, 5);
+            const quint16 max = second && differs == QLatin1String("statistic") ? 120 : 110;
+            const QByteArray last = DateBytes(2024, 3, 5, second && differs == QLatin1String("end date") ? 16 : 15, 0, 0);
+            return HeaderBytes(h) + data + TrailerBytes({Statistic{0x20, 100, max, 90}}, last);
+        };
+        ImageBuilder b;
+        b.write(0x40000, log(false));
+        b.write(0x40100, log(true));
+        QVERIFY(b.save(db.imagePath()));
+        for (int round = 0; round < 2; ++round) {
+            clsIntervals logs;
+            QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+            QCOMPARE(logs.Count(), 2);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), stored);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Interval_Event")), stored);
+        }
+        const QString name = QStringLiteral("iv01000000_SN0001");
+        QCOMPARE(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("01/00"), name)), samples);
+        QCOMPARE(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("01/00"), name + QStringLiteral("_2"))),
+                 samples && stored == 2);
+        QVERIFY(!QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("01/00"), name + QStringLiteral("_3"))));
+    }
+
     // Two logs of a detector whose clock was not set both start at "no
     // date" with the same IDs: only their samples tell them apart, so both
     // are stored, and a second import of the image still adds nothing.
