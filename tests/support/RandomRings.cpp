@@ -169,7 +169,7 @@ private:
         auto value = [&] {
             const int s = sensors[below(int(sensors.size()))];
             const quint16 v = word(65536);
-            const int repeat = chance(10) ? 0 : 1 + below(chance(80) ? 3 : 255);
+            const int repeat = chance(5) ? 0 : 1 + below(chance(97) ? 3 : 255);
             for (int k = 0; k < repeat; ++k)
                 log.samples[size_t(s)] << v;
             counters[size_t(s)] += repeat;

@@ -89,6 +89,8 @@ LogHeadLayout ReadLogHeadLayout(const QByteArray &block, qint32 st, const Header
         if (slot < 0)
             break;
         ++l.GasEntries;
+        if (l.Slots >> slot)
+            l.SlotsInOrder = false;
         l.Slots |= quint8(1u << slot);
         if (maxEntries >= 0 && l.GasEntries > maxEntries)
             break;

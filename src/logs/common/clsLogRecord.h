@@ -85,6 +85,7 @@ struct HeaderRules {
 struct LogHeadLayout {
     qint32 GasEntries = 0;  // entries in the gas list
     quint8 Slots = 0;       // bit s set: an entry names gas slot s
+    bool SlotsInOrder = true; // each entry names a slot above the one before
     qint32 ListEnd = 0;     // position of the byte that ends the list
     quint8 ListEndCode = 0; // that byte
     bool ScaleWords = false;

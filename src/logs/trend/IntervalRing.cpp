@@ -64,8 +64,8 @@ IntervalRing::Head IntervalRing::readHead(qint32 pos) const
         return h;
     try {
         const LogHeadLayout l = ReadLogHeadLayout(m_bytes, pos, m_rules, kMaxGasEntries);
-        h.valid = l.GasEntries >= 1 && l.GasEntries <= kMaxGasEntries && m_rules.ListEndCodes.contains(l.ListEndCode) &&
-                  l.End <= m_size;
+        h.valid = l.GasEntries >= 1 && l.GasEntries <= kMaxGasEntries && l.SlotsInOrder &&
+                  m_rules.ListEndCodes.contains(l.ListEndCode) && l.End <= m_size;
         h.mask = l.Slots;
         h.end = l.End;
     } catch (const ImageError &) {
@@ -140,8 +140,11 @@ bool IntervalRing::blockFits(qint32 pos, const Open &open, qint32 limit) const
 {
     if (!isMarker(pos))
         return false;
-    if (readHead(pos).valid || readTrailer(pos).valid)
+    if (readHead(pos).valid)
         return true;
+    // A trailer names exactly the gas slots of the log it closes.
+    if (const Trailer t = readTrailer(pos); t.valid)
+        return open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask);
     return open.kind != Open::None && readData(pos + 2, open, limit).ok;
 }
 
@@ -179,7 +182,8 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     const qint32 limit = pos + kLookAhead;
     if (IsTrailerKind(kind)) {
         const Trailer t = readTrailer(pos);
-        if (!t.valid)
+        // A trailer names no gas slot its log does not have.
+        if (!t.valid || (open.kind == Open::Log && (t.mask & ~open.mask) != 0))
             return {Reading::Data};
         // An empty data block right before a trailer: the trailer's first
         // code stands where a trailer's would.

@@ -43,8 +43,9 @@ public:
         quint8 mask = 0;
     };
 
-    // The head reading of the block at pos: a gas list of one to six entries
-    // ended by a list end code, the whole head inside the run.
+    // The head reading of the block at pos: a gas list of one to six entries,
+    // each of a slot above the one before (a detector lists its sensors in
+    // order), ended by a list end code, the whole head inside the run.
     struct Head {
         bool valid = false;
         quint8 mask = 0;

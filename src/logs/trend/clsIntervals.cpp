@@ -24,8 +24,24 @@ public:
     // Reads every block of the ring; false when something was reported.
     bool readRing()
     {
-        for (qint32 pos = 0; pos < m_ring.size();)
-            pos = m_ring.isMarker(pos) ? readBlock(pos) : passBetweenBlocks(pos);
+        for (qint32 pos = 0; pos < m_ring.size();) {
+            if (!m_ring.isMarker(pos)) {
+                pos = passBetweenBlocks(pos);
+                continue;
+            }
+            try {
+                pos = readBlock(pos);
+            } catch (const ImageError &e) {
+                // A block whose fields cannot be taken: reported, and the
+                // walk goes on at the next block.
+                fault(Fault::Unreadable, pos);
+                if (m_unreadable.isEmpty())
+                    m_unreadable = e.text();
+                m_current = nullptr;
+                m_open = {Open::None, 0};
+                pos = m_ring.nextMarkerInPage(pos + 2);
+            }
+        }
         return m_faults.isEmpty();
     }
 
@@ -36,7 +52,8 @@ public:
         for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it)
             lines << QStringLiteral("%1 block(s) of the interval trend %2.")
                          .arg(it->count)
-                         .arg(faultText(it.key()).arg(it->first));
+                         .arg(it.key() == Fault::Unreadable ? faultText(it.key()).arg(it->first).arg(m_unreadable)
+                                                            : faultText(it.key()).arg(it->first));
         return lines;
     }
 
@@ -50,7 +67,9 @@ private:
     qint32 passBetweenBlocks(qint32 pos)
     {
         const qint32 next = m_ring.nextMarkerInPage(pos);
-        for (qint32 k = pos; k < next; ++k)
+        // Before the ring's first head the walk may begin inside the data
+        // of a log written over.
+        for (qint32 k = pos; k < next && m_open.kind != Open::Tail; ++k)
             if (m_ring.at(k) != 0xFF) {
                 fault(Fault::Between, pos);
                 break;
@@ -149,7 +168,7 @@ private:
         return d.end;
     }
 
-    enum class Fault { Ambiguous, Stray, Records, Between };
+    enum class Fault { Ambiguous, Stray, Records, Between, Unreadable };
     struct FaultCount {
         qint32 count = 0;
         qint32 first = 0;
@@ -171,6 +190,8 @@ private:
         case Fault::Records:
             return QStringLiteral("hold records that no log of their gas list holds (first at %1); they were read "
                                   "as they stand");
+        case Fault::Unreadable:
+            return QStringLiteral("cannot be read (first at %1: %2); the walk went on at the next block");
         case Fault::Between:
             return QStringLiteral("hold bytes that begin no block (first at %1); they were passed over up to the "
                                   "next block");
@@ -183,6 +204,7 @@ private:
     clsInterval *m_current = nullptr;
     Open m_open; // the ring begins in the rest of a log written over
     QMap<Fault, FaultCount> m_faults;
+    QString m_unreadable; // why the first unreadable block could not be read
 };
 
 } // namespace
