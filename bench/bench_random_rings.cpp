@@ -4,7 +4,8 @@
 // made up, and the rings reported failed although every block in them is as
 // a detector writes it. Not part of the tests.
 //
-//   bench_random_rings [rings [seed]]     (100000 rings from seed 7160 by default)
+//   bench_random_rings [rings [seed [first]]]   (100000 rings from seed 7160 by default; with
+//   first, the rings before it are made but not read)
 #include "support/RandomRingCheck.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int rings = args.size() > 1 ? args[1].toInt() : 100000;
     const quint32 seed = args.size() > 2 ? args[2].toUInt() : 7160;
+    const int first = args.size() > 3 ? args[3].toInt() : 0;
     QRandomGenerator rng(seed);
     qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0;
     QMap<QString, qint64> shapes;
@@ -26,6 +28,8 @@ int main(int argc, char **argv)
     timer.start();
     for (int r = 0; r < rings; ++r) {
         const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
+        if (r < first)
+            continue;
         const randomrings::Outcome o = randomrings::Check(ring);
         built += o.built;
         lost += o.lost;

@@ -163,9 +163,17 @@ bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit) const
         // The next head ends the log, cut off or not.
         if (readHead(pos).valid)
             return true;
-        // A trailer names exactly the gas slots of the log it closes.
-        if (const Trailer t = readTrailer(pos); t.valid)
-            return open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask);
+        // A trailer names exactly the gas slots of the log it closes, and
+        // a head or erased bytes follow it.
+        if (const Trailer t = readTrailer(pos); t.valid) {
+            if (!(open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask)))
+                return false;
+            const qint32 next = isMarker(t.end) ? t.end : nextMarkerInPage(t.end);
+            for (qint32 k = t.end; k < next; ++k)
+                if (at(k) != 0xFF)
+                    return false;
+            return next >= m_size || !isMarker(next) || readHead(next).valid;
+        }
         if (open.kind == Open::None)
             return false;
         const Data d = readData(pos + 2, open, limit);
@@ -204,13 +212,14 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     const Data d = readData(pos + 2, open, limit);
     if (!d.ok)
         return {Reading::Head};
+    const bool asData = d.end >= limit || follows(d.end, open, limit);
     // Data whose block ends inside the head's bytes, where a whole block
-    // begins: taken as a head it would swallow that block, or leave the log
-    // without the trailer that stands there.
-    if (d.end < h.end && blockFits(d.end, open, limit))
+    // begins that agrees with what follows: taken as a head it would
+    // swallow that block, or leave the log without the trailer that stands
+    // there.
+    if (d.end < h.end && asData && blockFits(d.end, open, limit))
         return {Reading::Data};
     const bool asHead = follows(h.end, {Open::Log, h.mask}, limit);
-    const bool asData = d.end >= limit || follows(d.end, open, limit);
     if (asHead != asData)
         return {asHead ? Reading::Head : Reading::Data};
     return {Reading::Head, true};
