@@ -730,6 +730,46 @@ private Q_SLOTS:
             QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
     }
 
+    // A head after a log cut off, whose every byte also reads as a record of
+    // that log, and after which the page is erased, fits both readings as
+    // far as the ring shows: it is kept as a log head, and the walk says so,
+    // so the detector is not cleared.
+    void blockFittingHeadAndDataIsReported()
+    {
+        auto gas = [](quint8 code) { return GasEntry{code, "CH4", 1000, 0, 0x11}; };
+        Header a = DetectorHeader(2, 20);
+        a.gases = {gas(0x02), gas(0x03), gas(0x04)};
+        // Every fourth byte from +4 on is the gas byte of a record: an event
+        // of slot 0 or 2, or a value of slot 0 (0x80).
+        Header b;
+        b.user = QByteArray("\x00" "AA\x80" "AAA\x80" "AAA\x80" "AAA\x80", 16);
+        b.station = QByteArray("AAA\x80" "AAA\x80" "AAA\x80" "AAA\x80", 16);
+        b.serial = QByteArray("AA\x80" "AAA\x80" "AAA\x80" "AAA\x80" "AAA\x80" "A", 20);
+        b.gases = {GasEntry{0x02, QByteArray("\x01" "AA\x80" "AAA\x80" "AA", 10), 0x0180, 0, 0x01, 0x8000, 0x00C3,
+                            0x8000, 0xDDDD, 0x8000}};
+        b.scale = {0x0080, 0, 0x0080, 0, 0x0080, 0};
+        b.date = QByteArray("\x80\x01\x01\x00\x80\x00", 6);
+        b.lunchBreak = 0xFF; // a record position from which the page is erased
+        const QByteArray bytes = HeaderBytes(b);
+        QCOMPARE(bytes.size(), 107);
+        const QByteArray marker("\xEE\xEE", 2);
+        ImageBuilder image;
+        image.write(0x40000, HeaderBytes(a) + marker + ValueRecord(0, 100, 2) + ValueRecord(2, 30, 2));
+        image.write(0x40100, bytes);
+        image.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) +
+                                 TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
+                                              DateBytes(2024, 9, 5, 9, 45, 0)));
+        clsIntervals logs;
+        QVERIFY(!logs.ReadBinaryLog(image.image()));
+        QVERIFY2(logs.MessageString().contains(QStringLiteral("cannot be told from data of the log before them by "
+                                                              "what follows (first at 262400)")),
+                 qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 3);
+        QVERIFY(logs.Item(QStringLiteral("262400 L")));
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
+        QCOMPARE(logs.Item(1)->SampleCounter(2), 2);
+    }
+
     // The ring is one run of bytes: a head whose bytes run on into the next
     // page is read with that page's bytes, and its log is kept.
     void headRunningIntoTheNextPageIsRead()
