@@ -15,11 +15,14 @@ constexpr qint32 kLookAhead = 3 * IntervalPageSize;
 
 } // namespace
 
-IntervalRing::IntervalRing(const Image &image, qint32 start, qint32 end, qint16 state) : m_start(start)
+IntervalRing::IntervalRing(const Image &image, qint32 start, qint32 end, qint16 state)
+    : m_start(start & ~(IntervalPageSize - 1))
 {
-    // The first page from the first log on; nothing past the ring is taken.
-    const qint32 firstEnd = qMin((start | (IntervalPageSize - 1)) + 1, IntervalRingLast + IntervalPageSize);
-    m_bytes = ReadImageBytes(image, start, qMax(0, firstEnd - start));
+    // The whole page of the first log: the ring search finds it by a byte
+    // pair that may also stand inside the records before it, which are
+    // read from the page's start on, in step.
+    const qint32 firstEnd = qMin(m_start + IntervalPageSize, IntervalRingLast + IntervalPageSize);
+    m_bytes = ReadImageBytes(image, m_start, qMax(0, firstEnd - m_start));
     m_firstPage = qint32(m_bytes.size());
     qint32 page = start & ~(IntervalPageSize - 1);
     qint16 cursor = 0, blanks = 0;
@@ -43,6 +46,8 @@ qint32 IntervalRing::address(qint32 pos) const
 
 qint32 IntervalRing::pageEnd(qint32 pos) const
 {
+    if (pos < 0)
+        return 0;
     if (pos < m_firstPage)
         return m_firstPage;
     return m_firstPage + ((pos - m_firstPage) / IntervalPageSize + 1) * IntervalPageSize;

@@ -7,7 +7,7 @@
 #include <QList>
 
 // The interval-trend ring as the walk reads it: one run of bytes, the pages
-// in the order the walk visits them (the first from the ring's first log
+// in the order the walk visits them (from the page of the ring's first log
 // on, across the wrap, up to where the walk ends), so a block whose bytes
 // run into the next page is read with that page's bytes. Erased bytes follow
 // the run, so no reading of a block ever falls off its end.

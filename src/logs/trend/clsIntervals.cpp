@@ -26,7 +26,10 @@ public:
     {
         for (qint32 pos = 0; pos < m_ring.size();) {
             if (!m_ring.isMarker(pos)) {
-                pos = passBetweenBlocks(pos);
+                // A page of the log written over before the ring's first
+                // head goes on with that log's records: read past them.
+                const bool tailPage = m_open.kind == Open::Tail && m_ring.pageEnd(pos - 1) == pos;
+                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size()).end : passBetweenBlocks(pos);
                 continue;
             }
             try {
