@@ -69,6 +69,40 @@ float DecodeValueWord(quint8 high, quint8 low, int point)
     return Scaled(word, point);
 }
 
+int HeaderRules::SlotOf(quint8 code, quint8 *base) const
+{
+    for (quint8 b : GasCodeBases)
+        if (code >= b && code <= b + 5) {
+            if (base)
+                *base = b;
+            return code - b;
+        }
+    return -1;
+}
+
+LogHeadLayout ReadLogHeadLayout(const QByteArray &block, qint32 st, const HeaderRules &rules, qint32 maxEntries)
+{
+    LogHeadLayout l;
+    qint32 at = st + 60;
+    for (;; at += 26) {
+        const int slot = rules.SlotOf(ByteAt(block, at));
+        if (slot < 0)
+            break;
+        ++l.GasEntries;
+        if (l.Slots >> slot)
+            l.SlotsInOrder = false;
+        l.Slots |= quint8(1u << slot);
+        if (maxEntries >= 0 && l.GasEntries > maxEntries)
+            break;
+    }
+    l.ListEnd = at;
+    l.ListEndCode = ByteAt(block, at);
+    l.ScaleWords = rules.ScaleCodes.contains(l.ListEndCode);
+    l.DateAt = at + (l.ScaleWords ? 13 : 0) + 1;
+    l.End = l.DateAt + 7;
+    return l;
+}
+
 void ParseLogHeader(const QByteArray &block, qint32 &st, LogHeader &h, const HeaderRules &rules)
 {
     h.LogNo = WordAt(block, st + 2);
@@ -78,53 +112,39 @@ void ParseLogHeader(const QByteArray &block, qint32 &st, LogHeader &h, const Hea
     if (h.SerialNo.size() >= 13 && h.SerialNo.at(12) == QChar(3))
         h.SerialNo = h.SerialNo.left(12) + QString(8, QLatin1Char(' '));
     h.Interval = WordAt(block, st + 58);
-    st += 60;
 
-    for (;;) {
-        const quint8 c = ByteAt(block, st);
-        int slot = -1;
+    const LogHeadLayout l = ReadLogHeadLayout(block, st, rules);
+    for (qint32 at = st + 60; at < l.ListEnd; at += 26) {
         quint8 base = 0;
-        for (quint8 b : rules.GasCodeBases)
-            if (c >= b && c <= b + 5) {
-                slot = c - b;
-                base = b;
-                break;
-            }
-        if (slot < 0)
-            break;
+        const int slot = rules.SlotOf(ByteAt(block, at), &base);
         if (rules.SetSampling && (base == 0x02 || base == 0x42))
             h.Sampling = base == 0x42 ? 1 : 0;
         GasChannel &g = h.Gas[size_t(slot)];
-        g.Name = BytesToText(block, st + 1, 10).trimmed();
-        const quint8 format = ByteAt(block, st + 15);
+        g.Name = BytesToText(block, at + 1, 10).trimmed();
+        const quint8 format = ByteAt(block, at + 15);
         g.Point = qint16(format & 0x0F);
         const int unit = format >> 4;
         g.Unit = unit < 4 ? QLatin1String(kUnits[unit]) : QStringLiteral(" ");
-        g.Full = Scaled(WordAt(block, st + 11), g.Point);
-        g.Desit = Scaled(WordAt(block, st + 13), g.Point);
+        g.Full = Scaled(WordAt(block, at + 11), g.Point);
+        g.Desit = Scaled(WordAt(block, at + 13), g.Point);
         float *levels[] = {&g.Warning, &g.Alarm, &g.Stel, &g.Twa};
         for (int k = 0; k < 4; ++k)
-            *levels[k] = DecodeValueWord(ByteAt(block, st + 16 + 2 * k), ByteAt(block, st + 17 + 2 * k), g.Point);
-        const quint16 ratio = WordAt(block, st + 24);
+            *levels[k] = DecodeValueWord(ByteAt(block, at + 16 + 2 * k), ByteAt(block, at + 17 + 2 * k), g.Point);
+        const quint16 ratio = WordAt(block, at + 24);
         g.Ratio = (g.Unit == QLatin1String("%LEL") && ratio != 0xDDDD)
                       ? Scaled(modGasCommon::DecodeRawValue(ratio), g.Point)
                       : -121.0f;
         g.Enable = true;
-        st += 26;
     }
 
-    if (rules.ScaleCodes.contains(ByteAt(block, st))) {
+    if (l.ScaleWords)
         for (int k = 0; k < 6; ++k) {
-            const quint16 w = WordAt(block, st + 1 + 2 * k);
+            const quint16 w = WordAt(block, l.ListEnd + 1 + 2 * k);
             h.Scale[size_t(k)] = (rules.ScaleDdMarker && w == 0xDDDD) ? -121 : qint32(w);
         }
-        st += 13;
-    }
-    st += 1;
-    h.Dates = BytesToDate(block, st);
-    st += 6;
-    h.LunchBreak = ByteAt(block, st);
-    st += 1;
+    h.Dates = BytesToDate(block, l.DateAt);
+    h.LunchBreak = ByteAt(block, l.DateAt + 6);
+    st = l.End;
 }
 
 QVariant clsLogRecord::GasBaseInfo(qint32 types) const

@@ -68,7 +68,35 @@ struct HeaderRules {
     bool ScaleDdMarker = true;
     // Entries 0x02.. set Sampling 0 and 0x42.. set 1 (a bar-hole log).
     bool SetSampling = false;
+    // The codes with which a detector ends a gas list: a scale code, or one
+    // above it (no scale words). Any other byte ends the list as well, but a
+    // detector never writes it there.
+    QList<quint8> ListEndCodes{0x08, 0x09, 0x28, 0x29, 0x48, 0x49};
+
+    // The gas slot a gas entry's code names (and the code base in *base), or
+    // -1 when the code is no gas code and ends the list.
+    int SlotOf(quint8 code, quint8 *base = nullptr) const;
 };
+
+// Where the parts of a log header block lie, as the head parser reads them:
+// the gas entries from st + 60, 26 bytes each, the byte that ends the list,
+// the six scale words when that byte is a scale code, the start date and the
+// LunchBreak byte.
+struct LogHeadLayout {
+    qint32 GasEntries = 0;  // entries in the gas list
+    quint8 Slots = 0;       // bit s set: an entry names gas slot s
+    bool SlotsInOrder = true; // each entry names a slot above the one before
+    qint32 ListEnd = 0;     // position of the byte that ends the list
+    quint8 ListEndCode = 0; // that byte
+    bool ScaleWords = false;
+    qint32 DateAt = 0;      // the six bytes of the start date
+    qint32 End = 0;         // the byte after the LunchBreak byte
+};
+// The layout of the header block at st. Throws ImageError when the gas list
+// runs to the end of block without ending; the block may end before End.
+// With maxEntries set, a list that has not ended after that many entries
+// gives a layout of maxEntries + 1 entries and ends there.
+LogHeadLayout ReadLogHeadLayout(const QByteArray &block, qint32 st, const HeaderRules &rules, qint32 maxEntries = -1);
 
 // Null of the tagged values (a field that does not exist).
 QVariant LogNull();

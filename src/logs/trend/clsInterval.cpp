@@ -6,6 +6,7 @@
 #include "foundation/modNumber.h"
 #include "link/modBinaryDump.h"
 #include "foundation/modGasCommon.h"
+#include "logs/trend/IntervalBlocks.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/TrendText.h"
 #include "instrument/clsInstrument.h"
@@ -73,12 +74,10 @@ bool clsInterval::SetData(const QByteArray &vData, qint32 &st)
 // throw costs more than the whole record.
 bool clsInterval::setRecord(const QByteArray &vData, qint32 &st)
 {
-    const quint8 gasByte = ByteAt(vData, st + 2);
-    const int g = gasByte & 0x0F;
-    if (gasByte & 0x80) {
-        const int n = ByteAt(vData, st + 3);
-        const quint8 hi = ByteAt(vData, st), lo = ByteAt(vData, st + 1);
-        for (int k = 0; k < n; ++k) {
+    const intervalblock::Record r = intervalblock::ReadRecord(vData, st);
+    const int g = r.Slot;
+    if (r.Value) {
+        for (int k = 0; k < r.Repeat; ++k) {
             if (g > 4)
                 return false; // a value record for a gas slot that does not exist
             const qint32 c = ++m_counters[size_t(g)];
@@ -89,12 +88,12 @@ bool clsInterval::setRecord(const QByteArray &vData, qint32 &st)
                 return false;
             }
             const double time = modDate::AddSeconds(m_header.Dates, qint64(c) * m_header.Interval);
-            const float value = DecodeValueWord(hi, lo, m_header.Gas[size_t(g)].Point);
+            const float value = DecodeValueWord(r.High, r.Low, m_header.Gas[size_t(g)].Point);
             trendstore::PutTrendValue(m_trend, c, g + 1, value, time);
         }
         return true;
     }
-    const qint32 code = modGasCommon::IndexToStatusCode(QString::number(ByteAt(vData, st + 3)));
+    const qint32 code = r.Status;
     // Gas 15 stands for every slot.
     const int first = g == 15 ? 0 : g, last = g == 15 ? 4 : g;
     for (int s = first; s <= last; ++s) {
@@ -116,8 +115,7 @@ bool clsInterval::setRecord(const QByteArray &vData, qint32 &st)
         const QString common = code == -182 ? modBinaryDump::BytesToText(vData, st + 4, 16) : QString();
         AddEvents(qint16(s), time, code, m_header.Dates, common);
     }
-    if (code == -182)
-        st += 16;
+    st += r.Length - 4;
     return true;
 }
 
@@ -128,32 +126,28 @@ qint16 clsInterval::SetTrailer(const QByteArray &vData, qint32 &st)
             return modDate::EmptyImageDate;
         return BytesToDate(vData, at);
     };
-    st += 4;
+    const intervalblock::Trailer t = intervalblock::ReadTrailer(vData, st);
+    if (!t.Closed)
+        modBinaryDump::ThrowOutOfRange(vData, qint32(vData.size()), 1); // no end code inside the block
     int g = 0;
-    for (;;) {
-        const quint8 code = ByteAt(vData, st);
-        if (code == 0x26 || code == 0x66)
-            break;
-        if (code >= 0x20 && code <= 0x25)
-            g = code - 0x20;
-        else if (code >= 0x60 && code <= 0x65)
-            g = code - 0x60;
+    for (qint32 at : t.Entries) {
+        const int slot = intervalblock::StatisticSlot(ByteAt(vData, at));
+        if (slot >= 0)
+            g = slot; // any other code reads into the slot before it
         GasChannel &gas = m_header.Gas[size_t(g)];
         float *fields[] = {&gas.Avr, &gas.Max, &gas.Min};
-        const qint32 at[] = {st + 1, st + 3, st + 11};
+        const qint32 words[] = {at + 1, at + 3, at + 11};
         for (int k = 0; k < 3; ++k) {
-            const quint8 hi = ByteAt(vData, at[k]), lo = ByteAt(vData, at[k] + 1);
+            const quint8 hi = ByteAt(vData, words[k]), lo = ByteAt(vData, words[k] + 1);
             *fields[k] = DecodeValueWord(hi, lo, gas.Point);
             if (modBinaryDump::RawMarkerCode(hi, lo) == 0 && m_header.Sampling == 1)
                 m_statistic = true;
         }
-        gas.MaxDate = dateOrNone(st + 5);
-        gas.MinDate = dateOrNone(st + 13);
-        st += 19;
+        gas.MaxDate = dateOrNone(at + 5);
+        gas.MinDate = dateOrNone(at + 13);
     }
-    st += 1;
-    m_header.Last = dateOrNone(st);
-    st += 6;
+    m_header.Last = dateOrNone(t.EndCodeAt + 1);
+    st = t.End;
     return 0;
 }
 
@@ -419,8 +413,63 @@ bool clsInterval::Update()
     if (!trendstore::StoreTrendLog(databasePath(), h, h.Sampling != 0 ? 9 : 1,
                                    m_instrument ? m_instrument->RomNumber() : 0, m_modelName, true, m_trend,
                                    // a log without a data block counts its events only
-                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why))
+                                   [&](qint32 records) { h.Dcount = records + m_eventCount; }, children, &why,
+                                   [this](DbSession &db, qint64 key, bool &same, QString *error) {
+                                       return storedAlike(db, key, same, error);
+                                   }))
         return Failed(why);
+    return true;
+}
+
+bool clsInterval::storedAlike(DbSession &db, qint64 seqNo, bool &same, QString *error) const
+{
+    same = false;
+    LogHeader stored;
+    QString why;
+    if (!logstore::ReadLogHead(db, seqNo, QString(), logstore::HeadColumns::Interval, stored, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const QVariant logNo = db.scalar(QStringLiteral("SELECT LogNo FROM Log_head WHERE SeqNo = ?"), {seqNo});
+    const LogHeader &h = m_header;
+    auto single = [](float a, float b) { return logstore::SingleValue(a) == logstore::SingleValue(b); };
+    auto date = [](double a, double b) { return trendstore::WholeSeconds(a) == trendstore::WholeSeconds(b); };
+    if (logNo.isNull() || logNo.toLongLong() != h.LogNo || stored.Interval != h.Interval ||
+        stored.LunchBreak != h.LunchBreak || stored.Scale != h.Scale || !date(stored.Last, h.Last))
+        return true;
+    for (size_t g = 0; g < 5; ++g) {
+        const GasChannel &a = stored.Gas[g], &b = h.Gas[g];
+        if (a.Name.trimmed() != b.Name.trimmed() || a.Unit.trimmed() != b.Unit.trimmed() || a.Point != b.Point ||
+            a.Enable != b.Enable || !date(a.MaxDate, b.MaxDate) || !date(a.MinDate, b.MinDate))
+            return true;
+        const float as[] = {a.Full, a.Desit, a.Max, a.Avr, a.Min, a.Warning, a.Alarm, a.Stel, a.Twa, a.Ratio};
+        const float bs[] = {b.Full, b.Desit, b.Max, b.Avr, b.Min, b.Warning, b.Alarm, b.Stel, b.Twa, b.Ratio};
+        for (size_t k = 0; k < std::size(as); ++k)
+            if (!single(as[k], bs[k]))
+                return true;
+    }
+    // The events, row by row in the order they were stored.
+    QSqlQuery q = db.select(QStringLiteral("SELECT Datetimes, Gas1Event, Gas2Event, Gas3Event, Gas4Event, Gas5Event, "
+                                           "CommonData FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo"),
+                            {seqNo});
+    if (!q.isActive()) {
+        if (error)
+            *error = db.errorText();
+        return false;
+    }
+    qint32 row = 0;
+    for (; q.next(); ++row) {
+        if (row >= m_eventCount)
+            return true;
+        const EventRow &e = m_events[size_t(row)];
+        if (!date(q.value(0).toDouble(), e.Time) || q.value(6).toString() != e.CommonData)
+            return true;
+        for (int s = 0; s < 5; ++s)
+            if (!single(q.value(1 + s).isNull() ? -101.0f : q.value(1 + s).toFloat(), e.Status[size_t(s)]))
+                return true;
+    }
+    same = row == m_eventCount;
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+class DbSession;
+
 #include <vector>
 
 // One interval-trend log (kind 1), or a bar-hole trend (kind 9) when its
@@ -108,6 +110,11 @@ protected:
 
 private:
     bool setRecord(const QByteArray &vData, qint32 &st);
+    // Whether the stored log seqNo holds everything else the image gives of
+    // this log besides its start, IDs and samples: its log number, gas list,
+    // scale words, statistics, end date and events (same). False with
+    // *error on a database error.
+    bool storedAlike(DbSession &db, qint64 seqNo, bool &same, QString *error) const;
     void addEventRowIndex(qint32 row);
     // The three steps of ReLoad: the head, trend file and event rows of the
     // stored log (false when it is not there, why says why); the samples

@@ -3,180 +3,212 @@
 #include "foundation/modDate.h"
 #include "foundation/modGasCommon.h"
 #include "link/modBinaryDump.h"
+#include "logs/trend/IntervalRing.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/TrendText.h"
 
-#include <algorithm>
+#include <QMap>
 
 using namespace modBinaryDump;
 
 namespace {
 
-// The n bytes of the interval-trend ring from address on, going on at the
-// ring's first page past its last.
-QByteArray RingBytes(const Image &image, qint32 address, qint32 n)
-{
-    const qint32 ringEnd = IntervalRingLast + IntervalPageSize;
-    QByteArray bytes = ReadImageBytes(image, address, qBound(0, ringEnd - address, n));
-    if (bytes.size() < n)
-        bytes += ReadImageBytes(image, IntervalRingFirst, n - qint32(bytes.size()));
-    return bytes;
-}
+// One walk of the interval-trend ring, block by block: each block is judged
+// by the ring's structure, then read as what it is. A log is a head, its
+// data blocks and its trailer; a log cut off (the detector lost power) ends
+// where the next head begins and keeps what it holds.
+class IntervalWalk {
+public:
+    IntervalWalk(clsIntervals &logs, const IntervalRing &ring) : m_logs(logs), m_ring(ring) {}
 
-// A head's gas entries and scale words, as the head parser reads them.
-const HeaderRules &HeadRules()
-{
-    static const HeaderRules rules;
-    return rules;
-}
-
-bool IsGasCode(quint8 c)
-{
-    const QList<quint8> &bases = HeadRules().GasCodeBases;
-    return std::any_of(bases.cbegin(), bases.cend(), [c](quint8 b) { return c >= b && c <= b + 5; });
-}
-
-bool IsListEndCode(quint8 c)
-{
-    return c == 0x08 || c == 0x09 || c == 0x28 || c == 0x29 || c == 0x48 || c == 0x49;
-}
-
-bool IsBlockMarker(const QByteArray &bytes, qint32 at)
-{
-    return at + 1 < bytes.size() && quint8(bytes.at(at)) == 0xEE && quint8(bytes.at(at + 1)) == 0xEE;
-}
-
-bool IsTrailerKind(quint8 kind)
-{
-    return (kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65);
-}
-
-// Whether the six date bytes at position at are a trailer's date: none (DD
-// DD first), a valid date, or the zeros of a clock never set.
-bool IsTrailerDate(const QByteArray &page, qint32 at)
-{
-    const QByteArray d = page.mid(at, 6);
-    return d.startsWith("\xDD\xDD") || d == QByteArray(6, '\0') || BytesToDate(d, 0) != modDate::EmptyImageDate;
-}
-
-// Whether a whole trailer block stands at the page's position at: its
-// statistic entries with their dates, its end code and the date of its last
-// record.
-bool IsTrailerAt(const QByteArray &page, qint32 at)
-{
-    const qint32 size = qint32(page.size());
-    qint32 p = at + 4;
-    if (p >= size || !IsTrailerKind(quint8(page.at(p))))
-        return false;
-    for (; p < size && IsTrailerKind(quint8(page.at(p))); p += 19)
-        if (p + 19 > size || !IsTrailerDate(page, p + 5) || !IsTrailerDate(page, p + 13))
-            return false;
-    return p + 7 <= size && (quint8(page.at(p)) == 0x26 || quint8(page.at(p)) == 0x66) && IsTrailerDate(page, p + 1);
-}
-
-// What a block with a head's kind byte is: a log head, data of a log, or
-// neither (a block the walk cannot place).
-enum class HeadKindBlock { Head, Data, Unplaced };
-
-// Where the data of the block at st of the page ends (its position in the
-// page) when the block reads whole as the records of a data block, as the
-// walk takes them, up to the next EE EE or the end of its page's data; -1
-// when it does not. Records: value records of gas slots 0 to 4 and event
-// records of slots 0 to 4 or 15 whose status index names a status, each whole
-// in the page. The detector leaves the rest of a page erased where it starts
-// the next page, so the data of a page ends at the page end or at a record
-// position from which the page is erased; the first record is taken whatever
-// its first byte, as the walk takes it. A block whose first record is an
-// event of gas slot 0 has a head's kind byte, and so has an empty data block
-// closed at once by its trailer.
-qint32 DataEnd(const QByteArray &page, qint32 st)
-{
-    const qint32 size = qint32(page.size());
-    auto erasedFrom = [&](qint32 at) {
-        for (qint32 k = at; k < size; ++k)
-            if (quint8(page.at(k)) != 0xFF)
-                return false;
-        return true;
-    };
-    for (qint32 at = st + 2;;) {
-        if (at == st + 2 && IsBlockMarker(page, at)) {
-            // A head numbered EE EE has its user ID there, no trailer.
-            return IsTrailerAt(page, at) ? at : -1;
+    // Reads every block of the ring; false when something was reported.
+    bool readRing()
+    {
+        for (qint32 pos = 0; pos < m_ring.size();) {
+            if (!m_ring.isMarker(pos)) {
+                // A page of the log written over before the ring's first
+                // head goes on with that log's records: read past them.
+                const bool tailPage = m_open.kind == Open::Tail && m_ring.pageEnd(pos - 1) == pos;
+                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size()).end : passBetweenBlocks(pos);
+                continue;
+            }
+            try {
+                pos = readBlock(pos);
+            } catch (const ImageError &e) {
+                // A block whose fields cannot be taken: reported, and the
+                // walk goes on at the next block.
+                fault(Fault::Unreadable, pos);
+                if (m_unreadable.isEmpty())
+                    m_unreadable = e.text();
+                m_current = nullptr;
+                m_open = {Open::None, 0};
+                pos = m_ring.nextMarkerInPage(pos + 2);
+            }
         }
-        if (at == size || IsBlockMarker(page, at))
-            return at;
-        if (at > st + 2 && quint8(page.at(at)) == 0xFF)
-            return erasedFrom(at) ? at : -1;
-        if (at + 4 > size)
-            return -1; // a record cut by the page end
-        const quint8 flag = quint8(page.at(at + 2));
-        const int g = flag & 0x0F;
-        if (flag & 0x80) {
-            if (g > 4)
-                return -1;
-            at += 4;
+        return m_faults.isEmpty();
+    }
+
+    // What the walk could not read as a detector writes it, one line each.
+    QStringList report() const
+    {
+        QStringList lines;
+        for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it)
+            lines << QStringLiteral("%1 block(s) of the interval trend %2.")
+                         .arg(it->count)
+                         .arg(it.key() == Fault::Unreadable ? faultText(it.key()).arg(it->first).arg(m_unreadable)
+                                                            : faultText(it.key()).arg(it->first));
+        return lines;
+    }
+
+private:
+    using Open = IntervalRing::Open;
+    using Reading = IntervalRing::Reading;
+
+    // Bytes after a block that begin no block: the detector leaves the rest
+    // of a page erased where it goes on at the next page. Erased bytes are
+    // passed over up to the next block; anything else is reported.
+    qint32 passBetweenBlocks(qint32 pos)
+    {
+        const qint32 next = m_ring.nextMarkerInPage(pos);
+        // Before the ring's first head the walk may begin inside the data
+        // of a log written over.
+        for (qint32 k = pos; k < next && m_open.kind != Open::Tail; ++k)
+            if (m_ring.at(k) != 0xFF) {
+                fault(Fault::Between, pos);
+                break;
+            }
+        return next;
+    }
+
+    // The block at pos, judged and read; gives the position after it.
+    qint32 readBlock(qint32 pos)
+    {
+        const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
+        if (v.ambiguous)
+            fault(Fault::Ambiguous, pos);
+        switch (v.reading) {
+        case Reading::Head:
+            return readHead(pos);
+        case Reading::Trailer:
+            return readTrailer(pos);
+        case Reading::Data:
+            break;
+        }
+        return m_current ? readLogData(pos) : passOverData(pos);
+    }
+
+    // A head starts the next log; a log still open was cut off and keeps
+    // what it holds.
+    qint32 readHead(qint32 pos)
+    {
+        // Keyed on the head's own address, so two logs in one page stay two.
+        const QString key = QString::number(m_ring.address(pos)) + QStringLiteral(" L");
+        clsInterval *record = m_logs.ItemOrAdd(key);
+        record->ClearDatas();
+        qint32 st = pos;
+        try {
+            record->SetHeader(m_ring.bytes(), st);
+        } catch (const ImageError &) {
+            m_logs.Remove(key); // a head that cannot be read whole makes no log
+            throw;
+        }
+        m_current = record;
+        m_open = {Open::Log, m_ring.readHead(pos).mask};
+        return st;
+    }
+
+    // A trailer closes the open log; one of no log is passed over.
+    qint32 readTrailer(qint32 pos)
+    {
+        qint32 st = pos;
+        if (m_current) {
+            m_current->SetTrailer(m_ring.bytes(), st);
         } else {
-            const qint16 code = modGasCommon::IndexToStatusCode(QString::number(quint8(page.at(at + 3))));
-            if ((g > 4 && g != 15) || code == modGasCommon::Code::NoData)
-                return -1;
-            at += code == -182 ? 20 : 4;
+            if (m_open.kind != Open::Tail)
+                fault(Fault::Stray, pos);
+            st = m_ring.readTrailer(pos).end;
         }
-        if (at > size)
-            return -1;
+        m_current = nullptr;
+        m_open = {Open::None, 0};
+        return st;
     }
-}
 
-// Tells a block at st of the page whose kind byte is that of a head (00 or
-// 40) from the data blocks that carry the same byte, by structure alone: its
-// texts and date may hold any bytes. A head's gas list ends with a list end
-// code (08, 09, 28, 29, 48 or 49). Its bytes seldom read as records: a letter
-// or an erased byte where a status index would stand names no status, and a
-// gas code with the first letter of a gas name makes no record either. A
-// block that does read whole as records is a head only with a valid start
-// date and another block, erased bytes or the page end right after it, and
-// where its records do not end at a head that shares its gas list: records
-// that pass for a gas list and a date, or a short data block whose bytes run
-// on into the gas list of the head after it, are what no detector writes as
-// a head. A head near the end of its page is judged on the bytes of the next
-// page as well (the walk then reports it). why says what the block is not,
-// when it is neither head nor data.
-HeadKindBlock JudgeHeadKindBlock(const Image &image, qint32 address, const QByteArray &page, qint32 st,
-                                 QString &why)
-{
-    const QByteArray bytes = RingBytes(image, address, 2 * IntervalPageSize);
-    auto at = [&](qint32 k) { return quint8(bytes.at(k)); };
-    // Where the gas list of a head at position from would end.
-    auto listEnd = [&](qint32 from) {
-        qint32 t = from + 60;
-        while (t < bytes.size() && IsGasCode(at(t)))
-            t += 26;
-        return t;
-    };
-    const qint32 t = listEnd(0);
-    const bool listEnds = t < bytes.size() && IsListEndCode(at(t));
-    const qint32 dataEnd = DataEnd(page, st);
-    if (listEnds) {
-        if (dataEnd < 0)
-            return HeadKindBlock::Head;
-        const qint32 d = HeadRules().ScaleCodes.contains(at(t)) ? t + 14 : t + 1; // 09, 29, 49: no scale words
-        const qint32 next = d + 7;                         // past the date and the LunchBreak byte
-        const bool dated = next <= bytes.size() && BytesToDate(bytes, d) != modDate::EmptyImageDate;
-        const qint32 pageRest = IntervalPageSize - (address & (IntervalPageSize - 1));
-        const bool closed =
-            next == pageRest || (next < pageRest && (at(next) == 0xFF || IsBlockMarker(bytes, next)));
-        // Data that ends inside the span, where a head begins whose gas list
-        // ends with this one, is data followed by that head.
-        const qint32 inner = dataEnd - st;
-        const bool headInside = inner < next && inner + 4 < bytes.size() && IsBlockMarker(bytes, inner) &&
-                                (at(inner + 4) == 0x00 || at(inner + 4) == 0x40) && listEnd(inner) == t;
-        if (dated && closed && !headInside)
-            return HeadKindBlock::Head;
+    // A data block of the open log, record by record, over as many pages as
+    // it runs; it ends at the next block marker and never ends the log.
+    // Records no detector writes in this log are read as they stand, and
+    // reported.
+    qint32 readLogData(qint32 pos)
+    {
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size());
+        if (!d.ok)
+            fault(Fault::Records, pos);
+        const QByteArray &bytes = m_ring.bytes();
+        for (qint32 at = pos + 2; at < d.end;) {
+            const qint32 pageEnd = m_ring.pageEnd(at);
+            if (m_ring.at(at) == 0xFF) {
+                at = m_ring.nextMarkerInPage(at); // the data of this page ends here
+                continue;
+            }
+            if (at + intervalblock::ReadRecord(bytes, at).Length > pageEnd) {
+                at = pageEnd; // a record cut by its page's end
+                continue;
+            }
+            m_current->SetData(bytes, at);
+        }
+        return d.end;
     }
-    if (dataEnd >= 0)
-        return HeadKindBlock::Data;
-    why = QStringLiteral("its gas list does not end with a list end code, nor does it read as data records");
-    return HeadKindBlock::Unplaced;
-}
+
+    // Data with no log open: the rest of a log written over before the
+    // ring's first head passes quietly, when it reads as records; later,
+    // samples whose head was not found are reported.
+    qint32 passOverData(qint32 pos)
+    {
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size());
+        if (m_open.kind != Open::Tail)
+            fault(Fault::Stray, pos);
+        else if (!d.ok)
+            fault(Fault::Records, pos);
+        return d.end;
+    }
+
+    enum class Fault { Ambiguous, Stray, Records, Between, Unreadable };
+    struct FaultCount {
+        qint32 count = 0;
+        qint32 first = 0;
+    };
+    void fault(Fault kind, qint32 pos)
+    {
+        FaultCount &f = m_faults[kind];
+        if (f.count++ == 0)
+            f.first = m_ring.address(pos);
+    }
+    static QString faultText(Fault kind)
+    {
+        switch (kind) {
+        case Fault::Ambiguous:
+            return QStringLiteral("cannot be told from data of the log before them by what follows (first at %1); "
+                                  "they were read as log heads");
+        case Fault::Stray:
+            return QStringLiteral("belong to no log head (first at %1); they were passed over");
+        case Fault::Records:
+            return QStringLiteral("hold records that no log of their gas list holds (first at %1); they were read "
+                                  "as they stand");
+        case Fault::Unreadable:
+            return QStringLiteral("cannot be read (first at %1: %2); the walk went on at the next block");
+        case Fault::Between:
+            return QStringLiteral("hold bytes that begin no block (first at %1); they were passed over up to the "
+                                  "next block");
+        }
+        return {};
+    }
+
+    clsIntervals &m_logs;
+    const IntervalRing &m_ring;
+    clsInterval *m_current = nullptr;
+    Open m_open; // the ring begins in the rest of a log written over
+    QMap<Fault, FaultCount> m_faults;
+    QString m_unreadable; // why the first unreadable block could not be read
+};
 
 } // namespace
 
@@ -194,133 +226,19 @@ bool clsIntervals::ReadBinaryLog(const Image &image)
         setMessageString(why);
         return false;
     }
-
-    qint32 page = start;
-    qint32 bufferAddress = start; // the image address of buffer[0]
-    qint32 st = 0;
-    qint16 cursor = 0, blanks = 0;
-    // The first read starts at the first log, which need not begin a page;
-    // nothing past the ring is ever taken.
-    QByteArray buffer = ReadImageBytes(image, page, IntervalPageSize);
-    for (qint32 k = 0; k < buffer.size(); ++k)
-        if (page + k > IntervalRingLast + IntervalPageSize - 1)
-            buffer[k] = char(0xFF);
-    clsInterval *current = nullptr;
-
-    auto step = [&] {
-        const bool more = NextIntervalPage(state, image, end, page, cursor, IntervalPageSize, buffer, blanks);
-        bufferAddress = page;
-        st = cursor;
-        return more;
-    };
-    auto isMarker = [&](qint32 at) { return ByteAt(buffer, at) == 0xEE && ByteAt(buffer, at + 1) == 0xEE; };
-    // Blocks the walk cannot place: reported once the walk ends, and the walk
-    // then does not count as whole.
-    qint32 unplaced = 0;
-    QString firstUnplaced;
-    // A ring the detector has written all round begins inside its oldest
-    // log, whose head it has written over (a ring whose only blank page is
-    // its last one looks linear, yet may have wrapped): up to the first head,
-    // data and a trailer belong to no log by nature and are passed over
-    // quietly. After a head, a block of no log is samples or statistics whose
-    // head was not found: passed over too, as nothing can be stored under
-    // it, but reported, and the walk is then not whole.
-    bool overwrittenTail = true;
-    qint32 stray = 0;
-    QString firstStray;
-    auto passOver = [&] {
-        if (!overwrittenTail && stray++ == 0)
-            firstStray = QStringLiteral("at %1").arg(bufferAddress + st);
-    };
-    auto finish = [&](bool walked, const QString &why = QString()) {
-        QStringList report;
-        if (!why.isEmpty())
-            report << why;
-        if (unplaced > 0)
-            report << QStringLiteral("%1 block(s) of the interval trend begin like a log head but are neither a "
-                                     "log head nor data (first %2); they were passed over with the rest of "
-                                     "their page.")
-                          .arg(unplaced)
-                          .arg(firstUnplaced);
-        if (stray > 0)
-            report << QStringLiteral("%1 block(s) of the interval trend belong to no log head (first %2); they "
-                                     "were passed over with the rest of their page.")
-                          .arg(stray)
-                          .arg(firstStray);
-        if (!report.isEmpty())
-            setMessageString(report.join(QStringLiteral("\r\n")));
-        return walked && unplaced == 0 && stray == 0;
-    };
-
+    const IntervalRing ring(image, start, end, state);
+    IntervalWalk walk(*this, ring);
+    bool whole = false;
+    QStringList report;
     try {
-        for (;;) {
-            if (!isMarker(st)) {
-                if (!step())
-                    return finish(true);
-                continue;
-            }
-            const quint8 kind = ByteAt(buffer, st + 4);
-            HeadKindBlock judged = HeadKindBlock::Data;
-            if (kind == 0x00 || kind == 0x40) {
-                // The first buffer of a walk may start inside a page: the
-                // block's page ends where the next page begins.
-                const qint32 address = bufferAddress + st;
-                const qint32 pageEnd =
-                    qMin(qint32(buffer.size()), (address | (IntervalPageSize - 1)) + 1 - bufferAddress);
-                QString why;
-                judged = JudgeHeadKindBlock(image, address, buffer.left(pageEnd), st, why);
-                if (judged == HeadKindBlock::Unplaced && unplaced++ == 0)
-                    firstUnplaced = QStringLiteral("at %1: %2").arg(bufferAddress + st).arg(why);
-            }
-            if (judged == HeadKindBlock::Head) {
-                // Keyed on the header's own address, so two logs in one page stay two.
-                const QString key = QString::number(page + st) + QStringLiteral(" L");
-                clsInterval *record = ItemOrAdd(key);
-                record->ClearDatas();
-                try {
-                    record->SetHeader(buffer, st);
-                } catch (const ImageError &) {
-                    Remove(key); // a head that cannot be read whole makes no log
-                    throw;
-                }
-                current = record;
-                overwrittenTail = false;
-            } else if (judged == HeadKindBlock::Unplaced) {
-                // Perhaps the damaged head of the next log: the open log keeps
-                // only what surely is its own.
-                current = nullptr;
-                if (!step())
-                    return finish(true);
-            } else if (IsTrailerKind(kind)) {
-                if (current) {
-                    current->SetTrailer(buffer, st);
-                } else {
-                    passOver();
-                    if (!step())
-                        return finish(true);
-                }
-                current = nullptr;
-            } else if (!current) {
-                passOver();
-                if (!step())
-                    return finish(true);
-            } else {
-                st += 2;
-                while (!isMarker(st)) {
-                    current->SetData(buffer, st);
-                    if (st > 255 || ByteAt(buffer, st) == 0xFF)
-                        if (!step())
-                            return finish(true);
-                }
-            }
-            page &= ~(IntervalPageSize - 1);
-            if (st > 255 || ByteAt(buffer, st) == 0xFF)
-                if (!step())
-                    return finish(true);
-        }
+        whole = walk.readRing();
     } catch (const ImageError &e) {
-        return finish(false, e.text());
+        report << e.text();
     }
+    report << walk.report();
+    if (!report.isEmpty())
+        setMessageString(report.join(QStringLiteral("\r\n")));
+    return whole && report.isEmpty();
 }
 
 bool clsIntervals::SetDatas(const QString &vData, bool testFlag, const QString &)

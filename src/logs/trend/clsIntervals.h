@@ -7,15 +7,19 @@
 // The interval-trend logs of one memory image (bar-hole trends among them).
 class clsIntervals : public LogCollection<clsInterval>, public ImageLogReader {
 public:
-    // Walks the interval-trend ring and adds one record per log header, keyed
-    // by the header's image address and " L". A block with a header's kind
-    // byte is told from a data block by its structure, never by what its
-    // texts or date hold: a header is taken whatever bytes its IDs, serial
-    // number, gas names and date hold. Data met while no log is open is
-    // passed over with its page. False when the image cannot be read, the
-    // ring holds no log, a broken block stopped the walk (the logs taken
-    // before it stay), or a block was neither header nor data (reported in
-    // MessageString; the logs around it are kept).
+    // Walks the interval-trend ring and adds one record per log head, keyed
+    // by the head's image address and " L". The ring is read as one run of
+    // bytes across its pages and its wrap. A block is judged by the ring's
+    // structure, never by what its texts or dates hold: a log is a head, its
+    // data blocks and its trailer, and a block is taken for a head only
+    // where what follows agrees with its gas list. A log cut off (no
+    // trailer) ends where the next head begins and keeps what it holds.
+    // Data before the ring's first head (the rest of a log written over)
+    // passes quietly. False when the image cannot be read, the ring holds no
+    // log, or something was reported in MessageString: a block that fits a
+    // head and data alike, data or a trailer of no log, records that no log
+    // of their gas list holds, bytes that begin no block, a block whose
+    // fields cannot be taken. The logs around such a place are kept.
     bool ReadBinaryLog(const QString &imagePath) override;
     // The same walk on an image already in memory.
     bool ReadBinaryLog(const modBinaryDump::Image &image);

@@ -7,11 +7,13 @@
 #include "logs/trend/clsIntervals.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
+#include "support/RandomRingCheck.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -361,7 +363,7 @@ private Q_SLOTS:
     {
         PreparedDatabase db;
         QVERIFY(db.isReady());
-        Header a;
+        Header a = OneGasHeader();
         a.endCode = 0x09;
         Header b2 = a;
         b2.date = DateBytes(2024, 3, 5, 16, 0, 0);
@@ -374,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(Import(db.imagePath(), logs));
         QCOMPARE(logs.Count(), 2);
         QVERIFY(logs.Item(QStringLiteral("262144 L")));
-        QVERIFY(logs.Item(QStringLiteral("262242 L")));
+        QVERIFY(logs.Item(QStringLiteral("262268 L")));
         // Logs without a data block are stored with no samples.
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dcount = 0")), 2);
     }
@@ -526,7 +528,8 @@ private Q_SLOTS:
         PreparedDatabase db;
         QVERIFY(db.isReady());
         const QByteArray trailer =
-            TrailerBytes({Statistic{0x20, 101, 103, 100}}, DateBytes(2024, 9, 5, 9, 25, 0));
+            TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
+                         DateBytes(2024, 9, 5, 9, 25, 0));
         ImageBuilder b;
         b.write(0x40000, block + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 100, 3) + trailer);
         b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
@@ -534,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(b.save(db.imagePath()));
         for (int round = 0; round < 2; ++round) { // a second import adds nothing
             clsIntervals logs;
-            QCOMPARE(Import(db.imagePath(), logs), !reported);
+            QVERIFY2(Import(db.imagePath(), logs) == !reported, qPrintable(logs.MessageString()));
             QCOMPARE(logs.MessageString().contains(QStringLiteral("262144")), reported);
             QCOMPARE(logs.Count(), isLog ? 2 : 1);
             QVERIFY(logs.Item(QStringLiteral("262400 L")));
@@ -698,25 +701,95 @@ private Q_SLOTS:
         }
     }
 
-    // A valid head that runs past its page cannot be read; it is reported,
-    // never taken as data of the log before it, which had no trailer.
-    void headRunningPastItsPageIsReported()
+    // Rings as new users' detectors hold them (support/RandomRings.h), from a
+    // fixed seed, half with realistic and half with random ID bytes: every
+    // log is found at its head with its samples, events, statistics and end
+    // date, none is made up, and no ring is reported. Every shape of the
+    // generator occurs in the sample.
+    void everyLogOfRandomRingsIsReadWhole()
+    {
+        QRandomGenerator rng(53);
+        QSet<QString> shapes;
+        int logs = 0;
+        for (int r = 0; r < 60; ++r) {
+            const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
+            const randomrings::Outcome o = randomrings::Check(ring);
+            QVERIFY2(!o.reported, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.message)));
+            QVERIFY2(o.lost == 0, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.faults.join(u'\n'))));
+            QCOMPARE(o.madeUp, 0);
+            logs += o.built;
+            for (const randomrings::Log &log : ring.logs)
+                for (const QString &shape : log.shapes)
+                    shapes.insert(shape);
+        }
+        QVERIFY(logs > 1000);
+        for (const char *shape : {"EE EE in the user ID", "cut after its EE EE", "cut after its head",
+                                  "cut inside its records", "empty data block before its trailer",
+                                  "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
+                                  "undated"})
+            QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
+    }
+
+    // A head after a log cut off, whose every byte also reads as a record of
+    // that log, and after which the page is erased, fits both readings as
+    // far as the ring shows: it is kept as a log head, and the walk says so,
+    // so the detector is not cleared.
+    void blockFittingHeadAndDataIsReported()
+    {
+        auto gas = [](quint8 code) { return GasEntry{code, "CH4", 1000, 0, 0x11}; };
+        Header a = DetectorHeader(2, 20);
+        a.gases = {gas(0x02), gas(0x03), gas(0x04)};
+        // Every fourth byte from +4 on is the gas byte of a record: an event
+        // of slot 0 or 2, or a value of slot 0 (0x80).
+        Header b;
+        b.user = QByteArray("\x00" "AA\x80" "AAA\x80" "AAA\x80" "AAA\x80", 16);
+        b.station = QByteArray("AAA\x80" "AAA\x80" "AAA\x80" "AAA\x80", 16);
+        b.serial = QByteArray("AA\x80" "AAA\x80" "AAA\x80" "AAA\x80" "AAA\x80" "A", 20);
+        b.gases = {GasEntry{0x02, QByteArray("\x01" "AA\x80" "AAA\x80" "AA", 10), 0x0180, 0, 0x01, 0x8000, 0x00C3,
+                            0x8000, 0xDDDD, 0x8000}};
+        b.scale = {0x0080, 0, 0x0080, 0, 0x0080, 0};
+        b.date = QByteArray("\x80\x01\x01\x00\x80\x00", 6);
+        b.lunchBreak = 0xFF; // a record position from which the page is erased
+        const QByteArray bytes = HeaderBytes(b);
+        QCOMPARE(bytes.size(), 107);
+        const QByteArray marker("\xEE\xEE", 2);
+        ImageBuilder image;
+        image.write(0x40000, HeaderBytes(a) + marker + ValueRecord(0, 100, 2) + ValueRecord(2, 30, 2));
+        image.write(0x40100, bytes);
+        image.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) +
+                                 TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
+                                              DateBytes(2024, 9, 5, 9, 45, 0)));
+        clsIntervals logs;
+        QVERIFY(!logs.ReadBinaryLog(image.image()));
+        QVERIFY2(logs.MessageString().contains(QStringLiteral("cannot be told from data of the log before them by "
+                                                              "what follows (first at 262400)")),
+                 qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 3);
+        QVERIFY(logs.Item(QStringLiteral("262400 L")));
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
+        QCOMPARE(logs.Item(1)->SampleCounter(2), 2);
+    }
+
+    // The ring is one run of bytes: a head whose bytes run on into the next
+    // page is read with that page's bytes, and its log is kept.
+    void headRunningIntoTheNextPageIsRead()
     {
         PreparedDatabase db;
         QVERIFY(db.isReady());
         QByteArray page = HeaderBytes(DetectorHeader(2, 20)) + QByteArray("\xEE\xEE", 2);
         while (page.size() < 0xC0)
             page += ValueRecord(0, 100, 1);
-        page += HeaderBytes(DetectorHeader(2, 40));
+        page += HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(1, 209, 2);
         ImageBuilder b;
         b.write(0x40000, page);
         QVERIFY(b.save(db.imagePath()));
         clsIntervals logs;
-        QVERIFY(!Import(db.imagePath(), logs));
-        QVERIFY(!logs.MessageString().isEmpty());
-        QCOMPARE(logs.Count(), 1);
+        QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 2);
         QCOMPARE(logs.Item(1)->SampleCounter(0), 15);
         QCOMPARE(logs.Item(1)->EventCount(), 0);
+        QCOMPARE(logs.Item(2)->GasBaseInfo(2).toDouble(), modDate::MakeDate(2024, 9, 5, 9, 40, 0));
+        QCOMPARE(logs.Item(2)->SampleCounter(1), 2);
     }
 
     // An alarm trend whose gas list runs to the end of its sector makes no log.
@@ -850,6 +923,63 @@ private Q_SLOTS:
 
         QVERIFY(import());
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
+    }
+
+    // Two undated interval logs of one detector with equal IDs are one log
+    // only when everything the image gives of them is the same: a log
+    // number, a gas entry, a statistic, the end date or an event that
+    // differs makes two logs, both stored; a second import adds nothing and
+    // makes no further trend file.
+    void undatedLogsAreOneOnlyWhenAllTheyHoldIsTheSame_data()
+    {
+        QTest::addColumn<QString>("differs");
+        QTest::addColumn<bool>("samples");
+        QTest::addColumn<int>("stored");
+        for (bool samples : {false, true}) {
+            const char *with = samples ? ", the same samples" : ", no samples";
+            QTest::addRow("nothing%s", with) << QString() << samples << 1;
+            for (const char *d : {"events", "log number", "gas entry", "statistic", "end date"})
+                QTest::addRow("%s%s", d, with) << QString::fromLatin1(d) << samples << 2;
+        }
+    }
+    void undatedLogsAreOneOnlyWhenAllTheyHoldIsTheSame()
+    {
+        QFETCH(QString, differs);
+        QFETCH(bool, samples);
+        QFETCH(int, stored);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        auto log = [&](bool second) {
+            Header h = OneGasHeader();
+            h.date = QByteArray(6, '\0');
+            if (second && differs == QLatin1String("log number"))
+                h.logNo = 7;
+            if (second && differs == QLatin1String("gas entry"))
+                h.gases[0].alarm = 190;
+            QByteArray data("\xEE\xEE", 2);
+            data += EventRecord(0, second && differs == QLatin1String("events") ? 40 : 30, 2);
+            if (samples)
+                data += ValueRecord(0, 100, 5);
+            const quint16 max = second && differs == QLatin1String("statistic") ? 120 : 110;
+            const QByteArray last = DateBytes(2024, 3, 5, second && differs == QLatin1String("end date") ? 16 : 15, 0, 0);
+            return HeaderBytes(h) + data + TrailerBytes({Statistic{0x20, 100, max, 90}}, last);
+        };
+        ImageBuilder b;
+        b.write(0x40000, log(false));
+        b.write(0x40100, log(true));
+        QVERIFY(b.save(db.imagePath()));
+        for (int round = 0; round < 2; ++round) {
+            clsIntervals logs;
+            QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+            QCOMPARE(logs.Count(), 2);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), stored);
+            QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Interval_Event")), stored);
+        }
+        const QString name = QStringLiteral("iv01000000_SN0001");
+        QCOMPARE(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("01/00"), name)), samples);
+        QCOMPARE(QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("01/00"), name + QStringLiteral("_2"))),
+                 samples && stored == 2);
+        QVERIFY(!QFile::exists(modTrendFile::TrendFilePath(QStringLiteral("01/00"), name + QStringLiteral("_3"))));
     }
 
     // Two logs of a detector whose clock was not set both start at "no

@@ -165,6 +165,7 @@ struct StoredTrend {
     qint32 types = 1;
     int samples = 0; // trend records
     int events = 0;
+    bool closed = false; // its trailer's statistics stored
 };
 
 // What one image holds and how its automatic download must end.
@@ -238,7 +239,12 @@ public:
         QList<Statistic> stats;
         for (int g = 0; g < statistics; ++g)
             stats << Statistic{quint8(0x20 + g), 150, 900, 100};
-        put(TrailerBytes(stats, DateBytes(2024, 9, 5, 23, 59, 0)));
+        trailer(stats, DateBytes(2024, 9, 5, 23, 59, 0));
+    }
+    void trailer(const QList<Statistic> &stats, const QByteArray &last)
+    {
+        put(TrailerBytes(stats, last));
+        m_trends.last().closed = true;
     }
     // A whole log: head, 30 samples of each gas with an alarm after the
     // tenth, the trailer; eventFirst starts its data with an event of gas 0.
@@ -252,6 +258,9 @@ public:
         if (withTrailer)
             trailer(int(h.gases.size()));
     }
+
+    // The open log's event count is not compared.
+    void eventsUnchecked() { m_trends.last().events = -1; }
 
     TrendImage done(qint64 otherLogs = 0, bool whole = true) const
     {
@@ -416,6 +425,109 @@ TrendImage WrittenAllRound()
     return r.done();
 }
 
+// A log of one gas (CH4) started on 5 September 2024 at hh:mm.
+Header OneGas(int hour, int minute)
+{
+    Header h = Trend(hour, minute);
+    h.gases = h.gases.mid(0, 1);
+    return h;
+}
+
+// A short log of one gas whose data block opens with an event of gas slot
+// 0 and whose trailer follows in the same page: byte +60 of the data block
+// is the month of the trailer's MaxDate, 08 or 09 as a gas list ends, and a
+// date follows; then a second log.
+TrendImage ShortLogOpeningWithAnEvent(int month)
+{
+    RingLayout r;
+    r.head(OneGas(9, 0));
+    r.marker(r.event(20));
+    for (int k = 0; k < 11; ++k)
+        r.sample(0);
+    r.trailer({Statistic{0x20, 150, 900, 100, DateBytes(2024, month, 5, 9, 30, 0), DateBytes(2024, 9, 5, 9, 40, 0)}},
+              DateBytes(2024, 9, 5, 9, 59, 0));
+    r.log(OneGas(10, 0));
+    return r.done();
+}
+
+// An undated head whose user ID holds EE EE where a record would begin,
+// first in the ring, then a second log.
+TrendImage EeInTheUserId()
+{
+    Header h = Trend(9, 0);
+    h.date = QByteArray(6, '\0');
+    h.user = "\x31\xEE\xEE\x32";
+    RingLayout r;
+    r.log(h);
+    r.log(Trend(10, 0));
+    return r.done();
+}
+
+// An empty data block right before a trailer whose dates are those of a
+// clock never set (month 13), then a second log.
+TrendImage EmptyBlockBeforeAnUnsetClocksTrailer()
+{
+    RingLayout r;
+    r.head(Trend(9, 0));
+    r.marker();
+    const QByteArray unset = DateBytes(2000, 13, 0, 0, 0, 0);
+    QList<Statistic> stats;
+    for (int g = 0; g < 4; ++g)
+        stats << Statistic{quint8(0x20 + g), 150, 900, 100, unset, unset};
+    r.trailer(stats, unset);
+    r.log(Trend(10, 0));
+    return r.done();
+}
+
+// A log cut before its first record (its head and EE EE, then the power
+// went), the next head, numbered logNo, right after it; atPageEnd puts the
+// EE EE in a page's last two bytes and the next head on the next page.
+TrendImage CutAfterItsMarker(quint16 logNo, bool atPageEnd)
+{
+    RingLayout r;
+    r.log(Trend(8, 0));
+    Header next = Trend(10, 0);
+    next.logNo = logNo;
+    if (atPageEnd) {
+        // A log of one gas fills a page but for its last bytes: its data
+        // block and trailer, then the cut log's head of one gas with list
+        // end code 09, ending at byte 254.
+        r.head(OneGas(8, 30));
+        r.nextPage();
+        r.marker();
+        for (int k = 0; k < 32; ++k)
+            r.sample(0);
+        r.trailer(1);
+        Header cut = OneGas(9, 0);
+        cut.endCode = 0x09;
+        r.head(cut);
+        if ((r.at() & 0xFF) != 0xFE)
+            qFatal("the cut log's marker does not fall in its page's last bytes");
+    } else {
+        r.head(Trend(9, 0));
+    }
+    r.marker();
+    r.log(next);
+    return r.done();
+}
+
+// Two undated logs of one detector with equal IDs and different events,
+// each with the same samples or none.
+TrendImage TwoUndatedLogs(int samples)
+{
+    Header h = Trend(9, 0);
+    h.date = QByteArray(6, '\0');
+    RingLayout r;
+    for (quint16 offset : {quint16(20), quint16(25)}) {
+        r.head(h);
+        r.marker(r.event(offset));
+        for (int k = 0; k < samples; ++k)
+            r.sample(0);
+        r.trailer(4);
+    }
+    return r.done();
+}
+
 } // namespace
 
 // The real main window, offscreen, against the detector emulator on a
@@ -507,11 +619,29 @@ private Q_SLOTS:
             r.trailer(4);
             QTest::newRow("two undated logs with equal IDs") << r.done();
         }
+        // What new users' detectors hold: the walk reads each block by what
+        // follows it, keeps every cut log and never merges two undated logs.
+        QTest::newRow("short 1-gas log opening with an event, MaxDate in August")
+            << ShortLogOpeningWithAnEvent(8);
+        QTest::newRow("short 1-gas log opening with an event, MaxDate in September")
+            << ShortLogOpeningWithAnEvent(9);
+        QTest::newRow("undated head first, EE EE in its user ID") << EeInTheUserId();
+        QTest::newRow("empty data block before a trailer of an unset clock") << EmptyBlockBeforeAnUnsetClocksTrailer();
+        for (quint16 logNo : {quint16(5), quint16(0x2105), quint16(0x4005), quint16(0x6305)}) {
+            QTest::addRow("log cut after its EE EE, next head numbered %04X", logNo) << CutAfterItsMarker(logNo, false);
+            QTest::addRow("log cut after its EE EE at a page's end, next head numbered %04X", logNo)
+                << CutAfterItsMarker(logNo, true);
+        }
+        QTest::newRow("two undated logs, equal IDs, no samples, other events") << TwoUndatedLogs(0);
+        QTest::newRow("two undated logs, equal IDs, the same samples, other events") << TwoUndatedLogs(12);
         {
             // A head cut off while it was written, after a log without
-            // trailer: the walk cannot place it.
+            // trailer: its bytes are no head; the log before keeps them as
+            // its records, as they stand (how many events they make is
+            // not checked), and the walk reports them.
             RingLayout r;
             r.log(Trend(9, 0), false, false);
+            r.eventsUnchecked();
             r.put(HeaderBytes(Trend(10, 0)).left(60));
             r.nextPage();
             r.log(Trend(11, 0));
@@ -534,6 +664,8 @@ private Q_SLOTS:
                 t.events = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Event WHERE RelNo = ?"),
                                      {q.value(0)})
                                .toInt();
+                t.closed = db.scalar(QStringLiteral("SELECT Gas1Avr FROM Log_head WHERE SeqNo = ?"), {q.value(0)})
+                               .toDouble() != -101;
                 const QFileInfo trend(modTrendFile::TrendFilePath(q.value(2).toString(), q.value(1).toString()));
                 t.samples = trend.exists() ? int(modTrendFile::TrendRecordCount(trend.size())) : 0;
                 QCOMPARE(q.value(4).toInt(), t.samples + t.events);
@@ -544,7 +676,9 @@ private Q_SLOTS:
                 QCOMPARE(stored[k].date, image.trends[k].date);
                 QCOMPARE(stored[k].types, image.trends[k].types);
                 QCOMPARE(stored[k].samples, image.trends[k].samples);
-                QCOMPARE(stored[k].events, image.trends[k].events);
+                if (image.trends[k].events >= 0)
+                    QCOMPARE(stored[k].events, image.trends[k].events);
+                QCOMPARE(stored[k].closed, image.trends[k].closed);
             }
             QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types NOT IN (1, 9)")).toLongLong(),
                      image.otherLogs);

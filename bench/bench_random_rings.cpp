@@ -1,0 +1,56 @@
+// Reads many random interval-trend rings (tests/support/RandomRings.h) through
+// the walk and compares every log with what was built. Prints the logs lost
+// (not found, or found with other samples, events or statistics), the logs
+// made up, and the rings reported failed although every block in them is as
+// a detector writes it. Not part of the tests.
+//
+//   bench_random_rings [rings [seed [first]]]   (100000 rings from seed 7160 by default; with
+//   first, the rings before it are made but not read)
+#include "support/RandomRingCheck.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rings = args.size() > 1 ? args[1].toInt() : 100000;
+    const quint32 seed = args.size() > 2 ? args[2].toUInt() : 7160;
+    const int first = args.size() > 3 ? args[3].toInt() : 0;
+    QRandomGenerator rng(seed);
+    qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0;
+    QMap<QString, qint64> shapes;
+    int shown = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int r = 0; r < rings; ++r) {
+        const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
+        if (r < first)
+            continue;
+        const randomrings::Outcome o = randomrings::Check(ring);
+        built += o.built;
+        lost += o.lost;
+        madeUp += o.madeUp;
+        reported += o.reported ? 1 : 0;
+        wrapped += ring.wrapped ? 1 : 0;
+        for (const randomrings::Log &log : ring.logs)
+            for (const QString &s : log.shapes)
+                ++shapes[s];
+        if ((o.lost || o.madeUp || o.reported) && shown++ < 10) {
+            std::printf("ring %d (%s IDs%s): %d lost, %d made up%s%s\n", r, r % 2 ? "random" : "realistic",
+                        ring.wrapped ? ", wrapped" : "", o.lost, o.madeUp, o.reported ? ", reported: " : "",
+                        qPrintable(o.message));
+            for (const QString &f : o.faults.mid(0, 3))
+                std::printf("    %s\n", qPrintable(f));
+        }
+    }
+    std::printf("%d rings (%lld wrapped, seed %u) in %.1f s: %lld logs built, %lld lost, %lld made up, %lld rings "
+                "reported failed\n",
+                rings, wrapped, seed, double(timer.elapsed()) / 1000.0, built, lost, madeUp, reported);
+    for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
+        std::printf("  logs %s: %lld\n", qPrintable(it.key()), it.value());
+    return lost || madeUp || reported ? 1 : 0;
+}

@@ -1,0 +1,277 @@
+#include "support/RandomRings.h"
+
+#include "link/modBinaryDump.h"
+#include "support/ImageBuilder.h"
+
+#include <algorithm>
+
+namespace randomrings {
+
+namespace {
+
+using imagebuild::DateBytes;
+using imagebuild::EventRecord;
+using imagebuild::ValueRecord;
+
+constexpr qint32 kRing = 0x10000, kPage = 0x100, kFirst = 0x40000;
+
+// The detector's ring written as a stream: each page is erased when the
+// stream enters it, and so is the page after it, which marks the ring's end.
+class Writer {
+public:
+    explicit Writer(qint32 firstPage) : m_ring(kRing, char(0xFF)), m_pos(firstPage * kPage) { enter(m_pos / kPage); }
+
+    // A piece that does not fit in the rest of its page starts the next page.
+    qint32 put(const QByteArray &piece)
+    {
+        if ((m_pos % kPage) + piece.size() > kPage)
+            m_pos = (m_pos / kPage + 1) * kPage;
+        const qint32 at = m_pos;
+        for (qsizetype k = 0; k < piece.size(); ++k) {
+            if ((m_pos % kPage) == 0)
+                enter(m_pos / kPage);
+            m_ring[(m_pos % kRing)] = piece.at(k);
+            ++m_pos;
+        }
+        return at;
+    }
+    qint64 streamPage() const { return (m_pos - 1) / kPage; }
+    qint32 pos() const { return m_pos; }
+    static qint32 address(qint32 streamPos) { return kFirst + streamPos % kRing; }
+    const QByteArray &ring() const { return m_ring; }
+
+private:
+    void enter(qint32 page)
+    {
+        for (qint32 p : {page, page + 1})
+            m_ring.replace((p % (kRing / kPage)) * kPage, kPage, QByteArray(kPage, char(0xFF)));
+    }
+    QByteArray m_ring;
+    qint32 m_pos;
+};
+
+class Maker {
+public:
+    Maker(QRandomGenerator &rng, bool randomIds) : m_rng(rng), m_randomIds(randomIds) {}
+
+    int below(int n) { return int(m_rng.bounded(quint32(n))); }
+    bool chance(int percent) { return below(100) < percent; }
+    QByteArray any(int n)
+    {
+        QByteArray b;
+        for (int k = 0; k < n; ++k)
+            b.append(char(below(256)));
+        return b;
+    }
+    // A word whose high byte is neither EE nor FF (the walk reads those as
+    // a block or the end of a page's data).
+    quint16 word(int limit)
+    {
+        const quint16 w = quint16(below(limit));
+        return (w >> 8) == 0xEE || (w >> 8) == 0xFF ? quint16(0x0905) : w;
+    }
+    QByteArray date()
+    {
+        return DateBytes(2000 + below(100), 1 + below(12), 1 + below(28), below(24), below(60), below(60));
+    }
+    QByteArray text(int size)
+    {
+        if (m_randomIds)
+            return chance(80) ? any(size) : QByteArray(size, char(0xFF));
+        static const char *const texts[] = {"USER07", "ST01", "PLANT-NUMBER-C", "O'NEIL", "\x83\x65\x83\x58\x83\x67",
+                                            "TANK 3", "", "0123456789012345"};
+        QByteArray t = QByteArray(texts[below(8)]).left(size);
+        if (chance(20))
+            t.append(QByteArray(size - t.size(), char(chance(50) ? 0xFF : ' ')));
+        return t;
+    }
+
+    Ring make()
+    {
+        Ring ring;
+        ring.wrapped = chance(40);
+        const qint32 firstPage = ring.wrapped ? below(256) : (chance(70) ? 0 : below(128));
+        Writer w(firstPage);
+        // A linear ring stops before it reaches its own start; a wrapped one
+        // goes round once or more and stops anywhere.
+        const qint64 pages = ring.wrapped ? 256 + below(300) : 8 + below(200);
+        QList<std::pair<qint64, Log>> logs; // each with its head's stream page
+        while (w.streamPage() - firstPage < pages - 4) {
+            Log log;
+            const qint32 headAt = writeLog(w, log);
+            logs << std::pair<qint64, Log>{headAt / kPage, log};
+        }
+        // What the last pages written over left: logs whose head survives.
+        const qint64 oldest = w.streamPage() - 254;
+        for (const auto &[page, log] : logs)
+            if (page >= oldest)
+                ring.logs << log;
+        imagebuild::ImageBuilder b;
+        b.write(kFirst, w.ring());
+        ring.image = b.bytes();
+        return ring;
+    }
+
+private:
+    // Writes one log and gives its head's stream position.
+    qint32 writeLog(Writer &w, Log &log)
+    {
+        imagebuild::Header h;
+        const int n = chance(30) ? 1 : 1 + below(5);
+        // The sensor sensors: slot 0 and others, in order.
+        QList<int> sensors{0};
+        while (sensors.size() < n) {
+            const int s = 1 + below(4);
+            if (!sensors.contains(s))
+                sensors << s;
+        }
+        std::sort(sensors.begin(), sensors.end());
+        h.logNo = chance(10) ? quint16(0xEEEE) : chance(70) ? quint16(below(300)) : quint16(below(65536));
+        h.kind = chance(80) ? 0x00 : 0x40;
+        h.user = text(16);
+        h.station = text(16);
+        h.serial = m_randomIds && chance(50) ? any(20) : QByteArray(chance(80) ? "SN71600042" : "AB1234");
+        if (chance(8)) {
+            // EE EE at a record's place in the user ID (records stand at +2 + 4k).
+            h.user = h.user.leftJustified(16, '\0');
+            const int k = 1 + 4 * below(3);
+            h.user[k] = char(0xEE);
+            h.user[k + 1] = char(0xEE);
+            log.shapes << QStringLiteral("EE EE in the user ID");
+        }
+        h.interval = quint16(chance(70) ? 60 : 1 + below(chance(50) ? 3600 : 65535));
+        const bool barHole = chance(15);
+        const quint8 base = barHole ? 0x42 : chance(90) ? 0x02 : 0x22;
+        bool named[5] = {};
+        for (int s : sensors) {
+            imagebuild::GasEntry g;
+            g.code = quint8(base + s);
+            g.name = m_randomIds && chance(50) ? any(10) : QByteArray(s == 0 ? "CH4" : "O2");
+            g.format = quint8(below(3) << 4 | below(3));
+            g.full = word(65536);
+            named[s] = !modBinaryDump::BytesToText(g.name.leftJustified(10, '\0').left(10), 0, 10).trimmed().isEmpty();
+            log.point[size_t(s)] = g.format & 0x0F;
+            h.gases << g;
+        }
+        const quint8 ends[] = {0x08, 0x09, 0x28, 0x29, 0x48, 0x49};
+        h.endCode = barHole ? 0x48 : chance(70) ? 0x08 : ends[below(6)];
+        const int dateForm = below(10);
+        h.date = dateForm < 7 ? date() : dateForm < 9 ? QByteArray(6, '\0') : any(6);
+        if (dateForm >= 7)
+            log.shapes << QStringLiteral("undated");
+        log.date = h.date;
+        log.interval = h.interval;
+
+        const qint32 headAt = w.put(imagebuild::HeaderBytes(h));
+        log.address = Writer::address(headAt);
+
+        std::array<int, 5> counters{};
+        auto value = [&] {
+            const int s = sensors[below(int(sensors.size()))];
+            const quint16 v = word(65536);
+            const int repeat = chance(5) ? 0 : 1 + below(chance(97) ? 3 : 255);
+            for (int k = 0; k < repeat; ++k)
+                log.samples[size_t(s)] << v;
+            counters[size_t(s)] += repeat;
+            return ValueRecord(s, v, repeat);
+        };
+        auto event = [&](int g) {
+            static const QList<int> statuses = [] {
+                QList<int> s;
+                for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+                    s << k;
+                for (int k = 16; k <= 23; ++k)
+                    s << k;
+                for (int k = 32; k <= 40; ++k)
+                    s << k;
+                for (int k = 48; k <= 60; ++k)
+                    s << k;
+                return s;
+            }();
+            const int status = statuses[below(int(statuses.size()))];
+            const quint16 offset = word(chance(80) ? 900 : 65536);
+            const QByteArray common = status == 60 ? (m_randomIds ? any(16) : QByteArray("ST02            ")) : QByteArray();
+            qint64 w = offset;
+            if (w > 900)
+                w %= log.interval;
+            for (int s = (g == 15 ? 0 : g); s <= (g == 15 ? 4 : g); ++s) {
+                const bool vol = s == 0 && status == 53 && named[4];
+                if (!named[s] && !vol)
+                    continue;
+                log.events << Event{s, status, qint64(counters[size_t(s)]) * log.interval + w, common};
+            }
+            return EventRecord(g, offset, status, common);
+        };
+
+        // How the log goes on: cut after its head, cut after its EE EE, an
+        // empty data block before its trailer, or data.
+        const int form = below(20);
+        if (form == 0) {
+            log.shapes << QStringLiteral("cut after its head");
+            return headAt;
+        }
+        if (form == 1) {
+            // Its EE EE alone, often at a page's last bytes.
+            if (chance(50))
+                while (w.pos() % kPage != kPage - 2 && w.pos() % kPage != 0)
+                    w.put(QByteArray(1, char(0xFF)));
+            w.put(QByteArray("\xEE\xEE", 2));
+            log.shapes << QStringLiteral("cut after its EE EE");
+            return headAt;
+        }
+        const bool emptyBlock = form == 2;
+        if (emptyBlock) {
+            w.put(QByteArray("\xEE\xEE", 2));
+            log.shapes << QStringLiteral("empty data block before its trailer");
+        } else {
+            const bool short_ = chance(25);
+            const int records = short_ ? 12 : below(150);
+            const bool eventFirst = chance(40);
+            w.put(QByteArray("\xEE\xEE", 2) + (eventFirst ? event(0) : value()));
+            if (eventFirst)
+                log.shapes << QStringLiteral("opens with a gas-0 event");
+            for (int k = 0; k < records; ++k) {
+                if (chance(3))
+                    w.put(QByteArray("\xEE\xEE", 2) + value()); // a further data block
+                else
+                    w.put(chance(80) ? value() : event(chance(30) ? 15 : sensors[below(int(sensors.size()))]));
+            }
+            if (chance(12)) {
+                log.shapes << QStringLiteral("cut inside its records");
+                return headAt;
+            }
+        }
+        log.closed = true;
+        const bool unsetClock = chance(15);
+        auto statDate = [&] {
+            return unsetClock ? (chance(50) ? DateBytes(2000, 13, 0, 0, 0, 0) : QByteArray(6, '\0'))
+                              : (chance(10) ? QByteArray("\xDD\xDD\0\0\0\0", 6) : date());
+        };
+        if (unsetClock)
+            log.shapes << QStringLiteral("trailer of an unset clock");
+        QList<imagebuild::Statistic> stats;
+        for (int s : sensors) {
+            Statistic st{s, word(65536), word(65536), word(65536), statDate(), statDate()};
+            log.statistics << st;
+            stats << imagebuild::Statistic{quint8((chance(90) ? 0x20 : 0x60) + s), st.avr, st.max, st.min,
+                                           st.maxDate, st.minDate};
+        }
+        log.last = statDate();
+        w.put(imagebuild::TrailerBytes(stats, log.last, chance(90) ? 0x26 : 0x66));
+        if (n == 1 && !emptyBlock && log.samples[0].size() <= 12)
+            log.shapes << QStringLiteral("short 1-gas log");
+        return headAt;
+    }
+
+    QRandomGenerator &m_rng;
+    bool m_randomIds;
+};
+
+} // namespace
+
+Ring MakeRing(QRandomGenerator &rng, bool randomIds)
+{
+    return Maker(rng, randomIds).make();
+}
+
+} // namespace randomrings

@@ -1,0 +1,62 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Random interval-trend rings laid out from the blocks a detector writes, as
+// a new user's detector would hold them: logs of 1 to 5 gases with
+// run-length coded readings and events of every status, logs that open with
+// an event of gas slot 0, short logs whose trailer follows in the same page,
+// logs cut without a trailer at every point (after the head, after the data
+// block's EE EE, inside the records, at a page's last bytes), empty data
+// blocks right before a trailer, trailers of an unset clock, undated heads,
+// heads whose IDs hold EE EE at a record's place, realistic and random ID
+// bytes, linear and wrapped rings. Each ring comes with what every log must
+// hold once read.
+namespace randomrings {
+
+// One statistic entry as written.
+struct Statistic {
+    int slot = 0;
+    quint16 avr = 0, max = 0, min = 0;
+    QByteArray maxDate, minDate;
+};
+
+// One event as the record parser must give it: the slot, the status index,
+// seconds after the log's start and the station ID of a change.
+struct Event {
+    int slot = 0;
+    int statusIndex = 0;
+    qint64 seconds = 0;
+    QByteArray common;
+};
+
+// One log of the ring that the walk must find whole.
+struct Log {
+    qint32 address = 0;                    // the head's image address
+    QByteArray date;                       // the head's six date bytes
+    quint16 interval = 60;
+    std::array<int, 5> point{};            // decimals of each slot
+    std::array<QList<quint16>, 5> samples; // the words of each slot's samples, in order
+    QList<Event> events;
+    bool closed = false; // a trailer was written
+    QList<Statistic> statistics;
+    QByteArray last;     // the trailer's date
+    QStringList shapes;  // what this log shows of the shapes
+};
+
+struct Ring {
+    QByteArray image; // the whole memory image
+    QList<Log> logs;  // in ring order
+    bool wrapped = false;
+};
+
+// A ring from rng. randomIds: the IDs, serial numbers and gas names of its
+// heads hold any bytes; else they are what detectors hold.
+Ring MakeRing(QRandomGenerator &rng, bool randomIds);
+
+} // namespace randomrings
