@@ -7,10 +7,12 @@
 #include "link/ImageLogReader.h"
 #include "platform/Clock.h"
 #include "platform/MessageSeam.h"
+#include "support/DetectorEmulator.h"
 #include "support/EventBlocks.h"
 #include "support/ImageBuilder.h"
 #include "support/TempDataFolder.h"
 #include "RecordingLink.h"
+#include "link/uclKmif.h"
 #include "ui/main/DownloadControl.h"
 #include "ui/main/DownloadLink.h"
 #include "ui/common/DownloadLog.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -61,6 +64,24 @@ inline ImageBuilder DetectorImage(bool broken = false)
 
 inline const char *kStoredRows = "SELECT (SELECT COUNT(*) FROM Log_head) * 1000 + (SELECT COUNT(*) FROM Alarm_Event) * 100 + "
                           "(SELECT COUNT(*) FROM Power_Event) * 10 + (SELECT COUNT(*) FROM cHistory)";
+
+// Ticks the link, on every loop turn, while an operation of a test whose
+// link timer is off waits for time rather than for a reply (the quiet line
+// after the last block), the line idle and the detector not silent. paused:
+// while it holds, another pump of the test ticks the link.
+inline void TickWhileWaitingForTime(QTimer &pump, uclKmif &link, DetectorEmulator &emu,
+                                    const std::function<bool()> &paused = {})
+{
+    pump.setInterval(0);
+    QObject::connect(&pump, &QTimer::timeout, &link, [&link, &emu, paused] {
+        const qint32 s = link.Status();
+        const bool waits = s == uclKmif::StatusWaitReply || s == uclKmif::StatusWaitAck
+                           || s == uclKmif::StatusWaitBlock || s == uclKmif::StatusListing;
+        if (link.Busy() && !waits && !(paused && paused()) && !emu.silent() && emu.lineIdle())
+            link.TimerTick();
+    });
+    pump.start();
+}
 
 } // namespace downloadrig
 

@@ -92,14 +92,6 @@ void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<vo
         // Before that, the link's ticks while an operation waits for time
         // rather than for a reply (the quiet line after the last block).
         QTimer busyPump;
-        busyPump.setInterval(0);
-        QObject::connect(&busyPump, &QTimer::timeout, &link, [&] {
-            const qint32 s = link.Status();
-            const bool waits = s == uclKmif::StatusWaitReply || s == uclKmif::StatusWaitAck
-                               || s == uclKmif::StatusWaitBlock || s == uclKmif::StatusListing;
-            if (link.Busy() && !waits && !ticker.isActive() && !emu.silent() && emu.lineIdle())
-                link.TimerTick();
-        });
         QTimer clockPump;
         clockPump.setInterval(0);
         QObject::connect(&clockPump, &QTimer::timeout, &link, [&] {
@@ -113,7 +105,7 @@ void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<vo
             emu.setSilenceHandler({});
             clockPump.start();
         } else {
-            busyPump.start();
+            TickWhileWaitingForTime(busyPump, link, emu, [&ticker] { return ticker.isActive(); });
         }
 
         link.TimerTick(); // the lines come up: the connect poll goes out

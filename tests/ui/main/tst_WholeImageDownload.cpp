@@ -222,6 +222,9 @@ void RunAutomatic(const TempDataFolder &dir, const QByteArray &image, bool remov
             if (t.startsWith("XC,W") || t.startsWith("RO,W"))
                 ticker.start();
         });
+        // Before that, the quiet line after the last block.
+        QTimer busyPump;
+        TickWhileWaitingForTime(busyPump, link, emu, [&ticker] { return ticker.isActive(); });
         link.TimerTick(); // the lines come up: the connect poll goes out
         QTRY_VERIFY_WITH_TIMEOUT(emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0, 120000);
         ticker.stop();
