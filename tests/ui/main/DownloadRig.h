@@ -11,6 +11,7 @@
 #include "support/EventBlocks.h"
 #include "support/ImageBuilder.h"
 #include "support/TempDataFolder.h"
+#include "support/WaitUntil.h"
 #include "RecordingLink.h"
 #include "link/uclKmif.h"
 #include "ui/main/DownloadControl.h"
@@ -19,7 +20,9 @@
 #include "ui/main/frmMain.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -81,6 +84,99 @@ inline void TickWhileWaitingForTime(QTimer &pump, uclKmif &link, DetectorEmulato
             link.TimerTick();
     });
     pump.start();
+}
+
+// How an automatic run goes besides its image.
+struct RunScript {
+    bool removal = true;   // "Automatic Data Removal"
+    bool complete = false; // "Completely Read": every block of the memory
+    // Time as a line knows it: the clock moves a millisecond on every turn
+    // of the event loop on which no byte is on the line, and the link ticks
+    // every 100 ms of it. Without a clock the link ticks on loop turns.
+    km::ManualClock *clock = nullptr;
+    // Faults put on the line before the detector connects.
+    std::function<void(DetectorEmulator &)> line;
+};
+
+// Runs the automatic mode of the real main window started in folder, against
+// the emulator holding image, until the detector is switched off, and hands
+// the window and the emulator to inspect before the window closes.
+inline void RunAutomaticIn(const QString &folder, const QByteArray &image, const RunScript &script,
+                           const std::function<void(frmMain &, DetectorEmulator &)> &inspect)
+{
+    Settings() = ProgramSettings();
+    modMain::SetLanguage(modMain::Language::English);
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(folder);
+    // Undone however the run ends, a failed check included.
+    const auto restore = qScopeGuard([&old] {
+        qunsetenv("KM7160_PORT");
+        modMain::ReleaseDatabaseLock();
+        QDir::setCurrent(old);
+    });
+    {
+        QFile ini(QDir(folder).filePath(QStringLiteral("KM7160.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QVERIFY(ini.write(QByteArray("Auto Load Mode\tTrue\t") + (script.removal ? "True" : "False") +
+                          "\r\nTimeout\t1\r\n") > 0);
+        if (script.complete)
+            QVERIFY(ini.write("Completely Read\tTrue\r\n") > 0);
+    }
+    DetectorEmulator emu;
+    QVERIFY(emu.isOpen());
+    emu.setImage(image);
+    if (script.line)
+        script.line(emu);
+    qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
+    km::ScriptedMessages messages;
+    frmMain w;
+    QVERIFY(w.Load());
+    uclKmif &link = w.uclKM7150();
+    link.setTimerEnabled(false);
+    emu.setSilenceHandler([&link] { link.TimerTick(); });
+    auto *control = w.findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
+    QVERIFY(control);
+    control->WaitTicks = [&w](int ticks) {
+        for (int k = 0; k < ticks; ++k)
+            w.tmrInter_Timer();
+    };
+    // The pauses between the clearing's polls and the power-off pause count
+    // the link's ticks: one per loop turn on which no reply is awaited, from
+    // the moment the detector is told to clear.
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, &link, [&link] {
+        if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
+            link.TimerTick();
+    });
+    QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker, &script](const QByteArray &t) {
+        if (!script.clock && (t.startsWith("XC,W") || t.startsWith("RO,W")))
+            ticker.start();
+    });
+    // Before that, the link's ticks while an operation waits for time rather
+    // than for a reply (the quiet line after the last block).
+    QTimer busyPump;
+    QTimer clockPump;
+    clockPump.setInterval(0);
+    QObject::connect(&clockPump, &QTimer::timeout, &link, [&] {
+        if (!emu.lineIdle())
+            return;
+        script.clock->advanceMs(1);
+        if (script.clock->monotonicMs() % 100 == 0)
+            link.TimerTick();
+    });
+    if (script.clock) {
+        emu.setSilenceHandler({});
+        clockPump.start();
+    } else {
+        TickWhileWaitingForTime(busyPump, link, emu, [&ticker] { return ticker.isActive(); });
+    }
+    link.TimerTick(); // the lines come up: the connect poll goes out
+    QVERIFY(kmtest::WaitUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; },
+                              120000));
+    ticker.stop();
+    inspect(w, emu);
+    w.close();
 }
 
 } // namespace downloadrig

@@ -18,105 +18,21 @@ using namespace downloadrig;
 
 namespace {
 
-// Runs the event loop until the condition holds or the turns run out; it
-// counts loop turns, not time.
-
-// How a run goes besides its image.
-struct RunScript {
-    bool complete = false; // "Completely Read": every block of the memory
-    // Time as a line knows it: the clock moves a millisecond on every turn
-    // of the event loop on which no byte is on the line, and the link ticks
-    // every 100 ms of it. Without a clock the link ticks on loop turns.
-    km::ManualClock *clock = nullptr;
-    // Faults put on the line before the detector connects.
-    std::function<void(DetectorEmulator &)> line;
-};
-
-// Runs the automatic mode, with data removal on, against the emulator
-// holding image, through the real main window, and hands the window to
-// inspect before it closes. cleared: whether the detector was told to clear;
-// requests: every request the detector received.
+// Runs the automatic mode, with data removal on unless script says
+// otherwise, against the emulator holding image, through the real main
+// window in a new start folder, and hands the window to inspect before it
+// closes. cleared: whether the detector was told to clear; requests: every
+// request the detector received.
 void RunAutomatic(const QByteArray &image, bool &cleared, const std::function<void(frmMain &)> &inspect,
                   QList<QByteArray> *requests = nullptr, const RunScript &script = {})
 {
-    Settings() = ProgramSettings();
-    modMain::SetLanguage(modMain::Language::English);
     TempDataFolder dir;
-    const QString old = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    // Undone however the run ends, a failed check included.
-    const auto restore = qScopeGuard([&old] {
-        qunsetenv("KM7160_PORT");
-        modMain::ReleaseDatabaseLock();
-        QDir::setCurrent(old);
-    });
-    {
-        QFile ini(dir.file(QStringLiteral("KM7160.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        QVERIFY(ini.write("Auto Load Mode\tTrue\tTrue\r\nTimeout\t1\r\n") > 0);
-        if (script.complete)
-            QVERIFY(ini.write("Completely Read\tTrue\r\n") > 0);
-    }
-    DetectorEmulator emu;
-    QVERIFY(emu.isOpen());
-    emu.setImage(image);
-    if (script.line)
-        script.line(emu);
-    qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
-    km::ScriptedMessages messages;
-    {
-        frmMain w;
-        QVERIFY(w.Load());
-        uclKmif &link = w.uclKM7150();
-        link.setTimerEnabled(false);
-        emu.setSilenceHandler([&link] { link.TimerTick(); });
-        auto *control = w.findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
-        QVERIFY(control);
-        control->WaitTicks = [&w](int ticks) {
-            for (int k = 0; k < ticks; ++k)
-                w.tmrInter_Timer();
-        };
-        // The pauses between the clearing's polls and the power-off pause
-        // count the link's ticks: one per loop turn on which no reply is
-        // awaited, from the moment the detector is told to clear.
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, &link, [&link] {
-            if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
-                link.TimerTick();
-        });
-        QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker, &script](const QByteArray &t) {
-            if (!script.clock && (t.startsWith("XC,W") || t.startsWith("RO,W")))
-                ticker.start();
-        });
-        // Before that, the link's ticks while an operation waits for time
-        // rather than for a reply (the quiet line after the last block).
-        QTimer busyPump;
-        QTimer clockPump;
-        clockPump.setInterval(0);
-        QObject::connect(&clockPump, &QTimer::timeout, &link, [&] {
-            if (!emu.lineIdle())
-                return;
-            script.clock->advanceMs(1);
-            if (script.clock->monotonicMs() % 100 == 0)
-                link.TimerTick();
-        });
-        if (script.clock) {
-            emu.setSilenceHandler({});
-            clockPump.start();
-        } else {
-            TickWhileWaitingForTime(busyPump, link, emu, [&ticker] { return ticker.isActive(); });
-        }
-
-        link.TimerTick(); // the lines come up: the connect poll goes out
-        QVERIFY(kmtest::WaitUntil([&] { return emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0; }));
-        ticker.stop();
+    RunAutomaticIn(dir.path(), image, script, [&](frmMain &w, DetectorEmulator &emu) {
         cleared = emu.requests().contains("XC,W,");
         if (requests)
             *requests = emu.requests();
         inspect(w);
-        w.close();
-    }
+    });
 }
 
 // The last block the fast download asks for, walking image.

@@ -176,65 +176,17 @@ struct Outcome {
 // the emulator holding image; removal: "Automatic Data Removal" on.
 void RunAutomatic(const TempDataFolder &dir, const QByteArray &image, bool removal, Outcome &out)
 {
-    Settings() = ProgramSettings();
-    modMain::SetLanguage(modMain::Language::English);
-    const QString old = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const auto restore = qScopeGuard([&old] {
-        qunsetenv("KM7160_PORT");
-        modMain::ReleaseDatabaseLock();
-        QDir::setCurrent(old);
-    });
     QFile::remove(dir.file(QStringLiteral("SerialLog.log")));
     QDir(dir.file(QStringLiteral("ErrorLogs"))).removeRecursively();
-    {
-        QFile ini(dir.file(QStringLiteral("KM7160.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        QVERIFY(ini.write(QByteArray("Auto Load Mode\tTrue\t") + (removal ? "True" : "False") +
-                          "\r\nTimeout\t1\r\n") > 0);
-    }
-    DetectorEmulator emu;
-    QVERIFY(emu.isOpen());
-    emu.setImage(image);
-    qputenv("KM7160_PORT", emu.devicePath().toLocal8Bit());
-    km::ScriptedMessages messages;
-    {
-        frmMain w;
-        QVERIFY(w.Load());
-        uclKmif &link = w.uclKM7150();
-        link.setTimerEnabled(false);
-        emu.setSilenceHandler([&link] { link.TimerTick(); });
-        auto *control = w.findChild<DownloadControl *>(QStringLiteral("DownloadControl"));
-        QVERIFY(control);
-        control->WaitTicks = [&w](int ticks) {
-            for (int k = 0; k < ticks; ++k)
-                w.tmrInter_Timer();
-        };
-        // The clearing's polls and the power-off pause count the link's
-        // ticks: one per loop turn on which no reply is awaited.
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, &link, [&link] {
-            if (link.Status() != uclKmif::StatusWaitReply && link.Status() != uclKmif::StatusWaitAck)
-                link.TimerTick();
-        });
-        QObject::connect(&emu, &DetectorEmulator::requestReceived, &ticker, [&ticker](const QByteArray &t) {
-            if (t.startsWith("XC,W") || t.startsWith("RO,W"))
-                ticker.start();
-        });
-        // Before that, the quiet line after the last block.
-        QTimer busyPump;
-        TickWhileWaitingForTime(busyPump, link, emu, [&ticker] { return ticker.isActive(); });
-        link.TimerTick(); // the lines come up: the connect poll goes out
-        QTRY_VERIFY_WITH_TIMEOUT(emu.poweredOff() && !w.IsBusy() && Settings().DownloadState == 0, 120000);
-        ticker.stop();
+    RunScript script;
+    script.removal = removal;
+    RunAutomaticIn(dir.path(), image, script, [&out](frmMain &w, DetectorEmulator &emu) {
         out.cleared = emu.requests().contains("XC,W,");
         out.requests = emu.requests();
         DbSession db(w.DatabasePath);
         for (size_t k = 0; k < kTables.size(); ++k)
             out.rows[k] = int(db.scalar(QString::fromLatin1(kTables[k])).toLongLong());
-        w.close();
-    }
+    });
     // A failed import moves the serial log to ErrorLogs and starts a new one.
     QStringList files;
     const QDir archive(dir.file(QStringLiteral("ErrorLogs")));
