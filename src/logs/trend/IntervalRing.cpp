@@ -189,6 +189,16 @@ bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit) const
     return true;
 }
 
+bool IntervalRing::runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) const
+{
+    if (h.end <= pageEnd(pos) || h.end >= m_size || at(h.end) != 0xFF)
+        return false;
+    qint32 k = h.end;
+    while (k < limit && k < m_size && at(k) == 0xFF)
+        ++k;
+    return k < m_size && isMarker(k);
+}
+
 IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
 {
     const quint8 kind = at(pos + 4);
@@ -224,7 +234,13 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     // there.
     if (d.end < h.end && asData && blockFits(d.end, open, limit))
         return {Reading::Data};
-    const bool asHead = follows(h.end, {Open::Log, h.mask}, limit);
+    // The detector writes on right where it stopped and starts a block that
+    // does not fit in the rest of its page on the next page. A head that runs
+    // on across a page's end, with erased bytes after it and then a further
+    // block, is left by neither way of writing: a writer that lets a block
+    // run across pages leaves no gap before the next one, and a writer that
+    // leaves such a gap moves a head that does not fit to the next page.
+    const bool asHead = follows(h.end, {Open::Log, h.mask}, limit) && !runsOnAndLeavesAGap(pos, h, limit);
     if (asHead != asData)
         return {asHead ? Reading::Head : Reading::Data};
     return {Reading::Head, true};

@@ -89,6 +89,9 @@ private:
     // open before them, up to its trailer, the next head or limit: its
     // records name its gas slots and its trailer exactly those slots.
     bool follows(qint32 pos, const Open &open, qint32 limit) const;
+    // Whether the head read at pos runs on across its page's end and is
+    // followed by erased bytes and then a further block.
+    bool runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) const;
     // Whether a whole block stands at the marker at pos: a head, a trailer,
     // or data that fits the open log.
     bool blockFits(qint32 pos, const Open &open, qint32 limit) const;

@@ -770,6 +770,47 @@ private Q_SLOTS:
         QCOMPARE(logs.Item(1)->SampleCounter(2), 2);
     }
 
+    // A log cut inside its records, whose data block opens with an event of
+    // gas slot 0: read as a head, that block would take its gas list and
+    // list end code from records of the next page and run on across the
+    // page's end into the erased bytes after the cut, with the next head on
+    // a page of its own. No detector leaves that: one that lets a block run
+    // across pages writes the next head right after it, and one that starts
+    // a head that does not fit on the next page never lets a head run across.
+    // It is data of the cut log, read whole, and nothing is reported.
+    void cutLogWhoseDataReadsAsAHeadRunningAcrossThePageEnd()
+    {
+        const QByteArray marker("\xEE\xEE", 2);
+        QList<QByteArray> pieces{HeaderBytes(DetectorHeader(5, 20)), marker + EventRecord(0, 30, 2)};
+        // Nine records fill the head's page up to its last 3 bytes.
+        for (int k = 0; k < 9; ++k)
+            pieces << ValueRecord(0, quint16(100 + k), 1);
+        // The next page: the repeat count 3 of its fourth record stands at +60
+        // of the block (a gas code), the word 0x0108 of its eleventh at +86
+        // (a list end code); the head so read ends 6 bytes past the records.
+        for (int k = 0; k < 14; ++k)
+            pieces << (k == 3 ? ValueRecord(1, 209, 3) : k == 10 ? ValueRecord(2, 0x0108, 1)
+                                                                  : ValueRecord(0, quint16(200 + k), 1));
+        // The next log's head does not fit in the rest of that page.
+        pieces << HeaderBytes(DetectorHeader(5, 40)) << marker + ValueRecord(0, 55, 2)
+               << TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}, Statistic{0x22, 0, 0, 0},
+                                Statistic{0x23, 0, 0, 0}, Statistic{0x24, 0, 0, 0}},
+                               DateBytes(2024, 9, 5, 9, 45, 0));
+        const ImageBuilder image = Paged(pieces);
+        QCOMPARE(image.bytes().mid(0x40129, 1), QByteArray(1, char(0x08)));
+        QCOMPARE(image.bytes().mid(0x40138, 0xC8), QByteArray(0xC8, char(0xFF)));
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 2);
+        QVERIFY(logs.Item(QStringLiteral("262144 L")));
+        QVERIFY(logs.Item(QStringLiteral("262656 L")));
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 21);
+        QCOMPARE(logs.Item(1)->SampleCounter(1), 3);
+        QCOMPARE(logs.Item(1)->SampleCounter(2), 1);
+        QCOMPARE(logs.Item(1)->EventCount(), 1);
+        QCOMPARE(logs.Item(2)->SampleCounter(0), 2);
+    }
+
     // The ring is one run of bytes: a head whose bytes run on into the next
     // page is read with that page's bytes, and its log is kept.
     void headRunningIntoTheNextPageIsRead()
