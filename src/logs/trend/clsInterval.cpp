@@ -423,32 +423,16 @@ bool clsInterval::Update()
 
 bool clsInterval::storedAlike(DbSession &db, qint64 seqNo, bool &same, QString *error) const
 {
-    same = false;
-    LogHeader stored;
-    QString why;
-    if (!logstore::ReadLogHead(db, seqNo, QString(), logstore::HeadColumns::Interval, stored, &why)) {
-        if (error)
-            *error = why;
+    // The head row as the store writes it: log number, interval, lunch
+    // break, scale words, the gas list with its statistics, the end date.
+    if (!logstore::SameHeadRow(db, seqNo, m_header, m_header.Sampling != 0 ? 9 : 1, m_modelName, true, true, {}, same,
+                               error))
         return false;
-    }
-    const QVariant logNo = db.scalar(QStringLiteral("SELECT LogNo FROM Log_head WHERE SeqNo = ?"), {seqNo});
-    const LogHeader &h = m_header;
+    if (!same)
+        return true;
+    same = false;
     auto single = [](float a, float b) { return logstore::SingleValue(a) == logstore::SingleValue(b); };
     auto date = [](double a, double b) { return trendstore::WholeSeconds(a) == trendstore::WholeSeconds(b); };
-    if (logNo.isNull() || logNo.toLongLong() != h.LogNo || stored.Interval != h.Interval ||
-        stored.LunchBreak != h.LunchBreak || stored.Scale != h.Scale || !date(stored.Last, h.Last))
-        return true;
-    for (size_t g = 0; g < 5; ++g) {
-        const GasChannel &a = stored.Gas[g], &b = h.Gas[g];
-        if (a.Name.trimmed() != b.Name.trimmed() || a.Unit.trimmed() != b.Unit.trimmed() || a.Point != b.Point ||
-            a.Enable != b.Enable || !date(a.MaxDate, b.MaxDate) || !date(a.MinDate, b.MinDate))
-            return true;
-        const float as[] = {a.Full, a.Desit, a.Max, a.Avr, a.Min, a.Warning, a.Alarm, a.Stel, a.Twa, a.Ratio};
-        const float bs[] = {b.Full, b.Desit, b.Max, b.Avr, b.Min, b.Warning, b.Alarm, b.Stel, b.Twa, b.Ratio};
-        for (size_t k = 0; k < std::size(as); ++k)
-            if (!single(as[k], bs[k]))
-                return true;
-    }
     // The events, row by row in the order they were stored.
     QSqlQuery q = db.select(QStringLiteral("SELECT Datetimes, Gas1Event, Gas2Event, Gas3Event, Gas4Event, Gas5Event, "
                                            "CommonData FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo"),
