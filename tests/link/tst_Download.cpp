@@ -2,6 +2,7 @@
 
 #include "link/ImageLogReader.h"
 #include "support/ImageBuilder.h"
+#include "support/StrayTail.h"
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>
@@ -253,12 +254,7 @@ private Q_SLOTS:
     // block twice.
     void strayFramesBeforeTheLastBlock_data()
     {
-        QTest::addColumn<bool>("complete");
-        QTest::addColumn<int>("lateMs");
-        for (const bool complete : {false, true}) {
-            for (const int ms : {1, 5, 30})
-                QTest::addRow("%s download, tail %d ms late", complete ? "complete" : "fast", ms) << complete << ms;
-        }
+        kmtest::AddStrayTailRows();
     }
     void strayFramesBeforeTheLastBlock()
     {
@@ -272,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(f.connect());
         f.tickByClock(clock);
         const int last = complete ? 1023 : SampleWalk().last();
-        const QByteArray stray = DetectorEmulator::Frame("XP,R,00003") + DetectorEmulator::Frame("XP,R,00003");
+        const QByteArray stray = kmtest::TwoStrayFrames();
         QCOMPARE(stray.size(), 38);
         f.emu.lateTail("EP,R," + KmifFrame::Hex4(last), stray, stray.size(), lateMs);
         const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));

@@ -4,6 +4,7 @@
 #include "link/modBinaryDump.h"
 #include "link/uclKmif.h"
 #include "support/DetectorEmulator.h"
+#include "support/StrayTail.h"
 #include "support/TestRegistry.h"
 #include "support/WaitUntil.h"
 
@@ -616,12 +617,7 @@ private Q_SLOTS:
     // cleared only after that clean read.
     void strayFramesBeforeTheLastBlock_data()
     {
-        QTest::addColumn<bool>("complete");
-        QTest::addColumn<int>("lateMs");
-        for (const bool complete : {false, true}) {
-            for (const int ms : {1, 5, 30})
-                QTest::addRow("%s download, tail %d ms late", complete ? "complete" : "fast", ms) << complete << ms;
-        }
+        kmtest::AddStrayTailRows();
     }
     void strayFramesBeforeTheLastBlock()
     {
@@ -631,7 +627,7 @@ private Q_SLOTS:
         const int last = complete ? 1023 : LastBlockOfFastWalk(image);
         QVERIFY(last > 0);
         const QByteArray block = "EP,R," + QByteArray::number(last, 16).toUpper().rightJustified(4, '0');
-        const QByteArray stray = DetectorEmulator::Frame("XP,R,00003") + DetectorEmulator::Frame("XP,R,00003");
+        const QByteArray stray = kmtest::TwoStrayFrames();
         QCOMPARE(stray.size(), 38);
         // The detector's clock as the PC's: no clock warning.
         km::ManualClock clock(QDateTime(QDate(2026, 1, 12), QTime(10, 30)));
