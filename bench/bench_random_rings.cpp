@@ -2,7 +2,8 @@
 // the walk and compares every log with what was built. Prints the logs lost
 // (not found, or found with other samples, events or statistics), the logs
 // made up, and the rings reported failed although every block in them is as
-// a detector writes it. Not part of the tests.
+// a detector writes it, counted by each cause the walk names, with one
+// example of each. Not part of the tests.
 //
 //   bench_random_rings [rings [seed [first]]]   (100000 rings from seed 7160 by default; with
 //   first, the rings before it are made but not read)
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 
@@ -23,6 +26,11 @@ int main(int argc, char **argv)
     QRandomGenerator rng(seed);
     qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0;
     QMap<QString, qint64> shapes;
+    // Rings reported failed, by each cause the walk named, with the first
+    // ring of each cause as an example.
+    QMap<QString, qint64> causes;
+    QMap<QString, QString> examples;
+    static const QRegularExpression causeOf(QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*?) \\(first at.*$"));
     int shown = 0;
     QElapsedTimer timer;
     timer.start();
@@ -35,6 +43,20 @@ int main(int argc, char **argv)
         lost += o.lost;
         madeUp += o.madeUp;
         reported += o.reported ? 1 : 0;
+        QSet<QString> named;
+        for (const QString &line : o.message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch m = causeOf.match(line);
+            const QString cause = m.hasMatch() ? m.captured(1) : line;
+            named.insert(cause);
+            if (!examples.contains(cause))
+                examples.insert(cause, QStringLiteral("ring %1 (%2 IDs%3): %4")
+                                           .arg(r)
+                                           .arg(QLatin1String(r % 2 ? "random" : "realistic"))
+                                           .arg(QLatin1String(ring.wrapped ? ", wrapped" : ""))
+                                           .arg(line));
+        }
+        for (const QString &c : std::as_const(named))
+            ++causes[c];
         wrapped += ring.wrapped ? 1 : 0;
         for (const randomrings::Log &log : ring.logs)
             for (const QString &s : log.shapes)
@@ -50,6 +72,9 @@ int main(int argc, char **argv)
     std::printf("%d rings (%lld wrapped, seed %u) in %.1f s: %lld logs built, %lld lost, %lld made up, %lld rings "
                 "reported failed\n",
                 rings, wrapped, seed, double(timer.elapsed()) / 1000.0, built, lost, madeUp, reported);
+    for (auto it = causes.cbegin(); it != causes.cend(); ++it)
+        std::printf("  rings reported: %lld: %s\n    e.g. %s\n", it.value(), qPrintable(it.key()),
+                    qPrintable(examples.value(it.key())));
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
         std::printf("  logs %s: %lld\n", qPrintable(it.key()), it.value());
     return lost || madeUp || reported ? 1 : 0;

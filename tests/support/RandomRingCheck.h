@@ -13,8 +13,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <tuple>
 
 namespace randomrings {
 
@@ -49,20 +49,33 @@ inline QString Differences(const Log &built, const clsInterval &read)
                 return QStringLiteral("sample %1 of slot %2").arg(c).arg(g);
         }
     }
-    using E = std::tuple<int, int, qint64>;
-    QList<E> want, got;
-    for (const Event &e : built.events)
-        want << E{e.slot, modGasCommon::IndexToStatusCode(QString::number(e.statusIndex)), e.seconds};
-    for (qint32 r = 0; r < read.EventCount(); ++r)
-        for (int s = 0; s < 5; ++s) {
-            const float status = read.GasEvent(qint16(s), r).toFloat();
-            if (status != -101)
-                got << E{s, int(status), std::llround((read.EventDateTimes(r) - dates) * 86400.0)};
+    // The event rows as the record keeps them: events of one time share a
+    // row where their slot is still free, and an event whose status index
+    // names none keeps its row with no status (-101) on its slot.
+    using Row = std::pair<qint64, std::array<int, 5>>;
+    QList<Row> want, got;
+    for (const Event &e : built.events) {
+        const int code = modGasCommon::IndexToStatusCode(QString::number(e.statusIndex));
+        qsizetype row = -1;
+        for (qsizetype r = want.size() - 1; r >= 0 && row < 0; --r)
+            if (want[r].first == e.seconds && want[r].second[size_t(e.slot)] == -101)
+                row = r;
+        if (row < 0) {
+            want << Row{e.seconds, {-101, -101, -101, -101, -101}};
+            row = want.size() - 1;
         }
+        want[row].second[size_t(e.slot)] = code;
+    }
+    for (qint32 r = 0; r < read.EventCount(); ++r) {
+        Row row{std::llround((read.EventDateTimes(r) - dates) * 86400.0), {}};
+        for (int s = 0; s < 5; ++s)
+            row.second[size_t(s)] = int(read.GasEvent(qint16(s), r).toFloat());
+        got << row;
+    }
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());
     if (want != got)
-        return QStringLiteral("%1 events instead of %2").arg(got.size()).arg(want.size());
+        return QStringLiteral("%1 event rows instead of %2").arg(got.size()).arg(want.size());
     if (!built.closed)
         return {};
     auto dateOf = [](const QByteArray &d) {

@@ -1,5 +1,6 @@
 #include "support/RandomRings.h"
 
+#include "foundation/modGasCommon.h"
 #include "link/modBinaryDump.h"
 #include "support/ImageBuilder.h"
 
@@ -176,19 +177,18 @@ private:
             return ValueRecord(s, v, repeat);
         };
         auto event = [&](int g) {
-            static const QList<int> statuses = [] {
-                QList<int> s;
-                for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
-                    s << k;
-                for (int k = 16; k <= 23; ++k)
-                    s << k;
-                for (int k = 32; k <= 40; ++k)
-                    s << k;
-                for (int k = 48; k <= 60; ++k)
-                    s << k;
+            // Indexes that name a status, and those that name none: a
+            // detector may log a state this program has no name for.
+            static const std::array<QList<int>, 2> statuses = [] {
+                std::array<QList<int>, 2> s;
+                for (int k = 0; k < 256; ++k)
+                    s[modGasCommon::IndexToStatusCode(QString::number(k)) == -101 ? 1 : 0] << k;
                 return s;
             }();
-            const int status = statuses[below(int(statuses.size()))];
+            const QList<int> &pick = statuses[chance(20) ? 1 : 0];
+            const int status = pick[below(int(pick.size()))];
+            if (&pick == &statuses[1] && !log.shapes.contains(QStringLiteral("an event of a status no index names")))
+                log.shapes << QStringLiteral("an event of a status no index names");
             const quint16 offset = word(chance(80) ? 900 : 65536);
             const QByteArray common = status == 60 ? (m_randomIds ? any(16) : QByteArray("ST02            ")) : QByteArray();
             qint64 w = offset;

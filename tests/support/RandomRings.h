@@ -9,7 +9,8 @@
 
 // Random interval-trend rings laid out from the blocks a detector writes, as
 // a new user's detector would hold them: logs of 1 to 5 gases with
-// run-length coded readings and events of every status, logs that open with
+// run-length coded readings and events of single gases and of all gases with
+// every status index, those that name no status among them, logs that open with
 // an event of gas slot 0, short logs whose trailer follows in the same page,
 // logs cut without a trailer at every point (after the head, after the data
 // block's EE EE, inside the records, at a page's last bytes), empty data

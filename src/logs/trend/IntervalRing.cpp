@@ -91,21 +91,36 @@ IntervalRing::Trailer IntervalRing::readTrailer(qint32 pos) const
     return t;
 }
 
-bool IntervalRing::recordFits(const intervalblock::Record &r, const Open &open)
+bool IntervalRing::recordFits(const intervalblock::Record &r, const Open &open, Fit fit)
 {
     const quint8 mask = open.kind == Open::Log ? open.mask : quint8(0x1F);
-    const bool named = r.Slot <= 5 && (mask & (1u << r.Slot));
+    const bool listed = r.Slot <= 5 && (mask & (1u << r.Slot));
     if (r.Value)
-        return named;
+        return listed;
     // An event of "vol" on slot 0 stands for the fifth sensor.
     const bool vol = r.Slot == 0 && r.Status == -175 && (mask & 0x10);
-    return r.Status != -101 && (named || vol || r.Slot == 15);
+    if (!listed && !vol && r.Slot != 15)
+        return false;
+    return fit == Fit::Layout || r.Status != -101;
 }
 
-IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 limit) const
+bool IntervalRing::erased(qint32 pos, qint32 end) const
+{
+    for (qint32 k = pos; k < end; ++k)
+        if (at(k) != 0xFF)
+            return false;
+    return true;
+}
+
+IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 limit, Fit fit,
+                                          const std::function<void(qint32)> &visit) const
 {
     Data d;
-    auto fault = [&d] { d.ok = false; };
+    auto flaw = [&d](Flaw f) {
+        if (d.ok)
+            d.flaw = f;
+        d.ok = false;
+    };
     qint32 p = pos;
     for (;;) {
         if (p >= limit || p >= m_size) {
@@ -121,67 +136,65 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 l
             // The data of this page ends: erased bytes up to its end or to
             // the next block.
             const qint32 next = nextMarkerInPage(p);
-            for (qint32 k = p; k < next; ++k)
-                if (at(k) != 0xFF) {
-                    fault();
-                    break;
-                }
+            if (!erased(p, next))
+                flaw(Flaw::AfterErased);
             p = next;
             continue;
         }
         const intervalblock::Record r = intervalblock::ReadRecord(m_bytes, p);
         if (p + r.Length > e) {
-            fault(); // a record cut by its page's end
+            flaw(Flaw::CutRecord);
             p = e;
             continue;
         }
-        if (!recordFits(r, open))
-            fault();
+        if (!recordFits(r, open, fit))
+            flaw(recordFits(r, open, Fit::Layout) ? Flaw::UnnamedStatus : Flaw::UnlistedGas);
+        if (visit)
+            visit(p);
         p += r.Length;
     }
 }
 
-bool IntervalRing::blockFits(qint32 pos, const Open &open, qint32 limit) const
+bool IntervalRing::closes(const Trailer &t, const Open &open) const
+{
+    if (!(open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask)))
+        return false;
+    const qint32 next = isMarker(t.end) ? t.end : nextMarkerInPage(t.end);
+    if (!erased(t.end, next))
+        return false;
+    return next >= m_size || !isMarker(next) || readHead(next).valid;
+}
+
+bool IntervalRing::blockFits(qint32 pos, const Open &open, qint32 limit, Fit fit) const
 {
     if (!isMarker(pos))
         return false;
     if (readHead(pos).valid)
         return true;
-    // A trailer names exactly the gas slots of the log it closes.
     if (const Trailer t = readTrailer(pos); t.valid)
-        return open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask);
-    return open.kind != Open::None && readData(pos + 2, open, limit).ok;
+        return closes(t, open);
+    return open.kind != Open::None && readData(pos + 2, open, limit, fit).ok;
 }
 
-bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit) const
+bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit, Fit fit) const
 {
     while (pos < limit && pos < m_size) {
         if (!isMarker(pos)) {
             // Between blocks only erased bytes stand.
             const qint32 next = nextMarkerInPage(pos);
-            for (qint32 k = pos; k < next; ++k)
-                if (at(k) != 0xFF)
-                    return false;
+            if (!erased(pos, next))
+                return false;
             pos = next;
             continue;
         }
         // The next head ends the log, cut off or not.
         if (readHead(pos).valid)
             return true;
-        // A trailer names exactly the gas slots of the log it closes, and
-        // a head or erased bytes follow it.
-        if (const Trailer t = readTrailer(pos); t.valid) {
-            if (!(open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask)))
-                return false;
-            const qint32 next = isMarker(t.end) ? t.end : nextMarkerInPage(t.end);
-            for (qint32 k = t.end; k < next; ++k)
-                if (at(k) != 0xFF)
-                    return false;
-            return next >= m_size || !isMarker(next) || readHead(next).valid;
-        }
+        if (const Trailer t = readTrailer(pos); t.valid)
+            return closes(t, open);
         if (open.kind == Open::None)
             return false;
-        const Data d = readData(pos + 2, open, limit);
+        const Data d = readData(pos + 2, open, limit, fit);
         if (!d.ok)
             return false;
         pos = d.end;
@@ -211,8 +224,8 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         // An empty data block right before a trailer: the trailer's first
         // code stands where a trailer's would.
         if (open.kind != Open::None) {
-            const Data d = readData(pos + 2, open, limit);
-            if (d.ok && d.end < t.end && blockFits(d.end, open, limit))
+            const Data d = readData(pos + 2, open, limit, Fit::Named);
+            if (d.ok && d.end < t.end && blockFits(d.end, open, limit, Fit::Named))
                 return {Reading::Data};
         }
         return {Reading::Trailer};
@@ -224,24 +237,41 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         return {Reading::Data};
     if (open.kind == Open::None)
         return {Reading::Head};
-    const Data d = readData(pos + 2, open, limit);
-    if (!d.ok)
+    // Bytes that no data of the open log holds make a head.
+    if (!readData(pos + 2, open, limit, Fit::Layout).ok)
         return {Reading::Head};
-    const bool asData = d.end >= limit || follows(d.end, open, limit);
+    struct Readings {
+        bool asHead = false, asData = false;
+    };
+    auto readings = [&](Fit fit, qint32 *dataEnd = nullptr) {
+        Readings r;
+        const Data d = readData(pos + 2, open, limit, fit);
+        if (dataEnd)
+            *dataEnd = d.end;
+        r.asData = d.ok && (d.end >= limit || follows(d.end, open, limit, fit));
+        // The detector writes on right where it stopped and starts a block
+        // that does not fit in the rest of its page on the next page. A head
+        // that runs on across a page's end, with erased bytes after it and
+        // then a further block, is left by neither way of writing: a writer
+        // that lets a block run across pages leaves no gap before the next
+        // one, and a writer that leaves such a gap moves a head that does
+        // not fit to the next page.
+        r.asHead = follows(h.end, {Open::Log, h.mask}, limit, fit) && !runsOnAndLeavesAGap(pos, h, limit);
+        return r;
+    };
+    qint32 namedEnd = 0;
+    const Readings named = readings(Fit::Named, &namedEnd);
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
     // swallow that block, or leave the log without the trailer that stands
     // there.
-    if (d.end < h.end && asData && blockFits(d.end, open, limit))
+    if (named.asData && namedEnd < h.end && blockFits(namedEnd, open, limit, Fit::Named))
         return {Reading::Data};
-    // The detector writes on right where it stopped and starts a block that
-    // does not fit in the rest of its page on the next page. A head that runs
-    // on across a page's end, with erased bytes after it and then a further
-    // block, is left by neither way of writing: a writer that lets a block
-    // run across pages leaves no gap before the next one, and a writer that
-    // leaves such a gap moves a head that does not fit to the next page.
-    const bool asHead = follows(h.end, {Open::Log, h.mask}, limit) && !runsOnAndLeavesAGap(pos, h, limit);
-    if (asHead != asData)
-        return {asHead ? Reading::Head : Reading::Data};
-    return {Reading::Head, true};
+    // By the layout alone first; where both readings hold (or neither),
+    // named statuses weigh.
+    const Readings layout = readings(Fit::Layout);
+    for (const Readings &r : {layout, named})
+        if (r.asHead != r.asData)
+            return {r.asHead ? Reading::Head : Reading::Data};
+    return {Reading::Head, layout.asHead ? Doubt::Both : Doubt::Neither};
 }

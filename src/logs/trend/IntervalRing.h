@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 // The interval-trend ring as the walk reads it: one run of bytes, the pages
 // in the order the walk visits them (from the page of the ring's first log
 // on, across the wrap, up to where the walk ends), so a block whose bytes
@@ -60,41 +62,73 @@ public:
         qint32 end = 0;
     };
     Trailer readTrailer(qint32 pos) const;
-    // Whether a record is one the detector writes in a log of what open
-    // says: a value of one of its gas mask, an event of one of them or of
-    // all (15), with a status its index names.
-    static bool recordFits(const intervalblock::Record &r, const Open &open);
+    // How strictly a record must fit the log open before it. By its layout
+    // a record is the log's data when it is a value of a gas the log lists,
+    // or an event of such a gas, of slot 0 for "vol" of the fifth sensor, or
+    // of all gases (15), whatever its status index holds: a detector may log
+    // a state this program has no name for. Named statuses only weigh where
+    // a block fits two readings as far as the layout can tell: a head read
+    // as records holds indexes that name no status far more often than data
+    // does.
+    enum class Fit { Layout, Named };
+    static bool recordFits(const intervalblock::Record &r, const Open &open, Fit fit);
+
+    // What made a data reading fail, the first one met.
+    enum class Flaw {
+        None,
+        UnlistedGas, // a record of a gas the open log does not list
+        UnnamedStatus, // with Fit::Named: an event whose status index names none
+        CutRecord,   // a record cut by its page's end
+        AfterErased  // bytes after the erased end of a page's data
+    };
     // The data reading from a record position at: records up to the next
     // block marker, going on at the next page's first byte where a page's
-    // data ends (at its end, or where it is erased from a record position).
-    // ok when every record fits and is whole in its page and nothing but
-    // erased bytes follow the data of a page, up to its end or the next block; end is the marker's position
-    // (or the run's end, or limit when the reading got that far).
+    // data ends. A page's data ends at its end, where its next record
+    // position is erased (erased bytes then stand up to the page's end or
+    // the next block), or before a record its page's end would cut (the
+    // reading goes on at the next page). ok when every record fits and no
+    // flaw was met; end is the marker's position (or the run's end, or limit
+    // when the reading got that far). visit, when given, is called with the
+    // position of every whole record in order, fitting or not: the one walk
+    // of the records that both the judgement and the parsers use.
     struct Data {
         bool ok = true;
+        Flaw flaw = Flaw::None;
         qint32 end = 0;
     };
-    Data readData(qint32 at, const Open &open, qint32 limit) const;
+    Data readData(qint32 at, const Open &open, qint32 limit, Fit fit,
+                  const std::function<void(qint32)> &visit = {}) const;
 
     // What a block is, with the log open before it.
     enum class Reading { Head, Trailer, Data };
+    enum class Doubt {
+        None,
+        Both,   // it fits a head and data alike as far as the walk can see
+        Neither // what follows agrees with neither reading
+    };
     struct Verdict {
         Reading reading = Reading::Data;
-        bool ambiguous = false; // it fits both readings as far as the walk can see
+        Doubt doubt = Doubt::None;
     };
     Verdict judge(qint32 pos, const Open &open) const;
 
 private:
     // Whether the blocks from the block boundary pos on agree with the log
-    // open before them, up to its trailer, the next head or limit: its
-    // records name its gas slots and its trailer exactly those slots.
-    bool follows(qint32 pos, const Open &open, qint32 limit) const;
+    // open before them, up to its trailer, the next head or limit: only
+    // erased bytes between blocks, its records fit it, and its trailer
+    // closes it.
+    bool follows(qint32 pos, const Open &open, qint32 limit, Fit fit) const;
+    // Whether a trailer closes the log open before it: its statistics name
+    // exactly the log's gas slots, and a head or erased bytes follow it.
+    bool closes(const Trailer &t, const Open &open) const;
     // Whether the head read at pos runs on across its page's end and is
     // followed by erased bytes and then a further block.
     bool runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) const;
-    // Whether a whole block stands at the marker at pos: a head, a trailer,
-    // or data that fits the open log.
-    bool blockFits(qint32 pos, const Open &open, qint32 limit) const;
+    // Whether a whole block stands at the marker at pos: a head, a trailer
+    // that closes the open log, or data that fits it.
+    bool blockFits(qint32 pos, const Open &open, qint32 limit, Fit fit) const;
+    // Whether the pos .. end run holds erased bytes only.
+    bool erased(qint32 pos, qint32 end) const;
 
     QByteArray m_bytes;
     qint32 m_size = 0;

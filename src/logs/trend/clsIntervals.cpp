@@ -29,7 +29,7 @@ public:
                 // A page of the log written over before the ring's first
                 // head goes on with that log's records: read past them.
                 const bool tailPage = m_open.kind == Open::Tail && m_ring.pageEnd(pos - 1) == pos;
-                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size()).end : passBetweenBlocks(pos);
+                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size(), Fit::Layout).end : passBetweenBlocks(pos);
                 continue;
             }
             try {
@@ -63,6 +63,7 @@ public:
 private:
     using Open = IntervalRing::Open;
     using Reading = IntervalRing::Reading;
+    using Fit = IntervalRing::Fit;
 
     // Bytes after a block that begin no block: the detector leaves the rest
     // of a page erased where it goes on at the next page. Erased bytes are
@@ -84,8 +85,10 @@ private:
     qint32 readBlock(qint32 pos)
     {
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
-        if (v.ambiguous)
-            fault(Fault::Ambiguous, pos);
+        if (v.doubt == IntervalRing::Doubt::Both)
+            fault(Fault::Both, pos);
+        else if (v.doubt == IntervalRing::Doubt::Neither)
+            fault(Fault::Neither, pos);
         switch (v.reading) {
         case Reading::Head:
             return readHead(pos);
@@ -139,22 +142,11 @@ private:
     // reported.
     qint32 readLogData(qint32 pos)
     {
-        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size());
-        if (!d.ok)
-            fault(Fault::Records, pos);
         const QByteArray &bytes = m_ring.bytes();
-        for (qint32 at = pos + 2; at < d.end;) {
-            const qint32 pageEnd = m_ring.pageEnd(at);
-            if (m_ring.at(at) == 0xFF) {
-                at = m_ring.nextMarkerInPage(at); // the data of this page ends here
-                continue;
-            }
-            if (at + intervalblock::ReadRecord(bytes, at).Length > pageEnd) {
-                at = pageEnd; // a record cut by its page's end
-                continue;
-            }
-            m_current->SetData(bytes, at);
-        }
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size(), Fit::Layout, [&](qint32 at) {
+            m_current->SetData(bytes, at); // the ring's layout, not the parser, steps on
+        });
+        flawed(d, pos);
         return d.end;
     }
 
@@ -163,15 +155,35 @@ private:
     // samples whose head was not found are reported.
     qint32 passOverData(qint32 pos)
     {
-        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size());
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size(), Fit::Layout);
         if (m_open.kind != Open::Tail)
             fault(Fault::Stray, pos);
-        else if (!d.ok)
-            fault(Fault::Records, pos);
+        else
+            flawed(d, pos);
         return d.end;
     }
 
-    enum class Fault { Ambiguous, Stray, Records, Between, Unreadable };
+    // Reports what made a data reading fail.
+    void flawed(const IntervalRing::Data &d, qint32 pos)
+    {
+        using Flaw = IntervalRing::Flaw;
+        switch (d.flaw) {
+        case Flaw::None:
+        case Flaw::UnnamedStatus: // never met by a reading by the layout
+            break;
+        case Flaw::UnlistedGas:
+            fault(Fault::UnlistedGas, pos);
+            break;
+        case Flaw::CutRecord:
+            fault(Fault::CutRecord, pos);
+            break;
+        case Flaw::AfterErased:
+            fault(Fault::AfterErased, pos);
+            break;
+        }
+    }
+
+    enum class Fault { Both, Neither, Stray, UnlistedGas, CutRecord, AfterErased, Between, Unreadable };
     struct FaultCount {
         qint32 count = 0;
         qint32 first = 0;
@@ -185,14 +197,23 @@ private:
     static QString faultText(Fault kind)
     {
         switch (kind) {
-        case Fault::Ambiguous:
-            return QStringLiteral("cannot be told from data of the log before them by what follows (first at %1); "
-                                  "they were read as log heads");
+        case Fault::Both:
+            return QStringLiteral("read both as a log head and as data of the log before them, and what follows "
+                                  "agrees with both (first at %1); they were read as log heads");
+        case Fault::Neither:
+            return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
+                                  "with neither (first at %1); they were read as log heads");
         case Fault::Stray:
             return QStringLiteral("belong to no log head (first at %1); they were passed over");
-        case Fault::Records:
-            return QStringLiteral("hold records that no log of their gas list holds (first at %1); they were read "
+        case Fault::UnlistedGas:
+            return QStringLiteral("hold records of a gas their log does not list (first at %1); they were read "
                                   "as they stand");
+        case Fault::CutRecord:
+            return QStringLiteral("hold a record cut off by the end of its page (first at %1); the record was "
+                                  "passed over and the data read on at the next page");
+        case Fault::AfterErased:
+            return QStringLiteral("hold bytes after the erased end of a page's data (first at %1); they were "
+                                  "passed over up to the next page or block");
         case Fault::Unreadable:
             return QStringLiteral("cannot be read (first at %1: %2); the walk went on at the next block");
         case Fault::Between:

@@ -15,11 +15,14 @@ public:
     // where what follows agrees with its gas list. A log cut off (no
     // trailer) ends where the next head begins and keeps what it holds.
     // Data before the ring's first head (the rest of a log written over)
-    // passes quietly. False when the image cannot be read, the ring holds no
-    // log, or something was reported in MessageString: a block that fits a
-    // head and data alike, data or a trailer of no log, records that no log
-    // of their gas list holds, bytes that begin no block, a block whose
-    // fields cannot be taken. The logs around such a place are kept.
+    // passes quietly. A record is its log's data by its layout, whatever
+    // status its index names. False when the image cannot be read, the ring
+    // holds no log, or something was reported in MessageString, each with
+    // its cause: a block that fits a head and data alike, or neither; data
+    // or a trailer of no log; records of a gas their log does not list; a
+    // record cut by its page's end; bytes after a page's erased end or that
+    // begin no block; a block whose fields cannot be taken. The logs around
+    // such a place are kept.
     bool ReadBinaryLog(const QString &imagePath) override;
     // The same walk on an image already in memory.
     bool ReadBinaryLog(const modBinaryDump::Image &image);

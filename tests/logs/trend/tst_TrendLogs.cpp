@@ -570,6 +570,129 @@ private Q_SLOTS:
         QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head")), 2);
     }
 
+    // A detector may log a state this program has no name for: an event of
+    // a gas the log lists (or of all gases) is its log's data whatever its
+    // status index holds. The log is stored whole with the event, its status
+    // read as none (-101), nothing is reported, and the next log is found.
+    void eventOfAStatusNoIndexNamesIsData_data()
+    {
+        QTest::addColumn<QByteArray>("event");
+        QTest::addColumn<bool>("opensTheBlock");
+        QTest::addColumn<int>("slot");      // where a named status lands; -1 none
+        QTest::addColumn<float>("status");
+        QTest::addColumn<qint64>("seconds"); // after the log's start
+        QTest::newRow("index 11, gas 1") << EventRecord(1, 6, 11) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 11, all gases") << EventRecord(15, 6, 11) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 15, gas 3") << EventRecord(3, 6, 15) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 24, all gases") << EventRecord(15, 6, 24) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 31, gas 0") << EventRecord(0, 6, 31) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 41, gas 2") << EventRecord(2, 6, 41) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 47, all gases") << EventRecord(15, 6, 47) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 61, gas 1") << EventRecord(1, 6, 61) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 255, all gases") << EventRecord(15, 6, 255) << false << -1 << 0.0f << qint64(10 * 60 + 6);
+        QTest::newRow("index 11, gas 0, opening the block") << EventRecord(0, 6, 11) << true << -1 << 0.0f << qint64(6);
+        QTest::newRow("index 200, all gases, opening the block")
+            << EventRecord(15, 6, 200) << true << -1 << 0.0f << qint64(6);
+        QTest::newRow("named index 5, gas 1") << EventRecord(1, 6, 5) << false << 1 << -107.0f << qint64(10 * 60 + 6);
+    }
+    void eventOfAStatusNoIndexNamesIsData()
+    {
+        QFETCH(QByteArray, event);
+        QFETCH(bool, opensTheBlock);
+        QFETCH(int, slot);
+        QFETCH(float, status);
+        QFETCH(qint64, seconds);
+        PreparedDatabase db;
+        QVERIFY(db.isReady());
+        Header h = DetectorHeader(5, 20);
+        h.gases.removeLast(); // CH4, O2, CO and H2S
+        QList<QByteArray> pieces{HeaderBytes(h)};
+        // Records as the detector lays them out: none cut by a page's end.
+        pieces << QByteArray("\xEE\xEE", 2) + (opensTheBlock ? event : QByteArray());
+        for (int k = 0; k < 20; ++k) {
+            if (k == 10 && !opensTheBlock)
+                pieces << event;
+            for (int g = 0; g < 4; ++g)
+                pieces << ValueRecord(g, quint16(100 + k), 1);
+        }
+        QList<Statistic> stats;
+        for (int g = 0; g < 4; ++g)
+            stats << Statistic{quint8(0x20 + g), 110, 119, 100};
+        pieces << TrailerBytes(stats, DateBytes(2024, 9, 5, 9, 41, 0));
+        pieces << HeaderBytes(DetectorHeader(2, 50)) << QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2)
+               << TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}},
+                               DateBytes(2024, 9, 5, 9, 52, 0));
+        QVERIFY(Paged(pieces).save(db.imagePath()));
+
+        const double start = modDate::MakeDate(2024, 9, 5, 9, 20, 0);
+        clsIntervals logs;
+        QVERIFY2(Import(db.imagePath(), logs), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.MessageString(), QString());
+        QCOMPARE(logs.Count(), 2);
+        for (int g = 0; g < 4; ++g)
+            QCOMPARE(logs.Item(1)->SampleCounter(g), 20);
+        QCOMPARE(logs.Item(2)->SampleCounter(0), 2);
+        QCOMPARE(Rows(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Dates = ? AND Dcount = 21 AND Last = ?"),
+                      {start, modDate::MakeDate(2024, 9, 5, 9, 41, 0)}),
+                 1);
+        DbSession s(modMain::DatabasePath());
+        QSqlQuery q = s.select(QStringLiteral("SELECT * FROM Interval_Event"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(QStringLiteral("Datetimes")).toDouble(), modDate::AddSeconds(start, seconds));
+        for (int g = 0; g < 5; ++g)
+            QCOMPARE(q.value(QStringLiteral("Gas%1Event").arg(g + 1)).toFloat(), g == slot ? status : -101.0f);
+        QVERIFY(!q.next());
+    }
+
+    // Every failure of the walk is reported with the cause it found, at the
+    // block where it found it; the logs around it are kept.
+    void walkNamesTheCauseItFound_data()
+    {
+        QTest::addColumn<QByteArray>("ring"); // from 0x40000 on
+        QTest::addColumn<QString>("cause");
+        const QByteArray marker("\xEE\xEE", 2);
+        const QByteArray head = HeaderBytes(DetectorHeader(2, 20));
+        const QString at = QString::number(0x40000 + head.size());
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        QTest::newRow("a value of a gas the log does not list")
+            << head + marker + ValueRecord(0, 100, 2) + ValueRecord(3, 100, 2) + trailer
+            << QStringLiteral("1 block(s) of the interval trend hold records of a gas their log does not list "
+                              "(first at %1)").arg(at);
+        QTest::newRow("an event of a gas the log does not list")
+            << head + marker + ValueRecord(0, 100, 2) + EventRecord(4, 6, 2) + trailer
+            << QStringLiteral("hold records of a gas their log does not list (first at %1)").arg(at);
+        // A station-ID change of 20 bytes that the page's end cuts.
+        QByteArray cut = head + marker;
+        while (cut.size() < 0xF4)
+            cut += ValueRecord(0, 100, 1);
+        cut = (cut + EventRecord(0, 6, 60, "ST02")).left(0x100) + ValueRecord(1, 209, 1) + trailer;
+        QTest::newRow("a record cut by its page's end")
+            << cut << QStringLiteral("hold a record cut off by the end of its page (first at %1)").arg(at);
+        QTest::newRow("bytes after the erased end of a page's data")
+            << head + marker + ValueRecord(0, 100, 2) + QByteArray(8, char(0xFF)) + ValueRecord(1, 209, 1) +
+                   QByteArray(0x100 - (head.size() + 2 + 4 + 8 + 4), char(0xFF)) + ValueRecord(1, 209, 1) + trailer
+            << QStringLiteral("hold bytes after the erased end of a page's data (first at %1)").arg(at);
+    }
+    void walkNamesTheCauseItFound()
+    {
+        QFETCH(QByteArray, ring);
+        QFETCH(QString, cause);
+        ImageBuilder b;
+        b.write(0x40000, ring);
+        // The next log on the page after.
+        const qint32 next = 0x40000 + qint32((ring.size() + 0xFF) & ~0xFF);
+        b.write(next, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
+                          TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}},
+                                       DateBytes(2024, 9, 5, 9, 45, 0)));
+        clsIntervals logs;
+        QVERIFY(!logs.ReadBinaryLog(b.image()));
+        QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 2);
+        QVERIFY(logs.Item(QStringLiteral("262144 L")));
+        QVERIFY(logs.Item(QStringLiteral("%1 L").arg(next)));
+    }
+
     // A log cut off without its trailer keeps only its own samples: a head
     // right after a short data block starts the next log, even where the
     // block's bytes and the head's letters together take the form of a head
@@ -731,11 +854,29 @@ private Q_SLOTS:
     }
 
     // A head after a log cut off, whose every byte also reads as a record of
-    // that log, and after which the page is erased, fits both readings as
-    // far as the ring shows: it is kept as a log head, and the walk says so,
-    // so the detector is not cleared.
-    void blockFittingHeadAndDataIsReported()
+    // that log. Where the page is erased after it, what follows agrees with
+    // both readings as far as the ring shows; where records of the cut log
+    // and a trailer of other gases follow it, with neither. Either way it is
+    // kept as a log head, and the walk names the cause, so the detector is
+    // not cleared.
+    void blockOfTwoReadingsIsReported_data()
     {
+        QTest::addColumn<QByteArray>("after"); // what follows the head's bytes; erased when empty
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("agrees with both") << QByteArray()
+                                          << QStringLiteral("read both as a log head and as data of the log before "
+                                                            "them, and what follows agrees with both (first at 262400)");
+        QTest::newRow("agrees with neither")
+            << QByteArray("\x00\x80\x01", 3) + ValueRecord(0, 5, 1) + ValueRecord(0, 5, 1) +
+                   TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
+                                DateBytes(2024, 9, 5, 9, 25, 0))
+            << QStringLiteral("read as a log head or as data of the log before them, but what follows agrees with "
+                              "neither (first at 262400)");
+    }
+    void blockOfTwoReadingsIsReported()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(QString, cause);
         auto gas = [](quint8 code) { return GasEntry{code, "CH4", 1000, 0, 0x11}; };
         Header a = DetectorHeader(2, 20);
         a.gases = {gas(0x02), gas(0x03), gas(0x04)};
@@ -749,21 +890,21 @@ private Q_SLOTS:
                             0x8000, 0xDDDD, 0x8000}};
         b.scale = {0x0080, 0, 0x0080, 0, 0x0080, 0};
         b.date = QByteArray("\x80\x01\x01\x00\x80\x00", 6);
-        b.lunchBreak = 0xFF; // a record position from which the page is erased
+        // A record position: erased from there on, or the first byte of a
+        // value record that goes on after the head.
+        b.lunchBreak = after.isEmpty() ? 0xFF : 0x00;
         const QByteArray bytes = HeaderBytes(b);
         QCOMPARE(bytes.size(), 107);
         const QByteArray marker("\xEE\xEE", 2);
         ImageBuilder image;
         image.write(0x40000, HeaderBytes(a) + marker + ValueRecord(0, 100, 2) + ValueRecord(2, 30, 2));
-        image.write(0x40100, bytes);
+        image.write(0x40100, bytes + after);
         image.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) +
                                  TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
                                               DateBytes(2024, 9, 5, 9, 45, 0)));
         clsIntervals logs;
         QVERIFY(!logs.ReadBinaryLog(image.image()));
-        QVERIFY2(logs.MessageString().contains(QStringLiteral("cannot be told from data of the log before them by "
-                                                              "what follows (first at 262400)")),
-                 qPrintable(logs.MessageString()));
+        QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
         QCOMPARE(logs.Count(), 3);
         QVERIFY(logs.Item(QStringLiteral("262400 L")));
         QCOMPARE(logs.Item(1)->SampleCounter(0), 2);

@@ -137,11 +137,13 @@ public:
         put(ValueRecord(g, quint16(100 + ++m_counts[size_t(g)]), 1));
         m_trends.last().samples = std::max(m_trends.last().samples, m_counts[size_t(g)]);
     }
-    // An alarm of gas slot 0 (every log has it), offset seconds after its last sample.
-    QByteArray event(quint16 offset)
+    // An event offset seconds after the last sample: by default an alarm of
+    // gas slot 0 (every log has it). One event row, where the gases' last
+    // samples are of one time.
+    QByteArray event(quint16 offset, int statusIndex = 2, int gas = 0)
     {
         ++m_trends.last().events;
-        return EventRecord(0, offset, 2);
+        return EventRecord(gas, offset, statusIndex);
     }
     void trailer(int statistics)
     {
@@ -540,6 +542,21 @@ private Q_SLOTS:
             QTest::addRow("log cut after its EE EE, next head numbered %04X", logNo) << CutAfterItsMarker(logNo, false);
             QTest::addRow("log cut after its EE EE at a page's end, next head numbered %04X", logNo)
                 << CutAfterItsMarker(logNo, true);
+        }
+        // A detector may log a state this program has no name for: such an
+        // event is its log's data, stored with the log.
+        for (int gas : {0, 15}) {
+            RingLayout r;
+            r.head(Trend(9, 0));
+            r.marker(r.event(20));
+            r.samples(10);
+            r.put(r.event(6, gas == 0 ? 11 : 200, gas));
+            r.samples(10);
+            r.trailer(4);
+            r.log(Trend(10, 0));
+            QTest::addRow("log opening with a gas-0 event, holding an event of index %d of %s", gas == 0 ? 11 : 200,
+                          gas == 0 ? "gas 0" : "all gases")
+                << r.done();
         }
         QTest::newRow("two undated logs, equal IDs, no samples, other events") << TwoUndatedLogs(0);
         QTest::newRow("two undated logs, equal IDs, the same samples, other events") << TwoUndatedLogs(12);
