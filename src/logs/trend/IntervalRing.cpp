@@ -238,16 +238,14 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     if (open.kind == Open::None)
         return {Reading::Head};
     // Bytes that no data of the open log holds make a head.
-    if (!readData(pos + 2, open, limit, Fit::Layout).ok)
+    const Data data = readData(pos + 2, open, limit, Fit::Layout);
+    if (!data.ok)
         return {Reading::Head};
     struct Readings {
         bool asHead = false, asData = false;
     };
-    auto readings = [&](Fit fit, qint32 *dataEnd = nullptr) {
+    auto readings = [&](Fit fit, const Data &d) {
         Readings r;
-        const Data d = readData(pos + 2, open, limit, fit);
-        if (dataEnd)
-            *dataEnd = d.end;
         r.asData = d.ok && (d.end >= limit || follows(d.end, open, limit, fit));
         // The detector writes on right where it stopped and starts a block
         // that does not fit in the rest of its page on the next page. A head
@@ -259,19 +257,18 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         r.asHead = follows(h.end, {Open::Log, h.mask}, limit, fit) && !runsOnAndLeavesAGap(pos, h, limit);
         return r;
     };
-    qint32 namedEnd = 0;
-    const Readings named = readings(Fit::Named, &namedEnd);
+    const Readings layout = readings(Fit::Layout, data);
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
     // swallow that block, or leave the log without the trailer that stands
     // there.
-    if (named.asData && namedEnd < h.end && blockFits(namedEnd, open, limit, Fit::Named))
+    if (layout.asData && data.end < h.end && blockFits(data.end, open, limit, Fit::Layout))
         return {Reading::Data};
-    // By the layout alone first; where both readings hold (or neither),
-    // named statuses weigh.
-    const Readings layout = readings(Fit::Layout);
-    for (const Readings &r : {layout, named})
-        if (r.asHead != r.asData)
-            return {r.asHead ? Reading::Head : Reading::Data};
+    if (layout.asHead != layout.asData)
+        return {layout.asHead ? Reading::Head : Reading::Data};
+    // Both readings hold by the layout, or neither: named statuses weigh.
+    const Readings named = readings(Fit::Named, readData(pos + 2, open, limit, Fit::Named));
+    if (named.asHead != named.asData)
+        return {named.asHead ? Reading::Head : Reading::Data};
     return {Reading::Head, layout.asHead ? Doubt::Both : Doubt::Neither};
 }

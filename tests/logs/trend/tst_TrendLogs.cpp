@@ -644,6 +644,51 @@ private Q_SLOTS:
         QVERIFY(!q.next());
     }
 
+    // A short data block that opens with an event of gas slot 0, and its
+    // trailer: from the block's EE EE on, the bytes read as a head too, its
+    // gas list from the trailer's statistics and its end in the erased bytes
+    // after them. Taken as a head it would swallow the trailer, so it is
+    // data, whatever status the event's index names.
+    void trailerInsideTheBytesOfAHeadReading_data()
+    {
+        QTest::addColumn<int>("statusIndex");
+        QTest::addColumn<float>("status");
+        QTest::newRow("index 11, no status") << 11 << -101.0f;
+        QTest::newRow("index 2, alarm") << 2 << -104.0f;
+    }
+    void trailerInsideTheBytesOfAHeadReading()
+    {
+        QFETCH(int, statusIndex);
+        QFETCH(float, status);
+        const QByteArray head = HeaderBytes(DetectorHeader(2, 20));
+        QByteArray block = QByteArray("\xEE\xEE", 2) + EventRecord(0, 20, statusIndex);
+        for (int k = 0; k < 6; ++k)
+            block += ValueRecord(0, quint16(100 + k), 1) + ValueRecord(1, 209, 1);
+        // Read as a head, the block's byte +60 (the first average's low
+        // byte) is the gas code 02, and +86 (the second MaxDate's minute) the
+        // list end code 08; the head's date and last byte are erased bytes.
+        QCOMPARE(block.size(), 54);
+        block += TrailerBytes({Statistic{0x20, 0x0102, 105, 100}, Statistic{0x21, 209, 209, 209,
+                                                                           DateBytes(2024, 9, 5, 9, 8, 0)}},
+                              DateBytes(2024, 9, 5, 9, 26, 0));
+        QCOMPARE(quint8(block.at(60)), quint8(0x02));
+        QCOMPARE(quint8(block.at(86)), quint8(0x08));
+        ImageBuilder b;
+        b.write(0x40000, head + block);
+        b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
+                             TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}},
+                                          DateBytes(2024, 9, 5, 9, 45, 0)));
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(b.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 2);
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 6);
+        QCOMPARE(logs.Item(1)->SampleCounter(1), 6);
+        QCOMPARE(logs.Item(1)->EventCount(), 1);
+        QCOMPARE(logs.Item(1)->GasEvent(0, 0).toFloat(), status);
+        QCOMPARE(logs.Item(1)->GasBaseInfo(3).toDouble(), modDate::MakeDate(2024, 9, 5, 9, 26, 0));
+        QVERIFY(logs.Item(QStringLiteral("262400 L")));
+    }
+
     // Every failure of the walk is reported with the cause it found, at the
     // block where it found it; the logs around it are kept.
     void walkNamesTheCauseItFound_data()
@@ -724,7 +769,7 @@ private Q_SLOTS:
     // Rings laid out as the detector writes them, from a fixed seed: heads
     // of 1 to 5 gases whose number, IDs, serial number, gas names and date
     // hold any bytes, logs without data, with an empty data block or with
-    // data blocks of value and event records of every status, many of them
+    // data blocks of value and event records of every status index, many of them
     // starting with an event of gas slot 0. Every head makes its log and
     // every sample lands in its own log.
     void headsAndDataOfRandomRingsStayApart()
@@ -744,10 +789,10 @@ private Q_SLOTS:
             const quint16 w = quint16(rng.bounded(below));
             return (w >> 8) == 0xEE || (w >> 8) == 0xFF ? quint16(0x0905) : w;
         };
+        // Every status index, those that name no status among them.
         QList<int> statuses;
         for (int k = 0; k < 256; ++k)
-            if (modGasCommon::IndexToStatusCode(QString::number(k)) != -101)
-                statuses << k;
+            statuses << k;
         const quint8 ends[] = {0x08, 0x09, 0x28, 0x29, 0x48, 0x49};
         for (int ring = 0; ring < 200; ++ring) {
             ImageBuilder b;
@@ -846,7 +891,8 @@ private Q_SLOTS:
                     shapes.insert(shape);
         }
         QVERIFY(logs > 1000);
-        for (const char *shape : {"EE EE in the user ID", "cut after its EE EE", "cut after its head",
+        for (const char *shape : {"EE EE in the user ID", "an event of a status no index names", "cut after its EE EE",
+                                  "cut after its head",
                                   "cut inside its records", "empty data block before its trailer",
                                   "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
                                   "undated"})
