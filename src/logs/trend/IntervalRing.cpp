@@ -91,7 +91,7 @@ IntervalRing::Trailer IntervalRing::readTrailer(qint32 pos) const
     return t;
 }
 
-bool IntervalRing::recordFits(const intervalblock::Record &r, const Open &open, Fit fit)
+bool IntervalRing::recordFits(const intervalblock::Record &r, const Open &open)
 {
     const quint8 mask = open.kind == Open::Log ? open.mask : quint8(0x1F);
     const bool listed = r.Slot <= 5 && (mask & (1u << r.Slot));
@@ -99,9 +99,7 @@ bool IntervalRing::recordFits(const intervalblock::Record &r, const Open &open, 
         return listed;
     // An event of "vol" on slot 0 stands for the fifth sensor.
     const bool vol = r.Slot == 0 && r.Status == -175 && (mask & 0x10);
-    if (!listed && !vol && r.Slot != 15)
-        return false;
-    return fit == Fit::Layout || r.Status != -101;
+    return listed || vol || r.Slot == 15;
 }
 
 bool IntervalRing::erased(qint32 pos, qint32 end) const
@@ -112,7 +110,7 @@ bool IntervalRing::erased(qint32 pos, qint32 end) const
     return true;
 }
 
-IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 limit, Fit fit,
+IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 limit,
                                           const std::function<void(qint32)> &visit) const
 {
     Data d;
@@ -147,8 +145,10 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 l
             p = e;
             continue;
         }
-        if (!recordFits(r, open, fit))
-            flaw(recordFits(r, open, Fit::Layout) ? Flaw::UnnamedStatus : Flaw::UnlistedGas);
+        if (!recordFits(r, open))
+            flaw(Flaw::UnlistedGas);
+        else if (!r.Value)
+            ++(r.Status == -101 ? d.unnamed : d.named);
         if (visit)
             visit(p);
         p += r.Length;
@@ -165,18 +165,30 @@ bool IntervalRing::closes(const Trailer &t, const Open &open) const
     return next >= m_size || !isMarker(next) || readHead(next).valid;
 }
 
-bool IntervalRing::blockFits(qint32 pos, const Open &open, qint32 limit, Fit fit) const
+bool IntervalRing::headAgrees(qint32 pos, qint32 limit) const
+{
+    // The detector writes on right where it stopped and starts a block that
+    // does not fit in the rest of its page on the next page. A head that runs
+    // on across a page's end, with erased bytes after it and then a further
+    // block, is left by neither way of writing: a writer that lets a block
+    // run across pages leaves no gap before the next one, and a writer that
+    // leaves such a gap moves a head that does not fit to the next page.
+    const Head h = readHead(pos);
+    return h.valid && follows(h.end, {Open::Log, h.mask}, limit) && !runsOnAndLeavesAGap(pos, h, limit);
+}
+
+bool IntervalRing::blockFits(qint32 pos, const Open &open, qint32 limit) const
 {
     if (!isMarker(pos))
         return false;
-    if (readHead(pos).valid)
+    if (headAgrees(pos, limit))
         return true;
     if (const Trailer t = readTrailer(pos); t.valid)
         return closes(t, open);
-    return open.kind != Open::None && readData(pos + 2, open, limit, fit).ok;
+    return open.kind != Open::None && readData(pos + 2, open, limit).ok;
 }
 
-bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit, Fit fit) const
+bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit) const
 {
     while (pos < limit && pos < m_size) {
         if (!isMarker(pos)) {
@@ -187,14 +199,15 @@ bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit, Fit fit) 
             pos = next;
             continue;
         }
-        // The next head ends the log, cut off or not.
-        if (readHead(pos).valid)
+        // The next head ends the log, cut off or not, where what follows
+        // it agrees with it.
+        if (headAgrees(pos, limit))
             return true;
         if (const Trailer t = readTrailer(pos); t.valid)
             return closes(t, open);
         if (open.kind == Open::None)
             return false;
-        const Data d = readData(pos + 2, open, limit, fit);
+        const Data d = readData(pos + 2, open, limit);
         if (!d.ok)
             return false;
         pos = d.end;
@@ -222,10 +235,11 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         if (!t.valid || (open.kind == Open::Log && (t.mask & ~open.mask) != 0))
             return {Reading::Data};
         // An empty data block right before a trailer: the trailer's first
-        // code stands where a trailer's would.
+        // code stands where a trailer's would. Bytes of a trailer read as
+        // records hold events of statuses no index names, as data does not.
         if (open.kind != Open::None) {
-            const Data d = readData(pos + 2, open, limit, Fit::Named);
-            if (d.ok && d.end < t.end && blockFits(d.end, open, limit, Fit::Named))
+            const Data d = readData(pos + 2, open, limit);
+            if (d.ok && d.unnamed == 0 && d.end < t.end && blockFits(d.end, open, limit))
                 return {Reading::Data};
         }
         return {Reading::Trailer};
@@ -238,37 +252,25 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     if (open.kind == Open::None)
         return {Reading::Head};
     // Bytes that no data of the open log holds make a head.
-    const Data data = readData(pos + 2, open, limit, Fit::Layout);
+    const Data data = readData(pos + 2, open, limit);
     if (!data.ok)
         return {Reading::Head};
-    struct Readings {
-        bool asHead = false, asData = false;
-    };
-    auto readings = [&](Fit fit, const Data &d) {
-        Readings r;
-        r.asData = d.ok && (d.end >= limit || follows(d.end, open, limit, fit));
-        // The detector writes on right where it stopped and starts a block
-        // that does not fit in the rest of its page on the next page. A head
-        // that runs on across a page's end, with erased bytes after it and
-        // then a further block, is left by neither way of writing: a writer
-        // that lets a block run across pages leaves no gap before the next
-        // one, and a writer that leaves such a gap moves a head that does
-        // not fit to the next page.
-        r.asHead = follows(h.end, {Open::Log, h.mask}, limit, fit) && !runsOnAndLeavesAGap(pos, h, limit);
-        return r;
-    };
-    const Readings layout = readings(Fit::Layout, data);
+    const bool asData = data.end >= limit || follows(data.end, open, limit);
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
     // swallow that block, or leave the log without the trailer that stands
     // there.
-    if (layout.asData && data.end < h.end && blockFits(data.end, open, limit, Fit::Layout))
+    if (asData && data.end < h.end && blockFits(data.end, open, limit))
         return {Reading::Data};
-    if (layout.asHead != layout.asData)
-        return {layout.asHead ? Reading::Head : Reading::Data};
-    // Both readings hold by the layout, or neither: named statuses weigh.
-    const Readings named = readings(Fit::Named, readData(pos + 2, open, limit, Fit::Named));
-    if (named.asHead != named.asData)
-        return {named.asHead ? Reading::Head : Reading::Data};
-    return {Reading::Head, layout.asHead ? Doubt::Both : Doubt::Neither};
+    const bool asHead = headAgrees(pos, limit);
+    if (asHead != asData)
+        return {asHead ? Reading::Head : Reading::Data};
+    if (!asHead)
+        return {Reading::Head, Doubt::Neither};
+    // Both readings hold: the statuses that the block's events name weigh.
+    // A head read as records gives indexes that name no status far more
+    // often than a detector logs one, and names one far less often.
+    if (data.named != data.unnamed)
+        return {data.named > data.unnamed ? Reading::Data : Reading::Head};
+    return {Reading::Head, Doubt::Both};
 }

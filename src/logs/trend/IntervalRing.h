@@ -62,22 +62,16 @@ public:
         qint32 end = 0;
     };
     Trailer readTrailer(qint32 pos) const;
-    // How strictly a record must fit the log open before it. By its layout
-    // a record is the log's data when it is a value of a gas the log lists,
-    // or an event of such a gas, of slot 0 for "vol" of the fifth sensor, or
-    // of all gases (15), whatever its status index holds: a detector may log
-    // a state this program has no name for. Named statuses only weigh where
-    // a block fits two readings as far as the layout can tell: a head read
-    // as records holds indexes that name no status far more often than data
-    // does.
-    enum class Fit { Layout, Named };
-    static bool recordFits(const intervalblock::Record &r, const Open &open, Fit fit);
+    // Whether a record is its log's data by its layout: a value of a gas the
+    // log lists, or an event of such a gas, of slot 0 for "vol" of the
+    // fifth sensor, or of all gases (15), whatever its status index holds: a
+    // detector may log a state this program has no name for.
+    static bool recordFits(const intervalblock::Record &r, const Open &open);
 
     // What made a data reading fail, the first one met.
     enum class Flaw {
         None,
         UnlistedGas, // a record of a gas the open log does not list
-        UnnamedStatus, // with Fit::Named: an event whose status index names none
         CutRecord,   // a record cut by its page's end
         AfterErased  // bytes after the erased end of a page's data
     };
@@ -95,9 +89,10 @@ public:
         bool ok = true;
         Flaw flaw = Flaw::None;
         qint32 end = 0;
+        qint32 named = 0;   // events whose status index names a status
+        qint32 unnamed = 0; // events whose index names none
     };
-    Data readData(qint32 at, const Open &open, qint32 limit, Fit fit,
-                  const std::function<void(qint32)> &visit = {}) const;
+    Data readData(qint32 at, const Open &open, qint32 limit, const std::function<void(qint32)> &visit = {}) const;
 
     // What a block is, with the log open before it.
     enum class Reading { Head, Trailer, Data };
@@ -117,16 +112,18 @@ private:
     // open before them, up to its trailer, the next head or limit: only
     // erased bytes between blocks, its records fit it, and its trailer
     // closes it.
-    bool follows(qint32 pos, const Open &open, qint32 limit, Fit fit) const;
+    bool follows(qint32 pos, const Open &open, qint32 limit) const;
     // Whether a trailer closes the log open before it: its statistics name
     // exactly the log's gas slots, and a head or erased bytes follow it.
     bool closes(const Trailer &t, const Open &open) const;
     // Whether the head read at pos runs on across its page's end and is
     // followed by erased bytes and then a further block.
     bool runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) const;
+    // Whether a head reading stands at pos and what follows agrees with it.
+    bool headAgrees(qint32 pos, qint32 limit) const;
     // Whether a whole block stands at the marker at pos: a head, a trailer
     // that closes the open log, or data that fits it.
-    bool blockFits(qint32 pos, const Open &open, qint32 limit, Fit fit) const;
+    bool blockFits(qint32 pos, const Open &open, qint32 limit) const;
     // Whether the pos .. end run holds erased bytes only.
     bool erased(qint32 pos, qint32 end) const;
 

@@ -29,7 +29,7 @@ public:
                 // A page of the log written over before the ring's first
                 // head goes on with that log's records: read past them.
                 const bool tailPage = m_open.kind == Open::Tail && m_ring.pageEnd(pos - 1) == pos;
-                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size(), Fit::Layout).end : passBetweenBlocks(pos);
+                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size()).end : passBetweenBlocks(pos);
                 continue;
             }
             try {
@@ -63,7 +63,6 @@ public:
 private:
     using Open = IntervalRing::Open;
     using Reading = IntervalRing::Reading;
-    using Fit = IntervalRing::Fit;
 
     // Bytes after a block that begin no block: the detector leaves the rest
     // of a page erased where it goes on at the next page. Erased bytes are
@@ -143,7 +142,7 @@ private:
     qint32 readLogData(qint32 pos)
     {
         const QByteArray &bytes = m_ring.bytes();
-        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size(), Fit::Layout, [&](qint32 at) {
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size(), [&](qint32 at) {
             m_current->SetData(bytes, at); // the ring's layout, not the parser, steps on
         });
         flawed(d, pos);
@@ -155,7 +154,7 @@ private:
     // samples whose head was not found are reported.
     qint32 passOverData(qint32 pos)
     {
-        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size(), Fit::Layout);
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size());
         if (m_open.kind != Open::Tail)
             fault(Fault::Stray, pos);
         else
@@ -169,7 +168,6 @@ private:
         using Flaw = IntervalRing::Flaw;
         switch (d.flaw) {
         case Flaw::None:
-        case Flaw::UnnamedStatus: // never met by a reading by the layout
             break;
         case Flaw::UnlistedGas:
             fault(Fault::UnlistedGas, pos);

@@ -689,6 +689,49 @@ private Q_SLOTS:
         QVERIFY(logs.Item(QStringLiteral("262400 L")));
     }
 
+    // A head whose own bytes hold another head reading: a numbered EE EE, or
+    // EE EE in its user ID at a record's place, then the form of a gas list
+    // in its gas names. That reading ends inside the head, where nothing
+    // agrees with it, so it swallows nothing: the head is a log with its
+    // samples, and nothing is reported.
+    void headHoldingAnotherHeadReading_data()
+    {
+        QTest::addColumn<quint16>("logNo");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<int>("at"); // where the other reading's gas list and its end code stand in the names
+        QTest::newRow("numbered EE EE") << quint16(0xEEEE) << QByteArray("1") << 1;
+        QTest::newRow("EE EE in the user ID") << quint16(7) << QByteArray("1\xEE\xEE\x00\x07") << 5;
+    }
+    void headHoldingAnotherHeadReading()
+    {
+        QFETCH(quint16, logNo);
+        QFETCH(QByteArray, user);
+        QFETCH(int, at);
+        Header h = DetectorHeader(2, 20);
+        h.logNo = logNo;
+        h.user = user;
+        h.gases[0].name = QByteArray("CH4\0\0\0\0\0", 8);
+        h.gases[0].name[at] = char(0x02); // a gas code
+        h.gases[1].name = QByteArray("O2\0\0\0\0\0", 7);
+        h.gases[1].name[at] = char(0x09); // a list end code
+        const QByteArray marker("\xEE\xEE", 2);
+        const QByteArray trailer =
+            TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}}, DateBytes(2024, 9, 5, 9, 25, 0));
+        ImageBuilder b;
+        // A log cut off before it, so a log is open where the head comes.
+        b.write(0x40000, HeaderBytes(DetectorHeader(2, 10)) + marker + ValueRecord(0, 99, 2));
+        b.write(0x40100, HeaderBytes(h) + marker + ValueRecord(0, 100, 3) + ValueRecord(1, 209, 3) + trailer);
+        b.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) + trailer);
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(b.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 3);
+        const clsInterval *log = logs.Item(QStringLiteral("262400 L"));
+        QVERIFY(log);
+        QCOMPARE(log->SampleCounter(0), 3);
+        QCOMPARE(log->SampleCounter(1), 3);
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
+    }
+
     // Every failure of the walk is reported with the cause it found, at the
     // block where it found it; the logs around it are kept.
     void walkNamesTheCauseItFound_data()
@@ -901,39 +944,55 @@ private Q_SLOTS:
 
     // A head after a log cut off, whose every byte also reads as a record of
     // that log. Where the page is erased after it, what follows agrees with
-    // both readings as far as the ring shows; where records of the cut log
-    // and a trailer of other gases follow it, with neither. Either way it is
-    // kept as a log head, and the walk names the cause, so the detector is
-    // not cleared.
-    void blockOfTwoReadingsIsReported_data()
+    // both readings as far as the ring shows, and the statuses its events
+    // name weigh: more named ones make it data of the cut log, more that no
+    // index names make it a head, as many of each leave it a head the walk
+    // reports. Where records of the cut log and a trailer of other gases
+    // follow it, what follows agrees with neither: a head, reported. A report
+    // names its cause, and the detector is not cleared.
+    void blockOfTwoReadings_data()
     {
         QTest::addColumn<QByteArray>("after"); // what follows the head's bytes; erased when empty
-        QTest::addColumn<QString>("cause");
-        QTest::newRow("agrees with both") << QByteArray()
-                                          << QStringLiteral("read both as a log head and as data of the log before "
-                                                            "them, and what follows agrees with both (first at 262400)");
-        QTest::newRow("agrees with neither")
+        QTest::addColumn<int>("firstIndex");   // the status index of its first event
+        QTest::addColumn<int>("secondIndex");  // and of its second
+        QTest::addColumn<bool>("isHead");
+        QTest::addColumn<QString>("cause");    // empty: nothing reported
+        QTest::newRow("both, as many named statuses as unnamed")
+            << QByteArray() << 11 << 1 << true
+            << QStringLiteral("read both as a log head and as data of the log before them, and what follows agrees "
+                              "with both (first at 262400)");
+        QTest::newRow("both, named statuses") << QByteArray() << 0 << 1 << false << QString();
+        QTest::newRow("both, statuses no index names") << QByteArray() << 11 << 200 << true << QString();
+        QTest::newRow("neither")
             << QByteArray("\x00\x80\x01", 3) + ValueRecord(0, 5, 1) + ValueRecord(0, 5, 1) +
                    TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
                                 DateBytes(2024, 9, 5, 9, 25, 0))
+            << 0 << 1 << true
             << QStringLiteral("read as a log head or as data of the log before them, but what follows agrees with "
                               "neither (first at 262400)");
     }
-    void blockOfTwoReadingsIsReported()
+    void blockOfTwoReadings()
     {
         QFETCH(QByteArray, after);
+        QFETCH(int, firstIndex);
+        QFETCH(int, secondIndex);
+        QFETCH(bool, isHead);
         QFETCH(QString, cause);
         auto gas = [](quint8 code) { return GasEntry{code, "CH4", 1000, 0, 0x11}; };
         Header a = DetectorHeader(2, 20);
         a.gases = {gas(0x02), gas(0x03), gas(0x04)};
-        // Every fourth byte from +4 on is the gas byte of a record: an event
-        // of slot 0 or 2, or a value of slot 0 (0x80).
+        // Every fourth byte from +4 on is the gas byte of a record: a value
+        // of slot 0 (0x80), or an event of slot 0 (the kind byte, its status
+        // index the user ID's first byte) or of slot 2 (the gas code, its
+        // status index the gas name's first byte).
         Header b;
         b.user = QByteArray("\x00" "AA\x80" "AAA\x80" "AAA\x80" "AAA\x80", 16);
+        b.user[0] = char(firstIndex);
         b.station = QByteArray("AAA\x80" "AAA\x80" "AAA\x80" "AAA\x80", 16);
         b.serial = QByteArray("AA\x80" "AAA\x80" "AAA\x80" "AAA\x80" "AAA\x80" "A", 20);
         b.gases = {GasEntry{0x02, QByteArray("\x01" "AA\x80" "AAA\x80" "AA", 10), 0x0180, 0, 0x01, 0x8000, 0x00C3,
                             0x8000, 0xDDDD, 0x8000}};
+        b.gases[0].name[0] = char(secondIndex);
         b.scale = {0x0080, 0, 0x0080, 0, 0x0080, 0};
         b.date = QByteArray("\x80\x01\x01\x00\x80\x00", 6);
         // A record position: erased from there on, or the first byte of a
@@ -949,12 +1008,16 @@ private Q_SLOTS:
                                  TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
                                               DateBytes(2024, 9, 5, 9, 45, 0)));
         clsIntervals logs;
-        QVERIFY(!logs.ReadBinaryLog(image.image()));
+        QCOMPARE(logs.ReadBinaryLog(image.image()), cause.isEmpty());
         QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
-        QCOMPARE(logs.Count(), 3);
-        QVERIFY(logs.Item(QStringLiteral("262400 L")));
-        QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
+        QCOMPARE(logs.Count(), isHead ? 3 : 2);
+        QCOMPARE(logs.Item(QStringLiteral("262400 L")) != nullptr, isHead);
+        QVERIFY(logs.Item(QStringLiteral("262656 L")));
         QCOMPARE(logs.Item(1)->SampleCounter(2), 2);
+        if (isHead)
+            QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
+        else
+            QVERIFY(logs.Item(1)->SampleCounter(0) > 2); // the head's values are the cut log's samples
     }
 
     // A log cut inside its records, whose data block opens with an event of
