@@ -351,6 +351,50 @@ private Q_SLOTS:
         QVERIFY(f.link.SkippedBlocks().isEmpty());
     }
 
+    // An interval ring that has not gone round may start on any page, after
+    // erased ones. The walk reads the area from its start by records; where
+    // that read stops before a run of written pages ended, the rest of the
+    // area may hold the ring and is noted for a read before a clearing.
+    void unreadIntervalBlocksAreNoted_data()
+    {
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QList<int>>("read");
+        QTest::addColumn<QList<uclKmif::BlockRange>>("skipped");
+        const QList<uclKmif::BlockRange> rest{{515, 638}};
+        QTest::newRow("area erased") << 0 << 0 << QList<int>{512, 513, 514} << rest;
+        QTest::newRow("ring from page 0x40") << 0x40 << 8 << QList<int>{512, 513, 514} << rest;
+        QTest::newRow("ring from the last page read") << 5 << 8 << QList<int>{512, 513, 514} << rest;
+        QTest::newRow("ring from page 4, ended on a block's last page")
+            << 4 << 18 << Range(512, 525) << QList<uclKmif::BlockRange>();
+        QTest::newRow("ring from page 0, ended on a block's first page")
+            << 0 << 9 << Range(512, 518) << QList<uclKmif::BlockRange>();
+        QTest::newRow("ring up to the area's last block but one") << 2 << 252 << Range(512, 638)
+                                                                 << QList<uclKmif::BlockRange>();
+    }
+    void unreadIntervalBlocksAreNoted()
+    {
+        QFETCH(int, firstPage);
+        QFETCH(int, pages);
+        QFETCH(QList<int>, read);
+        LinkFixture f;
+        QByteArray image = SampleImage();
+        image.replace(0x40000, 0x10000, QByteArray(0x10000, char(0xFF)));
+        image.replace(0x40000 + firstPage * 256, pages * 256, QByteArray(pages * 256, 0x44));
+        // The snapshot area, read by the same rule, is no ring: a block far
+        // past its start is not noted.
+        image.replace(384 * 512, 2 * 512, Filled(2, char(0xFF)));
+        image.replace(0x3A000, 512, Filled(1, 0x33));
+        f.emu.setImage(image);
+        QVERIFY(f.connect());
+        f.emu.clearRequests();
+        QVERIFY(f.link.GetFastBinDump(f.dir.file(QStringLiteral("KM7160.DAT"))));
+        const QList<int> walk = Blocks(f.emu.requests());
+        const qsizetype at = walk.indexOf(639);
+        QCOMPARE(walk.mid(at + 1, read.size() + 1), read + QList<int>{640});
+        QTEST(f.link.SkippedBlocks(), "skipped");
+    }
+
     void userCancelGivesNoRepeat()
     {
         LinkFixture f;
