@@ -410,6 +410,62 @@ private Q_SLOTS:
             QVERIFY(emu.requests().contains("RO,W,"));
     }
 
+    // An interval ring that starts after erased pages lies past where the
+    // fast download stops reading the area. Clear Logger Data reads it and
+    // stores its logs before it clears; a line lost in that read leaves the
+    // detector uncleared, there and in an automatic run with removal.
+    void clearingReadsThePassedOverRingFirst_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("Clear Logger Data") << false << false;
+        QTest::newRow("Clear Logger Data, line lost in that read") << false << true;
+        QTest::newRow("automatic run with removal, line lost in that read") << true << true;
+    }
+    void clearingReadsThePassedOverRingFirst()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, lost);
+        ImageBuilder image;
+        Header head;
+        head.gases = {GasEntry{}};
+        for (int k = 0; k < 4; ++k) {
+            head.date = DateBytes(2024, 3, 5, 14, k, 0);
+            image.write(0x44000 + k * 0x100, HeaderBytes(head) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 5) +
+                                                 TrailerBytes({Statistic{0x20, 209, 209, 209}}, head.date));
+        }
+        DetectorEmulator emu;
+        emu.setImage(image.bytes());
+        LineRig rig(emu.devicePath(), automatic ? "Auto Load Mode\tTrue\tTrue\r\n" : "");
+        QVERIFY(rig.ok);
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        if (lost) // the first block past the fast download's read of the area
+            emu.injectFault(DetectorEmulator::Fault::LostLine, 1, "EP,R,0203");
+        rig.tick(1);
+        const DownloadPageControls &d = rig.window->pages().download;
+        if (!automatic) {
+            QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected() && d.cmdDown[0]->isEnabled(); }));
+            QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
+            QVERIFY(kmtest::WaitUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+            QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
+        }
+        const QString note = QStringLiteral("--- Data Remove skipped: not every block that may hold records was read "
+                                            "and stored ---");
+        QVERIFY(kmtest::WaitUntil([&] {
+            return !rig.window->IsBusy() && Settings().DownloadState == 0 &&
+                   (rig.box().contains(modMain::ResText(5434).trimmed()) || rig.serialLog().contains(note));
+        }));
+        const QList<QByteArray> requests = emu.requests();
+        const qsizetype clear = requests.indexOf("XC,W,");
+        QCOMPARE(clear >= 0, !lost);
+        QCOMPARE(rig.serialLog().contains(note), lost);
+        DbSession db(rig.window->DatabasePath);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types IN (1, 9)")).toInt(), lost ? 0 : 4);
+        if (!lost) // the whole rest of the area, before the clearing
+            for (int b = 515; b <= 638; ++b)
+                QVERIFY(requests.indexOf("EP,R," + KmifFrame::Hex4(b)) < clear);
+    }
+
     // An automatic run whose line is lost ends there: no power-off goes to
     // the dead line, and the run says it failed.
     void automaticRunEndsAtALostLine()
