@@ -241,7 +241,6 @@ bool uclKmif::GetFastBinDump(const QString &path)
     const qint64 startMs = km::Clock::instance().monotonicMs();
     if (!beginDownload(path, true, 0, 0))
         return endDownload(false);
-    m_skippedBlocks.clear();
 
     auto probe = [this](qint16 block) { return GetBinDump2(block, block, 0); };
     auto areaEnd = [this] {
@@ -283,8 +282,9 @@ bool uclKmif::GetFastBinDump(const QString &path)
     // and the ring search finds it there: a read from the area's start that
     // stops before the run began, or on its first page, leaves it unread.
     // Unless a written page it read was followed by an erased one (the run
-    // ended there), the rest of the area is noted, to be read before the
-    // detector is cleared. A run seen to end costs a clearing no block more.
+    // ended there), the rest of the area is read at once, so the image holds
+    // the whole ring whether or not the detector is cleared afterwards. A
+    // run seen to end costs no block more.
     auto tail = [&](qint16 first, bool ring) {
         const qint16 last = first + 127;
         if (!probe(last))
@@ -296,8 +296,8 @@ bool uclKmif::GetFastBinDump(const QString &path)
             qint16 stop = first;
             if (!GetBinDump2(first, last - 1, 256, &stop))
                 return false;
-            if (ring && stop < last - 1 && !ringEndedWithin(first, stop))
-                m_skippedBlocks.append({qint16(stop + 1), qint16(last - 1)});
+            if (ring && stop < last - 1 && !ringEndedWithin(first, stop) && !GetBinDump2(stop + 1, last - 1, 0))
+                return false;
         }
         return areaEnd();
     };

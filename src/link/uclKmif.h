@@ -141,18 +141,6 @@ public:
     bool GetBinDump(const QString &path, qint16 sb, qint16 eb);
     // Only the blocks that hold records, area by area.
     bool GetFastBinDump(const QString &path);
-    // Blocks first..last (inclusive).
-    struct BlockRange {
-        qint16 first = 0;
-        qint16 last = 0;
-        bool operator==(const BlockRange &) const = default;
-    };
-    // The ranges the last fast download left unread although they may hold
-    // records: the rest of an interval area that has not gone round, when
-    // the read from its start stopped before the ring began or on its first
-    // page. Every other block it passes over is erased wherever the detector
-    // wrote in its own order.
-    const QList<BlockRange> &SkippedBlocks() const { return m_skippedBlocks; }
     // Blocks sb..eb into BinDumpPath; with a record size, the range ends after
     // the third block in a row not filled with records. lastFetched, when
     // given, is set to the last block asked for.
@@ -372,7 +360,6 @@ private:
     // written page is followed by an erased one: a run of pages written in
     // order ended there.
     bool ringEndedWithin(qint16 first, qint16 last);
-    QList<BlockRange> m_skippedBlocks;
     // Bytes came during the download that no block request asked for: the
     // image cannot be trusted.
     bool m_imageDoubtful = false;

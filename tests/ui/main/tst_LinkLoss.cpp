@@ -140,6 +140,16 @@ public:
 
 enum class Loss { HangUp, ReadFails, Vanish };
 
+// The image blocks among the requests, in the order they were asked for.
+QList<QByteArray> BlockRequests(const QList<QByteArray> &requests)
+{
+    QList<QByteArray> blocks;
+    for (const QByteArray &r : requests)
+        if (r.startsWith("EP,R,"))
+            blocks << r;
+    return blocks;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Loss)
@@ -411,20 +421,18 @@ private Q_SLOTS:
     }
 
     // An interval ring that starts after erased pages lies past where the
-    // fast download stops reading the area. Clear Logger Data reads it and
-    // stores its logs before it clears; a line lost in that read leaves the
-    // detector uncleared, there and in an automatic run with removal.
-    void clearingReadsThePassedOverRingFirst_data()
+    // fast download stops reading the area by records; the download reads
+    // the rest of the area itself. Its logs are stored by the download, and
+    // Clear Logger Data then reads nothing more; a line lost in that read
+    // fails the download: nothing is stored, nor is the detector cleared.
+    void downloadReadsThePassedOverRing_data()
     {
-        QTest::addColumn<bool>("automatic");
         QTest::addColumn<bool>("lost");
-        QTest::newRow("Clear Logger Data") << false << false;
-        QTest::newRow("Clear Logger Data, line lost in that read") << false << true;
-        QTest::newRow("automatic run with removal, line lost in that read") << true << true;
+        QTest::newRow("Download, then Clear Logger Data") << false;
+        QTest::newRow("automatic run with removal, line lost in the ring's read") << true;
     }
-    void clearingReadsThePassedOverRingFirst()
+    void downloadReadsThePassedOverRing()
     {
-        QFETCH(bool, automatic);
         QFETCH(bool, lost);
         ImageBuilder image;
         Header head;
@@ -436,34 +444,41 @@ private Q_SLOTS:
         }
         DetectorEmulator emu;
         emu.setImage(image.bytes());
-        LineRig rig(emu.devicePath(), automatic ? "Auto Load Mode\tTrue\tTrue\r\n" : "");
+        LineRig rig(emu.devicePath(), lost ? "Auto Load Mode\tTrue\tTrue\r\n" : "");
         QVERIFY(rig.ok);
         emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
-        if (lost) // the first block past the fast download's read of the area
+        if (lost) // the first block past the read of the area by records
             emu.injectFault(DetectorEmulator::Fault::LostLine, 1, "EP,R,0203");
         rig.tick(1);
-        const DownloadPageControls &d = rig.window->pages().download;
-        if (!automatic) {
-            QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected() && d.cmdDown[0]->isEnabled(); }));
-            QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
-            QVERIFY(kmtest::WaitUntil([&] { return d.cmdDown[3]->isEnabled(); }));
-            QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
+        auto intervalLogs = [&rig] {
+            DbSession db(rig.window->DatabasePath);
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types IN (1, 9)")).toInt();
+        };
+        if (lost) {
+            const QString failed = modMain::ResText(5411).trimmed();
+            QVERIFY(kmtest::WaitUntil([&] {
+                return !rig.window->IsBusy() && Settings().DownloadState == 0 &&
+                       (rig.box().contains(failed) || rig.box().contains(modMain::ResText(5410).trimmed()));
+            }));
+            QVERIFY(rig.box().contains(failed));
+            QVERIFY(rig.box().contains(modMain::ResText(5466).trimmed()));
+            QCOMPARE(BlockRequests(emu.requests()).last(), QByteArray("EP,R,0203"));
+            QVERIFY(!emu.requests().contains("XC,W,"));
+            QCOMPARE(intervalLogs(), 0);
+            return;
         }
-        const QString note = QStringLiteral("--- Data Remove skipped: not every block that may hold records was read "
-                                            "and stored ---");
+        const DownloadPageControls &d = rig.window->pages().download;
+        QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected() && d.cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
+        QVERIFY(kmtest::WaitUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+        QCOMPARE(intervalLogs(), 4);
+        const qsizetype downloaded = emu.requests().size();
+        QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
         QVERIFY(kmtest::WaitUntil([&] {
-            return !rig.window->IsBusy() && Settings().DownloadState == 0 &&
-                   (rig.box().contains(modMain::ResText(5434).trimmed()) || rig.serialLog().contains(note));
+            return !rig.window->IsBusy() && rig.box().contains(modMain::ResText(5434).trimmed());
         }));
-        const QList<QByteArray> requests = emu.requests();
-        const qsizetype clear = requests.indexOf("XC,W,");
-        QCOMPARE(clear >= 0, !lost);
-        QCOMPARE(rig.serialLog().contains(note), lost);
-        DbSession db(rig.window->DatabasePath);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types IN (1, 9)")).toInt(), lost ? 0 : 4);
-        if (!lost) // the whole rest of the area, before the clearing
-            for (int b = 515; b <= 638; ++b)
-                QVERIFY(requests.indexOf("EP,R," + KmifFrame::Hex4(b)) < clear);
+        QVERIFY(emu.requests().mid(downloaded).contains("XC,W,"));
+        QVERIFY(BlockRequests(emu.requests().mid(downloaded)).isEmpty());
     }
 
     // An automatic run whose line is lost ends there: no power-off goes to
