@@ -23,7 +23,6 @@ class ImageOnlyLink : public DownloadLink {
 public:
     bool Connected() const override { return false; }
     bool PortOpen() const override { return false; }
-    QList<std::pair<int, int>> SkippedBlocks() const override { return {}; }
     int Status() const override { return 0; }
     bool Cancel() const override { return false; }
     bool BinaryRetry() const override { return false; }

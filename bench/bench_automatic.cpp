@@ -89,14 +89,10 @@ public:
     }
     bool GetBinDump(const QString &path, int first, int last) override
     {
-        const bool whole = first == 0 && last == 1023;
-        const bool ok = timed(whole ? "image download" : "unread halves download", true,
-                              [&] { return m_in->GetBinDump(path, first, last); });
-        if (whole)
-            imageEnd = now();
+        const bool ok = timed("image download", true, [&] { return m_in->GetBinDump(path, first, last); });
+        imageEnd = now();
         return ok;
     }
-    QList<std::pair<int, int>> SkippedBlocks() const override { return m_in->SkippedBlocks(); }
     bool GetFastBinDump(const QString &path) override
     {
         const bool ok = timed("image download", true, [&] { return m_in->GetFastBinDump(path); });

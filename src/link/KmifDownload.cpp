@@ -160,11 +160,13 @@ bool uclKmif::GetBinDump(const QString &path, qint16 sb, qint16 eb)
     return endDownload(ok);
 }
 
-bool uclKmif::GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize)
+bool uclKmif::GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize, qint16 *lastFetched)
 {
     // Cancel is not reset here: a cancel between two ranges still ends the download.
     int run = 0;
     for (qint32 b = sb;; ++b) {
+        if (lastFetched)
+            *lastFetched = qint16(b);
         if (!fetchBlock(b))
             return false;
         if (recordSize != 0) {
@@ -213,6 +215,20 @@ qint16 uclKmif::inRecord(qint32 address, qint16 recordSize, bool stop)
     return qint16(hasData * 2 + hasBlank);
 }
 
+bool uclKmif::ringEndedWithin(qint16 first, qint16 last)
+{
+    constexpr qint32 PageSize = 256;
+    bool written = false;
+    for (qint32 page = first * m_blockLength / PageSize; page < (last + 1) * m_blockLength / PageSize; ++page) {
+        // With stop set, 1 says that the page's own 256 bytes are erased.
+        const bool erased = inRecord(page * PageSize, PageSize, true) == 1;
+        if (written && erased)
+            return true;
+        written = written || !erased;
+    }
+    return false;
+}
+
 bool uclKmif::GetFastBinDump(const QString &path)
 {
     Operation op(*this);
@@ -225,7 +241,6 @@ bool uclKmif::GetFastBinDump(const QString &path)
     const qint64 startMs = km::Clock::instance().monotonicMs();
     if (!beginDownload(path, true, 0, 0))
         return endDownload(false);
-    m_skippedBlocks.clear();
 
     auto probe = [this](qint16 block) { return GetBinDump2(block, block, 0); };
     auto areaEnd = [this] {
@@ -234,7 +249,11 @@ bool uclKmif::GetFastBinDump(const QString &path)
         SerialLog::Write(QStringLiteral("---"));
         return true;
     };
-    // Areas of two halves of 64 blocks: power, alarm and trouble events, histories.
+    // Areas of two halves of 64 blocks: power, alarm and trouble events,
+    // histories. A half is written block after block from its start, and the
+    // detector turns to the other half only once one is full: past a half's
+    // first block that is not full, and past three blocks in a row not filled,
+    // the half holds nothing.
     auto halves = [&](qint16 first) {
         if (!probe(first))
             return false;
@@ -255,18 +274,36 @@ bool uclKmif::GetFastBinDump(const QString &path)
         }
         return areaEnd();
     };
-    // Areas of 128 blocks whose last block tells whether they are full.
-    auto tail = [&](qint16 first) {
+    // Areas of 128 blocks whose last block tells whether they are full. An
+    // erased last block says that the area has not gone round. Snapshots are
+    // then written one after another from the area's start, so the read by
+    // records ends after the last of them. The interval ring is one run of
+    // written pages too, but it may start on any page, after erased ones,
+    // and the ring search finds it there: a read from the area's start that
+    // stops before the run began, or on its first page, leaves it unread.
+    // Unless a written page it read was followed by an erased one (the run
+    // ended there), the rest of the area is read at once, so the image holds
+    // the whole ring whether or not the detector is cleared afterwards. A
+    // run seen to end costs no block more.
+    auto tail = [&](qint16 first, bool ring) {
         const qint16 last = first + 127;
         if (!probe(last))
             return false;
         const qint16 r = inRecord(last * m_blockLength, 512, false);
         if (r == 2 && !GetBinDump2(first, last - 1, 0))
             return false;
-        if (r == 1 && !GetBinDump2(first, last - 1, 256))
-            return false;
+        if (r == 1) {
+            qint16 stop = first;
+            if (!GetBinDump2(first, last - 1, 256, &stop))
+                return false;
+            if (ring && stop < last - 1 && !ringEndedWithin(first, stop) && !GetBinDump2(stop + 1, last - 1, 0))
+                return false;
+        }
         return areaEnd();
     };
+    // A sector's log opens with its head and its samples follow it in time
+    // order: a sector whose first 256 bytes are erased holds no log, and the
+    // samples end where the read by records stops.
     auto alarmSectors = [&] {
         for (int k = 1; k <= 10; ++k) {
             const qint16 s = qint16(128 + 24 * (k - 1));
@@ -281,7 +318,7 @@ bool uclKmif::GetFastBinDump(const QString &path)
         return areaEnd();
     };
 
-    const bool ok = halves(0) && alarmSectors() && tail(384) && tail(512) && halves(640) && halves(768)
+    const bool ok = halves(0) && alarmSectors() && tail(384, false) && tail(512, true) && halves(640) && halves(768)
                     && halves(896) && m_status == StatusDone;
     if (ok) {
         const QString took = LinkTexts::ElapsedText(startMs);

@@ -141,18 +141,10 @@ public:
     bool GetBinDump(const QString &path, qint16 sb, qint16 eb);
     // Only the blocks that hold records, area by area.
     bool GetFastBinDump(const QString &path);
-    // Blocks first..last (inclusive).
-    struct BlockRange {
-        qint16 first = 0;
-        qint16 last = 0;
-        bool operator==(const BlockRange &) const = default;
-    };
-    // The ranges the last fast download left unread although they may hold
-    // records (the second half of a two-half area whose first half is in use).
-    const QList<BlockRange> &SkippedBlocks() const { return m_skippedBlocks; }
     // Blocks sb..eb into BinDumpPath; with a record size, the range ends after
-    // the third block in a row not filled with records.
-    bool GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize);
+    // the third block in a row not filled with records. lastFetched, when
+    // given, is set to the last block asked for.
+    bool GetBinDump2(qint16 sb, qint16 eb, qint16 recordSize, qint16 *lastFetched = nullptr);
     // 0 none examined, 1 only blank records, 2 only records with data, 3 both.
     qint16 inRecord(qint32 address, qint16 recordSize, bool stop);
     // Hands the image file to one log collection; always true.
@@ -364,7 +356,10 @@ private:
     bool endDownload(bool ok);
     bool fetchBlock(qint32 block);
     bool rangeOk() const { return m_status == StatusDone && !m_cancel && Connected(); }
-    QList<BlockRange> m_skippedBlocks;
+    // Whether, among the pages of blocks first..last of the image file, a
+    // written page is followed by an erased one: a run of pages written in
+    // order ended there.
+    bool ringEndedWithin(qint16 first, qint16 last);
     // Bytes came during the download that no block request asked for: the
     // image cannot be trusted.
     bool m_imageDoubtful = false;

@@ -37,6 +37,20 @@ QList<int> Range(int from, int to)
     return r;
 }
 
+// The sample image with an interval ring that has not gone round: pages
+// firstPage.. of the area written, the rest erased. Its snapshot area holds
+// one block far past an erased start, which the walk by records never
+// reaches.
+QByteArray RingImage(int firstPage, int pages)
+{
+    QByteArray image = SampleImage();
+    image.replace(0x40000, 0x10000, QByteArray(0x10000, char(0xFF)));
+    image.replace(0x40000 + firstPage * 256, pages * 256, QByteArray(pages * 256, 0x44));
+    image.replace(384 * 512, 2 * 512, Filled(2, char(0xFF)));
+    image.replace(0x3A000, 512, Filled(1, 0x33));
+    return image;
+}
+
 // The walk over the sample image, area by area.
 QList<int> SampleWalk()
 {
@@ -154,26 +168,31 @@ private Q_SLOTS:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("binaryRetry");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("block never comes") << Fault::DropReply << true << QStringLiteral("= timeout =");
-        QTest::newRow("short block") << Fault::ShortBlock << true << QStringLiteral("= timeout =");
-        QTest::newRow("line lost") << Fault::LostLine << true << QStringLiteral("--- Line lost ---");
+        QTest::addColumn<int>("block");
+        QTest::newRow("block never comes") << Fault::DropReply << true << QStringLiteral("= timeout =") << 130;
+        QTest::newRow("short block") << Fault::ShortBlock << true << QStringLiteral("= timeout =") << 130;
+        QTest::newRow("line lost") << Fault::LostLine << true << QStringLiteral("--- Line lost ---") << 130;
+        QTest::newRow("block never comes in the read of a passed-over ring")
+            << Fault::DropReply << true << QStringLiteral("= timeout =") << 515;
     }
     void failedBlockFailsTheDownload()
     {
         QFETCH(Fault, fault);
         QFETCH(bool, binaryRetry);
         QFETCH(QString, logLine);
+        QFETCH(int, block);
         LinkFixture f;
-        f.emu.setImage(SampleImage());
+        // Block 130 lies inside a range that, in the original walk, would
+        // not have stopped the download; block 515 opens the read of the
+        // interval area past its erased first pages.
+        f.emu.setImage(block == 515 ? RingImage(0x40, 8) : SampleImage());
         QVERIFY(f.connect());
         f.emu.clearRequests();
-        // Block 130 lies inside a range that, in the original walk, would
-        // not have stopped the download.
-        f.emu.injectFault(fault, 1, "EP,R,0082");
+        f.emu.injectFault(fault, 1, "EP,R," + KmifFrame::Hex4(block));
         const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
         QVERIFY(!f.link.GetFastBinDump(path));
         QCOMPARE(f.link.BinaryRetry(), binaryRetry);
-        QCOMPARE(Blocks(f.emu.requests()).last(), 130);
+        QCOMPARE(Blocks(f.emu.requests()).last(), block);
         QVERIFY(f.logLines().contains(logLine));
         QCOMPARE(f.link.Status(), qint32(uclKmif::StatusIdle));
         if (fault != Fault::LostLine) {
@@ -332,8 +351,7 @@ private Q_SLOTS:
     }
 
     // The second half of a two-half area whose first half is in use may
-    // hold the lap before: the walk reads it by the same rule, so nothing is
-    // left for a read before a clearing.
+    // hold the lap before: the walk reads it by the same rule.
     void fastWalkReadsTheSecondHalf()
     {
         LinkFixture f;
@@ -348,7 +366,44 @@ private Q_SLOTS:
         QList<int> events = Range(640, 703) + Range(704, 716); // 714-716: three blocks not filled
         QCOMPARE(walk.mid(walk.indexOf(640), events.size()), events);
         QVERIFY(walk.contains(832));
-        QVERIFY(f.link.SkippedBlocks().isEmpty());
+    }
+
+    // An interval ring that has not gone round may start on any page, after
+    // erased ones. The walk reads the area from its start by records; where
+    // that read stops before a run of written pages ended, it reads the rest
+    // of the area too, so the image holds the ring. A run seen to end, and
+    // the snapshot area (no ring), cost no block more.
+    void passedOverRingIsReadByTheFastDownload_data()
+    {
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QList<int>>("read");
+        const QList<int> whole = Range(512, 638);
+        QTest::newRow("area erased") << 0 << 0 << whole;
+        QTest::newRow("ring from page 0x40") << 0x40 << 8 << whole;
+        QTest::newRow("ring from the last page read") << 5 << 8 << whole;
+        QTest::newRow("ring from page 4, ended on a block's last page") << 4 << 18 << Range(512, 525);
+        QTest::newRow("ring from page 0, ended on a block's first page") << 0 << 9 << Range(512, 518);
+        QTest::newRow("ring up to the area's last block but one") << 2 << 252 << whole;
+    }
+    void passedOverRingIsReadByTheFastDownload()
+    {
+        QFETCH(int, firstPage);
+        QFETCH(int, pages);
+        QFETCH(QList<int>, read);
+        LinkFixture f;
+        const QByteArray image = RingImage(firstPage, pages);
+        f.emu.setImage(image);
+        QVERIFY(f.connect());
+        f.emu.clearRequests();
+        const QString path = f.dir.file(QStringLiteral("KM7160.DAT"));
+        QVERIFY(f.link.GetFastBinDump(path));
+        const QList<int> walk = Blocks(f.emu.requests());
+        QCOMPARE(walk.mid(walk.indexOf(511), 5), QList<int>({511, 384, 385, 386, 639}));
+        QCOMPARE(walk.mid(walk.indexOf(639) + 1, read.size() + 1), read + QList<int>{640});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().mid(0x40000, 0x10000) == image.mid(0x40000, 0x10000));
     }
 
     void userCancelGivesNoRepeat()

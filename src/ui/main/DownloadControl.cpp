@@ -47,9 +47,6 @@ QString Elapsed(const QDateTime &since)
 
 constexpr int kFullImageLastBlock = 524288 / 512 - 1;
 
-const QString kSkippedNote =
-    QStringLiteral("--- Data Remove skipped: not every block that may hold records was read and stored ---");
-
 } // namespace
 
 DownloadControl::DownloadControl(frmMain &window, std::unique_ptr<DownloadLink> link)
@@ -313,10 +310,6 @@ void DownloadControl::cmdDown_Click(int index)
         }
         if (!m_link->Connected()) {
             AppendLogText(ResTextForModel(5436, model), DownloadLog::Failed);
-        } else if (!ReadSkippedBlocks()) {
-            // Clearing now would erase records that were never stored.
-            AppendLogText(ResTextForModel(5435, model), DownloadLog::Failed);
-            m_link->AddLog(kSkippedNote);
         } else {
             AppendLogText(ResTextForModel(5433, model), DownloadLog::Step);
             bool cleared = false;
@@ -473,12 +466,8 @@ bool DownloadControl::DownloadLogData()
         UnloadUpload();
         Settings().DownloadState = 0;
     }
-    if (ok) {
-        // What the fast walk left unread must be read before any clearing.
-        m_unread = Settings().CompletelyRead ? QList<std::pair<int, int>>() : m_link->SkippedBlocks();
-        m_unreadLosses = m_linkLosses;
+    if (ok)
         ImportImage();
-    }
     return ok;
 }
 
@@ -492,28 +481,6 @@ void DownloadControl::ImportImage()
     import.StartFolder = Settings().StartFolder;
     import.SetTreeDirty = [this] { m_w.TreeDirty = true; };
     m_lastImportClean = import.ImportAll();
-}
-
-bool DownloadControl::ReadSkippedBlocks()
-{
-    if (m_unread.isEmpty())
-        return true;
-    // Blocks of another detector must not complete this one's image.
-    if (m_unreadLosses != m_linkLosses || !m_link->Connected())
-        return false;
-    m_link->AddLog(QStringLiteral("--- Reading the blocks the fast download left unread ---"));
-    for (const auto &[first, last] : std::as_const(m_unread)) {
-        bool ok = m_link->GetBinDump(m_w.ImageFilePath, first, last);
-        if (!ok && m_link->BinaryRetry())
-            ok = m_link->GetBinDump(m_w.ImageFilePath, first, last);
-        if (!ok)
-            return false;
-    }
-    ImportImage();
-    if (!m_lastImportClean)
-        return false;
-    m_unread.clear();
-    return true;
 }
 
 void DownloadControl::cmdInportDat_Click()
@@ -620,12 +587,6 @@ void DownloadControl::RunAutomaticMode()
             ok = false;
             if (s.AutoRemoveData)
                 m_link->AddLog(QStringLiteral("--- Data Remove skipped: the logs were not all stored ---"));
-        }
-        // The fast walk may have left records unread: read and store them
-        // first, or do not clear.
-        if (ok && s.AutoRemoveData && !ReadSkippedBlocks()) {
-            ok = false;
-            m_link->AddLog(kSkippedNote);
         }
     }
     if (ok && s.AutoRemoveData) {

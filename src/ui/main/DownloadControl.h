@@ -94,9 +94,6 @@ private:
     void DefaultTickWait(int ticks);
     // The seven imports of the image file; sets LastImportClean.
     void ImportImage();
-    // Downloads and imports the blocks the last fast download left unread;
-    // true when nothing is left unread. Clearing the detector waits for it.
-    bool ReadSkippedBlocks();
     std::shared_ptr<clsInstrument> instrument();
 
     frmMain &m_w;
@@ -106,9 +103,6 @@ private:
     bool m_lastImportClean = false;
     // Counts the link's losses, so a run knows whether its detector stayed on the line.
     int m_linkLosses = 0;
-    // Block ranges the last download left unread, and the losses count then.
-    QList<std::pair<int, int>> m_unread;
-    int m_unreadLosses = 0;
     // While an automatic run is under way, its red lines are kept, so they
     // can be shown again after the reset that empties the box.
     bool m_collectFailures = false;

@@ -49,13 +49,6 @@ public:
         return m_link.GetBinDump(path, qint16(firstBlock), qint16(lastBlock));
     }
     bool GetFastBinDump(const QString &path) override { return m_link.GetFastBinDump(path); }
-    QList<std::pair<int, int>> SkippedBlocks() const override
-    {
-        QList<std::pair<int, int>> ranges;
-        for (const uclKmif::BlockRange &r : m_link.SkippedBlocks())
-            ranges.append({r.first, r.last});
-        return ranges;
-    }
     bool ReadBinDump(const QString &path, ImageLogReader &collection) override
     {
         ResultOfRead reader(collection);

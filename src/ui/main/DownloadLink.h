@@ -1,8 +1,5 @@
 #pragma once
-#include <QList>
 #include <QString>
-
-#include <utility>
 
 #include <memory>
 
@@ -35,9 +32,6 @@ public:
     virtual bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &inst) = 0;
     virtual bool GetBinDump(const QString &path, int firstBlock, int lastBlock) = 0;
     virtual bool GetFastBinDump(const QString &path) = 0;
-    // Block ranges (first, last) that the last fast download left unread
-    // although they may hold records.
-    virtual QList<std::pair<int, int>> SkippedBlocks() const = 0;
     // Hands the image file to one collection; the collection's own result:
     // false when its walk of the image failed.
     virtual bool ReadBinDump(const QString &path, ImageLogReader &collection) = 0;

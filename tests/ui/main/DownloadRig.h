@@ -225,15 +225,7 @@ public:
     bool latestHistory = false;
     bool GetLatestHistory(const std::shared_ptr<clsInstrument> &) override { return latestHistory; }
     bool GetLatestBumpHistory(const std::shared_ptr<clsInstrument> &) override { return false; }
-    bool GetBinDump(const QString &path, int first, int last) override
-    {
-        if (first != 0 || last != 1023) {
-            partials.append({first, last});
-            return partialOk;
-        }
-        return GetFastBinDump(path);
-    }
-    bool partialOk = true;
+    bool GetBinDump(const QString &path, int, int) override { return GetFastBinDump(path); }
     bool GetFastBinDump(const QString &path) override
     {
         if (duringDump)
@@ -247,10 +239,6 @@ public:
         }
         return ok;
     }
-    QList<std::pair<int, int>> SkippedBlocks() const override { return dumps > 0 ? skipped : QList<std::pair<int, int>>(); }
-    // What a fast download leaves unread, and the partial downloads asked for.
-    QList<std::pair<int, int>> skipped;
-    QList<std::pair<int, int>> partials;
     bool ReadBinDump(const QString &path, ImageLogReader &collection) override
     {
         return collection.ReadBinaryLog(path);

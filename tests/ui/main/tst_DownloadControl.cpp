@@ -38,8 +38,6 @@ private Q_SLOTS:
         QTest::newRow("a history row refused") << "history" << 0 << false;
         QTest::newRow("the latest calibration refused") << "latest" << 0 << false;
         QTest::newRow("image file cut short") << "short" << 0 << false;
-        QTest::newRow("skipped halves read before the removal") << "skipped" << 1 << true;
-        QTest::newRow("skipped halves cannot be read") << "skippedfails" << 0 << false;
     }
     void automaticRun()
     {
@@ -57,10 +55,6 @@ private Q_SLOTS:
         QVERIFY(image.save(rig.preparedImage()));
         if (fault == "short")
             QVERIFY(QFile::resize(rig.preparedImage(), 0x30000));
-        if (fault.startsWith("skipped")) {
-            rig.detector->skipped = {{704, 767}, {832, 895}};
-            rig.detector->partialOk = fault == "skipped";
-        }
         if (fault == "store" || fault == "trouble" || fault == "history" || fault == "latest") {
             DbSession db(rig.window.DatabasePath);
             QVERIFY(db.exec(fault == "store"     ? QStringLiteral("DROP TABLE Alarm_Event")
@@ -103,11 +97,6 @@ private Q_SLOTS:
             QCOMPARE(rig.colourOf(5411), DownloadLog::Failed);
             QVERIFY(rig.serialLogHas(ResText(5511, rig.clock.now())));
         }
-        if (fault.startsWith("skipped"))
-            QCOMPARE(rig.detector->partials.first(), std::make_pair(704, 767));
-        if (fault == "skippedfails")
-            QVERIFY(rig.serialLogHas(QStringLiteral("--- Data Remove skipped: not every block that may hold records "
-                                                    "was read and stored ---")));
         if (fault == "clear")
             QCOMPARE(rig.colourOf(5435), DownloadLog::Failed); // never the green "Complete"
         if (fault == "poweroff")

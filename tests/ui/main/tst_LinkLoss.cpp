@@ -140,6 +140,16 @@ public:
 
 enum class Loss { HangUp, ReadFails, Vanish };
 
+// The image blocks among the requests, in the order they were asked for.
+QList<QByteArray> BlockRequests(const QList<QByteArray> &requests)
+{
+    QList<QByteArray> blocks;
+    for (const QByteArray &r : requests)
+        if (r.startsWith("EP,R,"))
+            blocks << r;
+    return blocks;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Loss)
@@ -408,6 +418,67 @@ private Q_SLOTS:
         QVERIFY(log.filter(QStringLiteral("Cancel")).isEmpty());
         if (automatic) // the run went on to its end
             QVERIFY(emu.requests().contains("RO,W,"));
+    }
+
+    // An interval ring that starts after erased pages lies past where the
+    // fast download stops reading the area by records; the download reads
+    // the rest of the area itself. Its logs are stored by the download, and
+    // Clear Logger Data then reads nothing more; a line lost in that read
+    // fails the download: nothing is stored, nor is the detector cleared.
+    void downloadReadsThePassedOverRing_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("Download, then Clear Logger Data") << false;
+        QTest::newRow("automatic run with removal, line lost in the ring's read") << true;
+    }
+    void downloadReadsThePassedOverRing()
+    {
+        QFETCH(bool, lost);
+        ImageBuilder image;
+        Header head;
+        head.gases = {GasEntry{}};
+        for (int k = 0; k < 4; ++k) {
+            head.date = DateBytes(2024, 3, 5, 14, k, 0);
+            image.write(0x44000 + k * 0x100, HeaderBytes(head) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 209, 5) +
+                                                 TrailerBytes({Statistic{0x20, 209, 209, 209}}, head.date));
+        }
+        DetectorEmulator emu;
+        emu.setImage(image.bytes());
+        LineRig rig(emu.devicePath(), lost ? "Auto Load Mode\tTrue\tTrue\r\n" : "");
+        QVERIFY(rig.ok);
+        emu.setSilenceHandler([&rig] { rig.link().TimerTick(); });
+        if (lost) // the first block past the read of the area by records
+            emu.injectFault(DetectorEmulator::Fault::LostLine, 1, "EP,R,0203");
+        rig.tick(1);
+        auto intervalLogs = [&rig] {
+            DbSession db(rig.window->DatabasePath);
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head WHERE Types IN (1, 9)")).toInt();
+        };
+        if (lost) {
+            const QString failed = modMain::ResText(5411).trimmed();
+            QVERIFY(kmtest::WaitUntil([&] {
+                return !rig.window->IsBusy() && Settings().DownloadState == 0 &&
+                       (rig.box().contains(failed) || rig.box().contains(modMain::ResText(5410).trimmed()));
+            }));
+            QVERIFY(rig.box().contains(failed));
+            QVERIFY(rig.box().contains(modMain::ResText(5466).trimmed()));
+            QCOMPARE(BlockRequests(emu.requests()).last(), QByteArray("EP,R,0203"));
+            QVERIFY(!emu.requests().contains("XC,W,"));
+            QCOMPARE(intervalLogs(), 0);
+            return;
+        }
+        const DownloadPageControls &d = rig.window->pages().download;
+        QVERIFY(kmtest::WaitUntil([&] { return rig.link().Connected() && d.cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(d.cmdDown[0], Qt::LeftButton);
+        QVERIFY(kmtest::WaitUntil([&] { return d.cmdDown[3]->isEnabled(); }));
+        QCOMPARE(intervalLogs(), 4);
+        const qsizetype downloaded = emu.requests().size();
+        QTest::mouseClick(d.cmdDown[3], Qt::LeftButton);
+        QVERIFY(kmtest::WaitUntil([&] {
+            return !rig.window->IsBusy() && rig.box().contains(modMain::ResText(5434).trimmed());
+        }));
+        QVERIFY(emu.requests().mid(downloaded).contains("XC,W,"));
+        QVERIFY(BlockRequests(emu.requests().mid(downloaded)).isEmpty());
     }
 
     // An automatic run whose line is lost ends there: no power-off goes to

@@ -401,6 +401,35 @@ private Q_SLOTS:
             }
         }
     }
+
+    // An interval ring that starts on a later page, after erased ones, lies
+    // past where the fast download stops reading the area by records: the
+    // download reads the rest of the area before it goes on to the next, so
+    // every log is stored whether or not the detector is cleared, and a
+    // clearing comes only after every block was read.
+    void ringPastTheFastReadIsStored_data()
+    {
+        QTest::addColumn<bool>("removal");
+        QTest::newRow("with removal") << true;
+        QTest::newRow("without removal") << false;
+    }
+    void ringPastTheFastReadIsStored()
+    {
+        QFETCH(bool, removal);
+        Image image;
+        for (int k = 0; k < 8; ++k)
+            image.intervalTrend(0x40 + k, Dated(k), quint16(200 + k));
+        TempDataFolder dir;
+        Outcome o;
+        RunAutomatic(dir, image.bytes(), removal, o);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(RowsText(o.rows), RowsText(image.rows()));
+        QCOMPARE(o.cleared, removal);
+        QCOMPARE(AreaBlocks(o.requests, 512, 640), QList<int>({639}) + Range(512, 638) + QList<int>({640}));
+        if (removal)
+            QVERIFY(AreaBlocks(o.requests.mid(o.requests.indexOf("XC,W,")), 0, 1023).isEmpty());
+    }
 };
 
 KM_TEST_MAIN_CLASS(TestWholeImageDownload)
