@@ -235,8 +235,9 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         if (!t.valid || (open.kind == Open::Log && (t.mask & ~open.mask) != 0))
             return {Reading::Data};
         // An empty data block right before a trailer: the trailer's first
-        // code stands where a trailer's would. Bytes of a trailer read as
-        // records hold events of statuses no index names, as data does not.
+        // code stands where a trailer's would. Read as records, a trailer's
+        // bytes give status indexes that name none far more often than a
+        // detector logs one: such a reading stays a trailer.
         if (open.kind != Open::None) {
             const Data d = readData(pos + 2, open, limit);
             if (d.ok && d.unnamed == 0 && d.end < t.end && blockFits(d.end, open, limit))

@@ -98,7 +98,7 @@ public:
     enum class Reading { Head, Trailer, Data };
     enum class Doubt {
         None,
-        Both,   // it fits a head and data alike as far as the walk can see
+        Both,   // what follows agrees with a head and data alike, and its events' statuses weigh for neither
         Neither // what follows agrees with neither reading
     };
     struct Verdict {
