@@ -185,9 +185,10 @@ private:
                     s[modGasCommon::IndexToStatusCode(QString::number(k)) == -101 ? 1 : 0] << k;
                 return s;
             }();
-            const QList<int> &pick = statuses[chance(20) ? 1 : 0];
+            const bool unnamed = chance(20);
+            const QList<int> &pick = statuses[unnamed ? 1 : 0];
             const int status = pick[below(int(pick.size()))];
-            if (&pick == &statuses[1] && !log.shapes.contains(QStringLiteral("an event of a status no index names")))
+            if (unnamed && !log.shapes.contains(QStringLiteral("an event of a status no index names")))
                 log.shapes << QStringLiteral("an event of a status no index names");
             const quint16 offset = word(chance(80) ? 900 : 65536);
             const QByteArray common = status == 60 ? (m_randomIds ? any(16) : QByteArray("ST02            ")) : QByteArray();

@@ -133,6 +133,14 @@ Header DetectorHeader(int gases, int minute)
     return h;
 }
 
+// A whole log of CH4 and O2 started at 09:40 with two samples of CH4, which
+// the walk must still find after what a test lays out before it.
+QByteArray LogAfter()
+{
+    return HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
+           TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}}, DateBytes(2024, 9, 5, 9, 45, 0));
+}
+
 // Lays the pieces out from 0x40000 on as the detector fills its pages: a
 // piece that does not fit in the rest of a page starts the next page, and
 // the rest of the page stays erased.
@@ -675,9 +683,7 @@ private Q_SLOTS:
         QCOMPARE(quint8(block.at(86)), quint8(0x08));
         ImageBuilder b;
         b.write(0x40000, head + block);
-        b.write(0x40100, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
-                             TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}},
-                                          DateBytes(2024, 9, 5, 9, 45, 0)));
+        b.write(0x40100, LogAfter());
         clsIntervals logs;
         QVERIFY2(logs.ReadBinaryLog(b.image()), qPrintable(logs.MessageString()));
         QCOMPARE(logs.Count(), 2);
@@ -721,7 +727,7 @@ private Q_SLOTS:
         // A log cut off before it, so a log is open where the head comes.
         b.write(0x40000, HeaderBytes(DetectorHeader(2, 10)) + marker + ValueRecord(0, 99, 2));
         b.write(0x40100, HeaderBytes(h) + marker + ValueRecord(0, 100, 3) + ValueRecord(1, 209, 3) + trailer);
-        b.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) + trailer);
+        b.write(0x40200, LogAfter());
         clsIntervals logs;
         QVERIFY2(logs.ReadBinaryLog(b.image()), qPrintable(logs.MessageString()));
         QCOMPARE(logs.Count(), 3);
@@ -770,9 +776,7 @@ private Q_SLOTS:
         b.write(0x40000, ring);
         // The next log on the page after.
         const qint32 next = 0x40000 + qint32((ring.size() + 0xFF) & ~0xFF);
-        b.write(next, HeaderBytes(DetectorHeader(2, 40)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 55, 2) +
-                          TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}},
-                                       DateBytes(2024, 9, 5, 9, 45, 0)));
+        b.write(next, LogAfter());
         clsIntervals logs;
         QVERIFY(!logs.ReadBinaryLog(b.image()));
         QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
@@ -1004,9 +1008,7 @@ private Q_SLOTS:
         ImageBuilder image;
         image.write(0x40000, HeaderBytes(a) + marker + ValueRecord(0, 100, 2) + ValueRecord(2, 30, 2));
         image.write(0x40100, bytes + after);
-        image.write(0x40200, HeaderBytes(DetectorHeader(2, 40)) + marker + ValueRecord(0, 55, 2) +
-                                 TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
-                                              DateBytes(2024, 9, 5, 9, 45, 0)));
+        image.write(0x40200, LogAfter());
         clsIntervals logs;
         QCOMPARE(logs.ReadBinaryLog(image.image()), cause.isEmpty());
         QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
