@@ -75,16 +75,30 @@ public:
     {
         return DateBytes(2000 + below(100), 1 + below(12), 1 + below(28), below(24), below(60), below(60));
     }
+    // An ID as detectors hold it: a text padded with zero bytes (as the
+    // head's layout pads it), blanks or erased bytes, or none at all, zero-,
+    // blank- or erased-filled.
     QByteArray text(int size)
     {
         if (m_randomIds)
             return chance(80) ? any(size) : QByteArray(size, char(0xFF));
-        static const char *const texts[] = {"USER07", "ST01", "PLANT-NUMBER-C", "O'NEIL", "\x83\x65\x83\x58\x83\x67",
-                                            "TANK 3", "", "0123456789012345"};
-        QByteArray t = QByteArray(texts[below(8)]).left(size);
-        if (chance(20))
-            t.append(QByteArray(size - t.size(), char(chance(50) ? 0xFF : ' ')));
+        static const char *const texts[] = {"USER07", "ST01",   "PLANT-NUMBER-C", "O'NEIL", "\x83\x65\x83\x58\x83\x67",
+                                            "TANK 3", "",       "0123456789012345", "USER01", "AB1234",
+                                            "0CK1A",  "ST-02A", "SN71600042"};
+        if (chance(15))
+            return QByteArray(size, pick({'\0', ' ', char(0xFF)}));
+        QByteArray t = QByteArray(texts[below(int(std::size(texts)))]).left(size);
+        if (chance(40))
+            t.append(QByteArray(size - t.size(), pick({'\0', ' ', char(0xFF)})));
         return t;
+    }
+    char pick(std::initializer_list<char> bytes) { return *(bytes.begin() + below(int(bytes.size()))); }
+    // An alarm level, STEL, TWA or ratio word: one of those a detector is
+    // set to, or none (DD DD).
+    quint16 level()
+    {
+        static const quint16 plain[] = {0, 10, 19, 25, 35, 50, 100, 180, 190, 195, 200, 250, 500, 1000};
+        return chance(60) ? plain[below(int(std::size(plain)))] : chance(50) ? quint16(0xDDDD) : word(2000);
     }
 
     Ring make()
@@ -100,6 +114,7 @@ public:
         while (w.streamPage() - firstPage < pages - 4) {
             Log log;
             const qint32 headAt = writeLog(w, log);
+            m_afterCut = !log.closed;
             logs << std::pair<qint64, Log>{headAt / kPage, log};
         }
         // What the last pages written over left: logs whose head survives.
@@ -119,8 +134,9 @@ private:
     {
         imagebuild::Header h;
         const int n = chance(30) ? 1 : 1 + below(5);
-        // The sensor sensors: slot 0 and others, in order.
-        QList<int> sensors{0};
+        // The sensors: slot 0 and others, in order; a detector of one sensor
+        // may hold it in another slot.
+        QList<int> sensors{n == 1 && chance(25) ? 1 + below(4) : 0};
         while (sensors.size() < n) {
             const int s = 1 + below(4);
             if (!sensors.contains(s))
@@ -131,7 +147,21 @@ private:
         h.kind = chance(80) ? 0x00 : 0x40;
         h.user = text(16);
         h.station = text(16);
-        h.serial = m_randomIds && chance(50) ? any(20) : QByteArray(chance(80) ? "SN71600042" : "AB1234");
+        h.serial = m_randomIds && chance(50) ? any(20) : chance(80) ? QByteArray(chance(80) ? "SN71600042" : "AB1234")
+                                                                     : text(20);
+        if (!m_randomIds) {
+            for (const auto &[id, size] : {std::pair{h.user, 16}, std::pair{h.station, 16}, std::pair{h.serial, 20}}) {
+                qsizetype end = id.size();
+                while (end > 0 && (id.at(end - 1) == '\0' || id.at(end - 1) == ' ' || id.at(end - 1) == char(0xFF)))
+                    --end;
+                // The head's layout pads a short ID with zero bytes.
+                if (end == 0)
+                    log.shapes << QStringLiteral("an ID empty or filled with zero bytes, blanks or erased bytes");
+                else if (id.size() < size || (end < id.size() && id.at(end) != char(0xFF)))
+                    log.shapes << QStringLiteral("an ID padded with zero bytes or blanks");
+            }
+            log.shapes.removeDuplicates();
+        }
         if (chance(8)) {
             // EE EE at a record's place in the user ID (records stand at +2 + 4k).
             h.user = h.user.leftJustified(16, '\0');
@@ -149,7 +179,16 @@ private:
             g.code = quint8(base + s);
             g.name = m_randomIds && chance(50) ? any(10) : QByteArray(s == 0 ? "CH4" : "O2");
             g.format = quint8(below(3) << 4 | below(3));
-            g.full = word(65536);
+            g.full = chance(50) ? word(65536) : level();
+            if (chance(50)) {
+                if (!log.shapes.contains(QStringLiteral("alarm levels set")))
+                    log.shapes << QStringLiteral("alarm levels set");
+                g.warning = level();
+                g.alarm = level();
+                g.stel = level();
+                g.twa = level();
+                g.ratio = level();
+            }
             named[s] = !modBinaryDump::BytesToText(g.name.leftJustified(10, '\0').left(10), 0, 10).trimmed().isEmpty();
             log.point[size_t(s)] = g.format & 0x0F;
             h.gases << g;
@@ -226,10 +265,15 @@ private:
             log.shapes << QStringLiteral("empty data block before its trailer");
         } else {
             const bool short_ = chance(25);
-            const int records = short_ ? 12 : below(150);
+            // After a log cut off, often a log whose trailer lies pages on.
+            const bool long_ = m_afterCut && chance(30);
+            const int records = long_ ? 200 + below(1200) : short_ ? 12 : below(150);
+            if (long_)
+                log.shapes << QStringLiteral("longer than three pages after a cut log");
             const bool eventFirst = chance(40);
-            w.put(QByteArray("\xEE\xEE", 2) + (eventFirst ? event(0) : value()));
-            if (eventFirst)
+            const int first = sensors.first() == 0 ? 0 : chance(50) ? 15 : sensors.first();
+            w.put(QByteArray("\xEE\xEE", 2) + (eventFirst ? event(first) : value()));
+            if (eventFirst && first == 0)
                 log.shapes << QStringLiteral("opens with a gas-0 event");
             for (int k = 0; k < records; ++k) {
                 if (chance(3))
@@ -259,13 +303,14 @@ private:
         }
         log.last = statDate();
         w.put(imagebuild::TrailerBytes(stats, log.last, chance(90) ? 0x26 : 0x66));
-        if (n == 1 && !emptyBlock && log.samples[0].size() <= 12)
+        if (n == 1 && !emptyBlock && log.samples[size_t(sensors.first())].size() <= 12)
             log.shapes << QStringLiteral("short 1-gas log");
         return headAt;
     }
 
     QRandomGenerator &m_rng;
     bool m_randomIds;
+    bool m_afterCut = false; // the log before was cut off
 };
 
 } // namespace

@@ -8,16 +8,19 @@
 #include <array>
 
 // Random interval-trend rings laid out from the blocks a detector writes, as
-// a new user's detector would hold them: logs of 1 to 5 gases with
-// run-length coded readings and events of single gases and of all gases with
-// every status index, those that name no status among them, logs that open with
-// an event of gas slot 0, short logs whose trailer follows in the same page,
-// logs cut without a trailer at every point (after the head, after the data
-// block's EE EE, inside the records, at a page's last bytes), empty data
-// blocks right before a trailer, trailers of an unset clock, undated heads,
-// heads whose IDs hold EE EE at a record's place, realistic and random ID
-// bytes, linear and wrapped rings. Each ring comes with what every log must
-// hold once read.
+// a new user's detector would hold them: logs of 1 to 5 gases (one sensor in
+// any slot) with run-length coded readings and events of single gases and of
+// all gases with every status index, those that name no status among them,
+// logs that open with an event of gas slot 0, short logs whose trailer
+// follows in the same page, logs cut without a trailer at every point (after
+// the head, after the data block's EE EE, inside the records, at a page's
+// last bytes), logs whose trailer lies many pages on after a log cut off,
+// empty data blocks right before a trailer, trailers of an unset clock,
+// undated heads, gas entries whose alarm levels, STEL, TWA and ratio are
+// plain numbers, heads whose IDs hold EE EE at a record's place, IDs empty,
+// zero-, blank- or erased-filled or padded so, realistic and random ID bytes,
+// linear and wrapped rings. Each ring comes with what every log must hold
+// once read.
 namespace randomrings {
 
 // One statistic entry as written.

@@ -1,17 +1,16 @@
 #include "logs/trend/IntervalRing.h"
 
+#include <vector>
+
 using namespace modBinaryDump;
 using intervalblock::IsHeadKind;
 using intervalblock::IsTrailerKind;
 
 namespace {
 
-// A detector has five sensor mask and a sixth for the parsers: a longer
+// A detector has five sensor slots and a sixth for the parsers: a longer
 // gas list or more statistics are no head or trailer.
 constexpr qint32 kMaxGasEntries = 6;
-// How far past a block the walk looks for what agrees with it: the longest
-// head and the blocks that follow it.
-constexpr qint32 kLookAhead = 3 * IntervalPageSize;
 
 } // namespace
 
@@ -110,19 +109,22 @@ bool IntervalRing::erased(qint32 pos, qint32 end) const
     return true;
 }
 
-IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 limit,
-                                          const std::function<void(qint32)> &visit) const
+IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, const std::function<void(qint32)> &visit,
+                                          bool untilFlaw) const
 {
     Data d;
-    auto flaw = [&d](Flaw f) {
+    qint32 p = pos;
+    auto flaw = [&d, &p](Flaw f) {
         if (d.ok)
             d.flaw = f;
         d.ok = false;
+        d.end = p;
     };
-    qint32 p = pos;
     for (;;) {
-        if (p >= limit || p >= m_size) {
-            d.end = qMin(p, m_size);
+        if (untilFlaw && !d.ok)
+            return d;
+        if (p >= m_size) {
+            d.end = m_size;
             return d;
         }
         if (isMarker(p)) {
@@ -133,6 +135,8 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 l
         if (at(p) == 0xFF) {
             // The data of this page ends: erased bytes up to its end or to
             // the next block.
+            if (d.erasedAt < 0)
+                d.erasedAt = p;
             const qint32 next = nextMarkerInPage(p);
             if (!erased(p, next))
                 flaw(Flaw::AfterErased);
@@ -147,8 +151,6 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, qint32 l
         }
         if (!recordFits(r, open))
             flaw(Flaw::UnlistedGas);
-        else if (!r.Value)
-            ++(r.Status == -101 ? d.unnamed : d.named);
         if (visit)
             visit(p);
         p += r.Length;
@@ -165,8 +167,15 @@ bool IntervalRing::closes(const Trailer &t, const Open &open) const
     return next >= m_size || !isMarker(next) || readHead(next).valid;
 }
 
-bool IntervalRing::headAgrees(qint32 pos, qint32 limit) const
+quint32 IntervalRing::openKey(const Open &open)
 {
+    return open.kind == Open::Log ? open.mask : open.kind == Open::Tail ? 0x100u : 0x200u;
+}
+
+bool IntervalRing::headAgrees(qint32 pos) const
+{
+    if (const auto known = m_headAgrees.constFind(pos); known != m_headAgrees.cend())
+        return *known;
     // The detector writes on right where it stopped and starts a block that
     // does not fit in the rest of its page on the next page. A head that runs
     // on across a page's end, with erased bytes after it and then a further
@@ -174,53 +183,63 @@ bool IntervalRing::headAgrees(qint32 pos, qint32 limit) const
     // run across pages leaves no gap before the next one, and a writer that
     // leaves such a gap moves a head that does not fit to the next page.
     const Head h = readHead(pos);
-    return h.valid && follows(h.end, {Open::Log, h.mask}, limit) && !runsOnAndLeavesAGap(pos, h, limit);
+    const bool agrees = h.valid && !runsOnAndLeavesAGap(pos, h) && follows(h.end, {Open::Log, h.mask});
+    m_headAgrees.insert(pos, agrees);
+    return agrees;
 }
 
-bool IntervalRing::blockFits(qint32 pos, const Open &open, qint32 limit) const
+bool IntervalRing::follows(qint32 pos, const Open &open) const
 {
-    if (!isMarker(pos))
-        return false;
-    if (headAgrees(pos, limit))
-        return true;
-    if (const Trailer t = readTrailer(pos); t.valid)
-        return closes(t, open);
-    return open.kind != Open::None && readData(pos + 2, open, limit).ok;
-}
-
-bool IntervalRing::follows(qint32 pos, const Open &open, qint32 limit) const
-{
-    while (pos < limit && pos < m_size) {
+    // The block boundaries met on the way share the answer: from each of
+    // them on, what follows is the same run of blocks.
+    const quint64 kind = quint64(openKey(open)) << 32;
+    std::vector<qint32> met;
+    bool agrees = true;
+    while (pos < m_size) {
+        if (const auto known = m_follows.constFind(kind | quint32(pos)); known != m_follows.cend()) {
+            agrees = *known;
+            break;
+        }
+        met.push_back(pos);
         if (!isMarker(pos)) {
             // Between blocks only erased bytes stand.
             const qint32 next = nextMarkerInPage(pos);
-            if (!erased(pos, next))
-                return false;
+            if (!erased(pos, next)) {
+                agrees = false;
+                break;
+            }
             pos = next;
             continue;
         }
         // The next head ends the log, cut off or not, where what follows
-        // it agrees with it.
-        if (headAgrees(pos, limit))
-            return true;
-        if (const Trailer t = readTrailer(pos); t.valid)
-            return closes(t, open);
-        if (open.kind == Open::None)
-            return false;
-        const Data d = readData(pos + 2, open, limit);
-        if (!d.ok)
-            return false;
+        // it agrees with it; so does its own trailer.
+        if (headAgrees(pos))
+            break;
+        const Trailer t = readTrailer(pos);
+        const bool trailer = t.valid && (open.kind != Open::Log || (t.mask & ~open.mask) == 0);
+        if (trailer && closes(t, open))
+            break;
+        // Else the block is data of the log, as the walk would read it: a
+        // trailer reading of the log's gases holds only an empty data block
+        // or one that ends inside the trailer's bytes.
+        const Data d = open.kind == Open::None ? Data{false} : judgeData(pos + 2, open);
+        if (!d.ok || (trailer && d.end >= t.end)) {
+            agrees = false;
+            break;
+        }
         pos = d.end;
     }
-    return true;
+    for (const qint32 p : met)
+        m_follows.insert(kind | quint32(p), agrees);
+    return agrees;
 }
 
-bool IntervalRing::runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) const
+bool IntervalRing::runsOnAndLeavesAGap(qint32 pos, const Head &h) const
 {
     if (h.end <= pageEnd(pos) || h.end >= m_size || at(h.end) != 0xFF)
         return false;
     qint32 k = h.end;
-    while (k < limit && k < m_size && at(k) == 0xFF)
+    while (k < m_size && at(k) == 0xFF)
         ++k;
     return k < m_size && isMarker(k);
 }
@@ -228,21 +247,21 @@ bool IntervalRing::runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) 
 IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
 {
     const quint8 kind = at(pos + 4);
-    const qint32 limit = pos + kLookAhead;
     if (IsTrailerKind(kind)) {
         const Trailer t = readTrailer(pos);
         // A trailer names no gas slot its log does not have.
         if (!t.valid || (open.kind == Open::Log && (t.mask & ~open.mask) != 0))
             return {Reading::Data};
+        // The open log's data ends in its own trailer.
+        if (open.kind == Open::None || closes(t, open))
+            return {Reading::Trailer};
         // An empty data block right before a trailer: the trailer's first
-        // code stands where a trailer's would. Read as records, a trailer's
-        // bytes give status indexes that name none far more often than a
-        // detector logs one: such a reading stays a trailer.
-        if (open.kind != Open::None) {
-            const Data d = readData(pos + 2, open, limit);
-            if (d.ok && d.unnamed == 0 && d.end < t.end && blockFits(d.end, open, limit))
-                return {Reading::Data};
-        }
+        // code stands where a trailer's would. Data whose block ends inside
+        // the trailer's bytes, where what follows agrees with the open log,
+        // is data.
+        const Data d = judgeData(pos + 2, open);
+        if (d.ok && d.end < t.end && follows(d.end, open))
+            return {Reading::Data};
         return {Reading::Trailer};
     }
     if (!IsHeadKind(kind))
@@ -253,25 +272,30 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     if (open.kind == Open::None)
         return {Reading::Head};
     // Bytes that no data of the open log holds make a head.
-    const Data data = readData(pos + 2, open, limit);
+    const Data data = judgeData(pos + 2, open);
     if (!data.ok)
         return {Reading::Head};
-    const bool asData = data.end >= limit || follows(data.end, open, limit);
+    const bool asData = follows(data.end, open);
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
     // swallow that block, or leave the log without the trailer that stands
     // there.
-    if (asData && data.end < h.end && blockFits(data.end, open, limit))
+    if (asData && data.end < h.end)
         return {Reading::Data};
-    const bool asHead = headAgrees(pos, limit);
-    if (asHead != asData)
-        return {asHead ? Reading::Head : Reading::Data};
-    if (!asHead)
-        return {Reading::Head, Doubt::Neither};
-    // Both readings hold: the statuses that the block's events name weigh.
-    // A head read as records gives indexes that name no status far more
-    // often than a detector logs one, and names one far less often.
-    if (data.named != data.unnamed)
-        return {data.named > data.unnamed ? Reading::Data : Reading::Head};
-    return {Reading::Head, Doubt::Both};
+    // The open log's data, or the rest of a log written over before the
+    // ring's first head, ends at the next head that what follows agrees
+    // with, cut off or not: whatever its fields would give read as records.
+    if (headAgrees(pos)) {
+        // Unless the head's last bytes are erased bytes where the data's
+        // page ends: a head written whole whose last fields are FF, or data
+        // that stops there. Nothing tells the two apart; the log's records
+        // are kept as they stand (before the ring's first head, where they
+        // are passed over, the head is kept), and the walk says so.
+        if (asData && data.erasedAt >= 0 && data.erasedAt < h.end)
+            return {open.kind == Open::Tail ? Reading::Head : Reading::Data, Doubt::Both};
+        return {Reading::Head};
+    }
+    if (asData)
+        return {Reading::Data};
+    return {Reading::Head, Doubt::Neither};
 }

@@ -4,6 +4,7 @@
 #include "logs/trend/IntervalBlocks.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -81,51 +82,62 @@ public:
     // position is erased (erased bytes then stand up to the page's end or
     // the next block), or before a record its page's end would cut (the
     // reading goes on at the next page). ok when every record fits and no
-    // flaw was met; end is the marker's position (or the run's end, or limit
-    // when the reading got that far). visit, when given, is called with the
-    // position of every whole record in order, fitting or not: the one walk
-    // of the records that both the judgement and the parsers use.
+    // flaw was met; end is the marker's position (or the run's end). visit,
+    // when given, is called with the position of every whole record in
+    // order, fitting or not: the one walk of the records that both the
+    // judgement and the parsers use. untilFlaw stops the reading at its
+    // first flaw, end then being where it was met: a judgement needs no
+    // more.
     struct Data {
         bool ok = true;
         Flaw flaw = Flaw::None;
         qint32 end = 0;
-        qint32 named = 0;   // events whose status index names a status
-        qint32 unnamed = 0; // events whose index names none
+        qint32 erasedAt = -1; // where a page's data first ended in erased bytes
     };
-    Data readData(qint32 at, const Open &open, qint32 limit, const std::function<void(qint32)> &visit = {}) const;
+    Data readData(qint32 at, const Open &open, const std::function<void(qint32)> &visit = {},
+                  bool untilFlaw = false) const;
 
     // What a block is, with the log open before it.
     enum class Reading { Head, Trailer, Data };
     enum class Doubt {
         None,
-        Both,   // what follows agrees with a head and data alike, and its events' statuses weigh for neither
+        Both,   // what follows agrees with a head and data alike, and the head's last bytes are erased
         Neither // what follows agrees with neither reading
     };
     struct Verdict {
         Reading reading = Reading::Data;
         Doubt doubt = Doubt::None;
     };
+    // Judged by the blocks that follow, as far as the one that decides (a
+    // trailer, the next head, erased bytes to the run's end), never by the
+    // values the block's fields would give read one way or the other.
     Verdict judge(qint32 pos, const Open &open) const;
 
 private:
+    Data judgeData(qint32 at, const Open &open) const { return readData(at, open, {}, true); }
     // Whether the blocks from the block boundary pos on agree with the log
-    // open before them, up to its trailer, the next head or limit: only
-    // erased bytes between blocks, its records fit it, and its trailer
-    // closes it.
-    bool follows(qint32 pos, const Open &open, qint32 limit) const;
+    // open before them: only erased bytes between blocks, its records fit
+    // it, and it ends in its own trailer, at the next head that what
+    // follows agrees with, or at the run's end.
+    bool follows(qint32 pos, const Open &open) const;
     // Whether a trailer closes the log open before it: its statistics name
     // exactly the log's gas slots, and a head or erased bytes follow it.
     bool closes(const Trailer &t, const Open &open) const;
     // Whether the head read at pos runs on across its page's end and is
     // followed by erased bytes and then a further block.
-    bool runsOnAndLeavesAGap(qint32 pos, const Head &h, qint32 limit) const;
-    // Whether a head reading stands at pos and what follows agrees with it.
-    bool headAgrees(qint32 pos, qint32 limit) const;
-    // Whether a whole block stands at the marker at pos: a head, a trailer
-    // that closes the open log, or data that fits it.
-    bool blockFits(qint32 pos, const Open &open, qint32 limit) const;
+    bool runsOnAndLeavesAGap(qint32 pos, const Head &h) const;
+    // Whether a head reading stands at pos and what follows agrees with it:
+    // its data, then its trailer or the next head.
+    bool headAgrees(qint32 pos) const;
     // Whether the pos .. end run holds erased bytes only.
     bool erased(qint32 pos, qint32 end) const;
+
+    // What follows a block boundary is judged once for each log that may be
+    // open there, and a head reading once, so a walk stays linear in the
+    // size of the ring however far each judgement reads.
+    static quint32 openKey(const Open &open);
+    mutable QHash<quint64, bool> m_follows;
+    mutable QHash<qint32, bool> m_headAgrees;
 
     QByteArray m_bytes;
     qint32 m_size = 0;

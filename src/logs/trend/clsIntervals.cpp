@@ -29,7 +29,7 @@ public:
                 // A page of the log written over before the ring's first
                 // head goes on with that log's records: read past them.
                 const bool tailPage = m_open.kind == Open::Tail && m_ring.pageEnd(pos - 1) == pos;
-                pos = tailPage ? m_ring.readData(pos, m_open, m_ring.size()).end : passBetweenBlocks(pos);
+                pos = tailPage ? m_ring.readData(pos, m_open).end : passBetweenBlocks(pos);
                 continue;
             }
             try {
@@ -85,7 +85,7 @@ private:
     {
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
         if (v.doubt == IntervalRing::Doubt::Both)
-            fault(Fault::Both, pos);
+            fault(v.reading == Reading::Head ? Fault::BothAsHead : Fault::BothAsData, pos);
         else if (v.doubt == IntervalRing::Doubt::Neither)
             fault(Fault::Neither, pos);
         switch (v.reading) {
@@ -142,7 +142,7 @@ private:
     qint32 readLogData(qint32 pos)
     {
         const QByteArray &bytes = m_ring.bytes();
-        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size(), [&](qint32 at) {
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, [&](qint32 at) {
             m_current->SetData(bytes, at); // the ring's layout, not the parser, steps on
         });
         flawed(d, pos);
@@ -154,7 +154,7 @@ private:
     // samples whose head was not found are reported.
     qint32 passOverData(qint32 pos)
     {
-        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open, m_ring.size());
+        const IntervalRing::Data d = m_ring.readData(pos + 2, m_open);
         if (m_open.kind != Open::Tail)
             fault(Fault::Stray, pos);
         else
@@ -181,7 +181,7 @@ private:
         }
     }
 
-    enum class Fault { Both, Neither, Stray, UnlistedGas, CutRecord, AfterErased, Between, Unreadable };
+    enum class Fault { BothAsData, BothAsHead, Neither, Stray, UnlistedGas, CutRecord, AfterErased, Between, Unreadable };
     struct FaultCount {
         qint32 count = 0;
         qint32 first = 0;
@@ -195,9 +195,14 @@ private:
     static QString faultText(Fault kind)
     {
         switch (kind) {
-        case Fault::Both:
-            return QStringLiteral("read both as a log head and as data of the log before them, and what follows "
-                                  "agrees with both (first at %1); they were read as log heads");
+        case Fault::BothAsData:
+            return QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before "
+                                  "them, and what follows agrees with both (first at %1); they were kept as that "
+                                  "log's data");
+        case Fault::BothAsHead:
+            return QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written "
+                                  "over, and what follows agrees with both (first at %1); they were read as log "
+                                  "heads");
         case Fault::Neither:
             return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
                                   "with neither (first at %1); they were read as log heads");

@@ -141,6 +141,39 @@ QByteArray LogAfter()
            TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}}, DateBytes(2024, 9, 5, 9, 45, 0));
 }
 
+// A one-channel CO log as a new user's detector writes it: its alarm levels
+// plain numbers (warning 25, alarm 50, STEL 200, TWA 25, ratio 0), no scale
+// words, started on 5 March 2024 at 10:minute:00. Empty IDs are zero bytes.
+// Every fourth byte of such a head, where a record's gas byte stands, reads
+// as a gas of slots 0 to 4: its bytes read as records of a log of five gases.
+Header CoHeader(const QByteArray &user, const QByteArray &station, const QByteArray &serial, int minute)
+{
+    Header h;
+    h.user = user;
+    h.station = station;
+    h.serial = serial;
+    h.date = DateBytes(2024, 3, 5, 10, minute, 0);
+    h.gases = {GasEntry{0x02, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0}};
+    h.endCode = 0x09;
+    return h;
+}
+
+// A log of the given header: its data block of samples of each gas, and
+// its trailer unless cut; the pieces as the detector writes them.
+QList<QByteArray> LogPieces(const Header &h, int samples, bool cut = false)
+{
+    QList<QByteArray> pieces{HeaderBytes(h), QByteArray("\xEE\xEE", 2)};
+    QList<Statistic> stats;
+    for (qsizetype g = 0; g < h.gases.size(); ++g) {
+        stats << Statistic{quint8(0x20 + g), 100, 110, 90};
+        for (int k = 0; k < samples; ++k)
+            pieces << ValueRecord(int(g), quint16(90 + k % 20), 1);
+    }
+    if (!cut)
+        pieces << TrailerBytes(stats, DateBytes(2024, 3, 5, 23, 0, 0));
+    return pieces;
+}
+
 // Lays the pieces out from 0x40000 on as the detector fills its pages: a
 // piece that does not fit in the rest of a page starts the next page, and
 // the rest of the page stays erased.
@@ -939,35 +972,47 @@ private Q_SLOTS:
         }
         QVERIFY(logs > 1000);
         for (const char *shape : {"EE EE in the user ID", "an event of a status no index names", "cut after its EE EE",
-                                  "cut after its head",
+                                  "cut after its head", "alarm levels set", "longer than three pages after a cut log",
+                                  "an ID empty or filled with zero bytes, blanks or erased bytes",
+                                  "an ID padded with zero bytes or blanks",
                                   "cut inside its records", "empty data block before its trailer",
                                   "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
                                   "undated"})
             QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
     }
 
-    // A head after a log cut off, whose every byte also reads as a record of
-    // that log. Where the page is erased after it, what follows agrees with
-    // both readings as far as the ring shows, and the statuses its events
-    // name weigh: more named ones make it data of the cut log, more that no
-    // index names make it a head, as many of each leave it a head the walk
-    // reports. Where records of the cut log and a trailer of other gases
-    // follow it, what follows agrees with neither: a head, reported. A report
-    // names its cause, and the detector is not cleared.
+    // A head whose every byte also reads as a record of the log before it (a
+    // log cut off, or the rest of a log written over before the ring's first
+    // head), whose last byte is FF and the rest of its page erased: a head
+    // written whole and cut off after it, or data that stops where its page
+    // is erased. What follows agrees with both, and nothing in the ring's
+    // structure tells them apart; the statuses its bytes would name decide
+    // nothing. The walk reports it and keeps the records as they stand: as
+    // the cut log's data (before the ring's first head, where data is passed
+    // over, as a head). Where records of the log before and a trailer of other
+    // gases follow it, what follows agrees with neither: a head, reported. A
+    // report names its cause, and the detector is not cleared.
     void blockOfTwoReadings_data()
     {
-        QTest::addColumn<QByteArray>("after"); // what follows the head's bytes; erased when empty
-        QTest::addColumn<int>("firstIndex");   // the status index of its first event
-        QTest::addColumn<int>("secondIndex");  // and of its second
+        QTest::addColumn<bool>("afterACutLog"); // else first in the ring
+        QTest::addColumn<QByteArray>("after");  // what follows the head's bytes; erased when empty
+        QTest::addColumn<int>("firstIndex");    // the status index of its first event
+        QTest::addColumn<int>("secondIndex");   // and of its second
         QTest::addColumn<bool>("isHead");
-        QTest::addColumn<QString>("cause");    // empty: nothing reported
-        QTest::newRow("both, as many named statuses as unnamed")
-            << QByteArray() << 11 << 1 << true
-            << QStringLiteral("read both as a log head and as data of the log before them, and what follows agrees "
-                              "with both (first at 262400)");
-        QTest::newRow("both, named statuses") << QByteArray() << 0 << 1 << false << QString();
-        QTest::newRow("both, statuses no index names") << QByteArray() << 11 << 200 << true << QString();
+        QTest::addColumn<QString>("cause");
+        const QString both = QStringLiteral("1 block(s) of the interval trend read both as a log head whose last bytes "
+                                            "are erased and as data of the log before them, and what follows agrees "
+                                            "with both (first at 262400); they were kept as that log's data");
+        QTest::newRow("both, as many named statuses as unnamed") << true << QByteArray() << 11 << 1 << false << both;
+        QTest::newRow("both, named statuses") << true << QByteArray() << 0 << 1 << false << both;
+        QTest::newRow("both, statuses no index names") << true << QByteArray() << 11 << 200 << false << both;
+        QTest::newRow("both, first in the ring")
+            << false << QByteArray() << 0 << 1 << true
+            << QStringLiteral("1 block(s) of the interval trend read both as a log head whose last bytes are erased and "
+                              "as data of a log written over, and what follows agrees with both (first at 262400); "
+                              "they were read as log heads");
         QTest::newRow("neither")
+            << true
             << QByteArray("\x00\x80\x01", 3) + ValueRecord(0, 5, 1) + ValueRecord(0, 5, 1) +
                    TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
                                 DateBytes(2024, 9, 5, 9, 25, 0))
@@ -977,6 +1022,7 @@ private Q_SLOTS:
     }
     void blockOfTwoReadings()
     {
+        QFETCH(bool, afterACutLog);
         QFETCH(QByteArray, after);
         QFETCH(int, firstIndex);
         QFETCH(int, secondIndex);
@@ -1006,20 +1052,74 @@ private Q_SLOTS:
         QCOMPARE(bytes.size(), 107);
         const QByteArray marker("\xEE\xEE", 2);
         ImageBuilder image;
-        image.write(0x40000, HeaderBytes(a) + marker + ValueRecord(0, 100, 2) + ValueRecord(2, 30, 2));
+        if (afterACutLog)
+            image.write(0x40000, HeaderBytes(a) + marker + ValueRecord(0, 100, 2) + ValueRecord(2, 30, 2));
         image.write(0x40100, bytes + after);
         image.write(0x40200, LogAfter());
         clsIntervals logs;
         QCOMPARE(logs.ReadBinaryLog(image.image()), cause.isEmpty());
         QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
-        QCOMPARE(logs.Count(), isHead ? 3 : 2);
+        QCOMPARE(logs.Count(), (afterACutLog ? 1 : 0) + (isHead ? 1 : 0) + 1);
         QCOMPARE(logs.Item(QStringLiteral("262400 L")) != nullptr, isHead);
         QVERIFY(logs.Item(QStringLiteral("262656 L")));
+        if (!afterACutLog)
+            return;
         QCOMPARE(logs.Item(1)->SampleCounter(2), 2);
         if (isHead)
             QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
         else
-            QVERIFY(logs.Item(1)->SampleCounter(0) > 2); // the head's values are the cut log's samples
+            QVERIFY(logs.Item(1)->SampleCounter(0) > 2); // the head's values kept as the cut log's samples
+    }
+
+    // A log head is a log whatever values its fields hold: a head whose
+    // every byte also reads as a record of the log before it (the rest of a
+    // log written over, or a log cut off) is a log where what follows agrees
+    // with it, however far on its trailer lies. Each ring's logs are found
+    // whole, with their own samples and statistics, and nothing is reported.
+    void headOfAnyFieldValuesIsALog_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces"); // laid out from 0x40000 on
+        QTest::addColumn<QList<int>>("samples");       // each log's samples, in ring order
+        QTest::addColumn<QList<bool>>("closed");       // whether each has its trailer
+        Header four = DetectorHeader(5, 0);
+        four.gases.removeLast(); // CH4, O2, CO and H2S
+        Header four2 = four;
+        four2.date = DateBytes(2024, 9, 5, 12, 0, 0);
+        const Header five = DetectorHeader(5, 30);
+        for (const auto &[name, user, station, serial] :
+             {std::array<QByteArray, 4>{"empty IDs", {}, {}, {}}, std::array<QByteArray, 4>{"ASCII IDs", "USER01", "ST01", "AB1234"}}) {
+            QTest::addRow("CO log first in the ring, %s", name.constData())
+                << LogPieces(CoHeader(user, station, serial, 0), 10) + LogPieces(four, 3) << QList<int>{10, 12}
+                << QList<bool>{true, true};
+        }
+        for (int samples : {250, 10})
+            QTest::addRow("CO log of %d samples after a cut 5-gas log", samples)
+                << LogPieces(four, 3) + LogPieces(five, 4, true) + LogPieces(CoHeader({}, {}, {}, 40), samples) +
+                       LogPieces(four2, 3)
+                << QList<int>{12, 20, samples, 12} << QList<bool>{true, false, true, true};
+        // Its samples fit the 5-gas log too, and the next head ends both.
+        QTest::newRow("CO log cut off after a cut 5-gas log")
+            << LogPieces(four, 3) + LogPieces(five, 4, true) + LogPieces(CoHeader({}, {}, {}, 40), 10, true) +
+                   LogPieces(four2, 3)
+            << QList<int>{12, 20, 10, 12} << QList<bool>{true, false, false, true};
+    }
+    void headOfAnyFieldValuesIsALog()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<int>, samples);
+        QFETCH(QList<bool>, closed);
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(Paged(pieces).image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), samples.size());
+        for (int k = 0; k < logs.Count(); ++k) {
+            const clsInterval *log = logs.Item(k + 1);
+            int n = 0;
+            for (int g = 0; g < 5; ++g)
+                n += log->SampleCounter(g);
+            QCOMPARE(n, samples[k]);
+            QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
+            QCOMPARE(log->EventCount(), 0);
+        }
     }
 
     // A log cut inside its records, whose data block opens with an event of

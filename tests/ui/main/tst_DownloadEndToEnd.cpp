@@ -361,6 +361,29 @@ TrendImage ShortLogOpeningWithAnEvent(int month)
     return r.done();
 }
 
+// A fresh ring: a one-channel CO log of 10 samples as a new user's detector
+// writes it (alarm levels of plain numbers, no scale words, the given IDs,
+// empty ones zero bytes), whose head's every byte also reads as a record;
+// then a log of four gases.
+TrendImage CoLogFirst(const QByteArray &user, const QByteArray &station, const QByteArray &serial)
+{
+    Header co;
+    co.user = user;
+    co.station = station;
+    co.serial = serial;
+    co.date = DateBytes(2024, 3, 5, 10, 0, 0);
+    co.gases = {GasEntry{0x02, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0}};
+    co.endCode = 0x09;
+    RingLayout r;
+    r.head(co);
+    r.marker();
+    for (int k = 0; k < 10; ++k)
+        r.sample(0);
+    r.trailer(1);
+    r.log(Trend(10, 0));
+    return r.done();
+}
+
 // An undated head whose user ID holds EE EE where a record would begin,
 // first in the ring, then a second log.
 TrendImage EeInTheUserId()
@@ -537,6 +560,8 @@ private Q_SLOTS:
         QTest::newRow("short 1-gas log opening with an event, MaxDate in September")
             << ShortLogOpeningWithAnEvent(9);
         QTest::newRow("undated head first, EE EE in its user ID") << EeInTheUserId();
+        QTest::newRow("CO log first in a fresh ring, empty IDs") << CoLogFirst({}, {}, {});
+        QTest::newRow("CO log first in a fresh ring, ASCII IDs") << CoLogFirst("USER01", "ST01", "AB1234");
         QTest::newRow("empty data block before a trailer of an unset clock") << EmptyBlockBeforeAnUnsetClocksTrailer();
         for (quint16 logNo : {quint16(5), quint16(0x2105), quint16(0x4005), quint16(0x6305)}) {
             QTest::addRow("log cut after its EE EE, next head numbered %04X", logNo) << CutAfterItsMarker(logNo, false);
