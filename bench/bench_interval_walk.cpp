@@ -42,21 +42,17 @@ struct Ring {
     qint64 samples = 0; // of every gas, repeats counted
     qint64 events = 0;
 
-    static qint32 placed(qint32 from, const QByteArray &piece)
-    {
-        return (from & 0xFF) + piece.size() > kPage ? (from | 0xFF) + 1 : from;
-    }
     qint32 endOf(const QList<QByteArray> &pieces) const
     {
         qint32 p = at;
         for (const QByteArray &piece : pieces)
-            p = placed(p, piece) + qint32(piece.size());
+            p = PiecePlace(p, piece.size()) + qint32(piece.size());
         return p;
     }
     void put(const QList<QByteArray> &pieces)
     {
         for (const QByteArray &piece : pieces) {
-            at = placed(at, piece);
+            at = PiecePlace(at, piece.size());
             image.write(at, piece);
             at += qint32(piece.size());
         }

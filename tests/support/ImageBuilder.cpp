@@ -42,6 +42,24 @@ QByteArray GasEntryBytes(const GasEntry &g)
     return b;
 }
 
+Header CoOnlyHeader(const QByteArray &user, const QByteArray &station, const QByteArray &serial,
+                    const QByteArray &date)
+{
+    Header h;
+    h.user = user;
+    h.station = station;
+    h.serial = serial;
+    h.date = date;
+    h.gases = {GasEntry{0x02, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0}};
+    h.endCode = 0x09;
+    return h;
+}
+
+qint32 PiecePlace(qint32 at, qsizetype size)
+{
+    return (at & 0xFF) + size > 0x100 ? (at | 0xFF) + 1 : at;
+}
+
 QByteArray HeaderBytes(const Header &h)
 {
     QByteArray b("\xEE\xEE", 2);

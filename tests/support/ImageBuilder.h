@@ -43,6 +43,19 @@ struct Header {
     quint8 lunchBreak = 0;
 };
 QByteArray HeaderBytes(const Header &h);
+// A one-channel CO log as a new user's detector writes it: alarm levels of
+// plain numbers (warning 25, alarm 50, STEL 200, TWA 25, ratio 0), no scale
+// words; empty IDs are zero bytes. Every fourth byte of such a head, where a
+// record's gas byte stands, reads as a gas of slots 0 to 4 (with a date of
+// January to April and seconds such as 00): its bytes read as records of a
+// log of five gases.
+Header CoOnlyHeader(const QByteArray &user, const QByteArray &station, const QByteArray &serial,
+                    const QByteArray &date);
+
+// Where the detector writes a piece of size bytes when it stands at at: a
+// piece that does not fit in the rest of its 256-byte page starts the next
+// page, and the rest of that page stays erased.
+qint32 PiecePlace(qint32 at, qsizetype size);
 
 // Interval-trend data records (4 bytes; 20 for a station-ID event).
 QByteArray ValueRecord(int gas, quint16 word, int repeat);

@@ -167,6 +167,11 @@ bool IntervalRing::closes(const Trailer &t, const Open &open) const
     return next >= m_size || !isMarker(next) || readHead(next).valid;
 }
 
+bool IntervalRing::ofOpenLog(const Trailer &t, const Open &open)
+{
+    return t.valid && (open.kind != Open::Log || (t.mask & ~open.mask) == 0);
+}
+
 quint32 IntervalRing::openKey(const Open &open)
 {
     return open.kind == Open::Log ? open.mask : open.kind == Open::Tail ? 0x100u : 0x200u;
@@ -216,7 +221,7 @@ bool IntervalRing::follows(qint32 pos, const Open &open) const
         if (headAgrees(pos))
             break;
         const Trailer t = readTrailer(pos);
-        const bool trailer = t.valid && (open.kind != Open::Log || (t.mask & ~open.mask) == 0);
+        const bool trailer = ofOpenLog(t, open);
         if (trailer && closes(t, open))
             break;
         // Else the block is data of the log, as the walk would read it: a
@@ -249,8 +254,7 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     const quint8 kind = at(pos + 4);
     if (IsTrailerKind(kind)) {
         const Trailer t = readTrailer(pos);
-        // A trailer names no gas slot its log does not have.
-        if (!t.valid || (open.kind == Open::Log && (t.mask & ~open.mask) != 0))
+        if (!ofOpenLog(t, open))
             return {Reading::Data};
         // The open log's data ends in its own trailer.
         if (open.kind == Open::None || closes(t, open))

@@ -120,6 +120,9 @@ private:
     // it, and it ends in its own trailer, at the next head that what
     // follows agrees with, or at the run's end.
     bool follows(qint32 pos, const Open &open) const;
+    // Whether a trailer reading may be the open log's: it names no gas slot
+    // the log does not have.
+    static bool ofOpenLog(const Trailer &t, const Open &open);
     // Whether a trailer closes the log open before it: its statistics name
     // exactly the log's gas slots, and a head or erased bytes follow it.
     bool closes(const Trailer &t, const Open &open) const;

@@ -141,21 +141,11 @@ QByteArray LogAfter()
            TrailerBytes({Statistic{0x20, 55, 55, 55}, Statistic{0x21, 209, 209, 209}}, DateBytes(2024, 9, 5, 9, 45, 0));
 }
 
-// A one-channel CO log as a new user's detector writes it: its alarm levels
-// plain numbers (warning 25, alarm 50, STEL 200, TWA 25, ratio 0), no scale
-// words, started on 5 March 2024 at 10:minute:00. Empty IDs are zero bytes.
-// Every fourth byte of such a head, where a record's gas byte stands, reads
-// as a gas of slots 0 to 4: its bytes read as records of a log of five gases.
+// The CO log of a new user's detector, started on 5 March 2024 at
+// 10:minute:00.
 Header CoHeader(const QByteArray &user, const QByteArray &station, const QByteArray &serial, int minute)
 {
-    Header h;
-    h.user = user;
-    h.station = station;
-    h.serial = serial;
-    h.date = DateBytes(2024, 3, 5, 10, minute, 0);
-    h.gases = {GasEntry{0x02, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0}};
-    h.endCode = 0x09;
-    return h;
+    return CoOnlyHeader(user, station, serial, DateBytes(2024, 3, 5, 10, minute, 0));
 }
 
 // A log of the given header: its data block of samples of each gas, and
@@ -182,8 +172,7 @@ ImageBuilder Paged(const QList<QByteArray> &pieces)
     ImageBuilder b;
     qint32 at = 0x40000;
     for (const QByteArray &p : pieces) {
-        if ((at & 0xFF) + p.size() > 0x100)
-            at = (at | 0xFF) + 1;
+        at = PiecePlace(at, p.size());
         b.write(at, p);
         at += qint32(p.size());
     }
@@ -927,8 +916,7 @@ private Q_SLOTS:
                 qint32 end = at;
                 QList<qint32> places;
                 for (const QByteArray &p : pieces) {
-                    if ((end & 0xFF) + p.size() > 0x100)
-                        end = (end | 0xFF) + 1;
+                    end = PiecePlace(end, p.size());
                     places << end;
                     end += qint32(p.size());
                 }

@@ -362,20 +362,12 @@ TrendImage ShortLogOpeningWithAnEvent(int month)
 }
 
 // A fresh ring: a one-channel CO log of 10 samples as a new user's detector
-// writes it (alarm levels of plain numbers, no scale words, the given IDs,
-// empty ones zero bytes), whose head's every byte also reads as a record;
-// then a log of four gases.
+// writes it, whose head's every byte also reads as a record; then a log of
+// four gases.
 TrendImage CoLogFirst(const QByteArray &user, const QByteArray &station, const QByteArray &serial)
 {
-    Header co;
-    co.user = user;
-    co.station = station;
-    co.serial = serial;
-    co.date = DateBytes(2024, 3, 5, 10, 0, 0);
-    co.gases = {GasEntry{0x02, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0}};
-    co.endCode = 0x09;
     RingLayout r;
-    r.head(co);
+    r.head(CoOnlyHeader(user, station, serial, DateBytes(2024, 3, 5, 10, 0, 0)));
     r.marker();
     for (int k = 0; k < 10; ++k)
         r.sample(0);
