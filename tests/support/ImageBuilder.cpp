@@ -50,9 +50,32 @@ Header CoOnlyHeader(const QByteArray &user, const QByteArray &station, const QBy
     h.station = station;
     h.serial = serial;
     h.date = date;
-    h.gases = {GasEntry{0x02, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0}};
+    h.gases = {NewCoEntry()};
     h.endCode = 0x09;
     return h;
+}
+
+GasEntry NewCoEntry(quint8 code)
+{
+    return GasEntry{code, "CO", 500, 0, 0x20, 25, 50, 200, 25, 0};
+}
+
+Header NeverSetUpHeader(const QList<GasEntry> &gases, const QByteArray &date)
+{
+    Header h;
+    h.user = h.station = h.serial = {};
+    h.gases = gases;
+    h.endCode = 0x08;
+    h.scale = {20, 100, 0, 1000, 0, 100};
+    h.date = date;
+    h.lunchBreak = 0xFF;
+    return h;
+}
+
+QList<GasEntry> NewThreeGasEntries()
+{
+    return {GasEntry{0x02, "CH4", 100, 0, 0x10, 10, 50, 0, 0, 0}, GasEntry{0x03, "O2", 250, 0, 0x01, 195, 180, 0, 0, 0},
+            NewCoEntry(0x04)};
 }
 
 qint32 PiecePlace(qint32 at, qsizetype size)

@@ -51,6 +51,17 @@ QByteArray HeaderBytes(const Header &h);
 // log of five gases.
 Header CoOnlyHeader(const QByteArray &user, const QByteArray &station, const QByteArray &serial,
                     const QByteArray &date);
+// The CO channel of a new detector: full scale 500 ppm, warning 25, alarm
+// 50, STEL 200, TWA 25, ratio 0.
+GasEntry NewCoEntry(quint8 code = 0x02);
+// A log head of a detector never set up: empty IDs, plain scale words (20,
+// 100, 0, 1000, 0, 100 after end code 08) and its LunchBreak byte erased
+// (FF), the head's last byte. With an odd number of gases that byte stands
+// where a record begins, so the head read as records ends in erased bytes
+// right before its own data block.
+Header NeverSetUpHeader(const QList<GasEntry> &gases, const QByteArray &date);
+// Such a detector's CH4, O2 and CO channels.
+QList<GasEntry> NewThreeGasEntries();
 
 // Where the detector writes a piece of size bytes when it stands at at: a
 // piece that does not fit in the rest of its 256-byte page starts the next

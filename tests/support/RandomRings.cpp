@@ -95,16 +95,29 @@ public:
     char pick(std::initializer_list<char> bytes) { return *(bytes.begin() + below(int(bytes.size()))); }
     // An alarm level, STEL, TWA or ratio word: one of those a detector is
     // set to, or none (DD DD).
-    quint16 level()
+    quint16 level() { return chance(60) ? plainLevel() : chance(50) ? quint16(0xDDDD) : word(2000); }
+    quint16 plainLevel()
     {
-        static const quint16 plain[] = {0, 10, 19, 25, 35, 50, 100, 180, 190, 195, 200, 250, 500, 1000};
-        return chance(60) ? plain[below(int(std::size(plain)))] : chance(50) ? quint16(0xDDDD) : word(2000);
+        static const quint16 plain[] = {0, 10, 19, 20, 25, 35, 50, 100, 180, 190, 195, 200, 250, 500, 1000};
+        return plain[below(int(std::size(plain)))];
+    }
+    // The date of a clock never set: 1 January 2000 at midnight, or a wrong
+    // year (2019, 2032 to 2036).
+    QByteArray unsetClock()
+    {
+        if (chance(40))
+            return DateBytes(2000, 1, 1, 0, 0, 0);
+        const int year = chance(30) ? 2019 : 2032 + below(5);
+        return DateBytes(year, 1 + below(12), 1 + below(28), below(24), below(60), below(60));
     }
 
     Ring make()
     {
         Ring ring;
         ring.wrapped = chance(40);
+        // A detector never set up writes most of its logs so; it may be set
+        // up later on.
+        m_newDetector = chance(30);
         const qint32 firstPage = ring.wrapped ? below(256) : (chance(70) ? 0 : below(128));
         Writer w(firstPage);
         // A linear ring stops before it reaches its own start; a wrapped one
@@ -133,6 +146,7 @@ private:
     qint32 writeLog(Writer &w, Log &log)
     {
         imagebuild::Header h;
+        const bool neverSetUp = m_newDetector && chance(85);
         const int n = chance(30) ? 1 : 1 + below(5);
         // The sensors: slot 0 and others, in order; a detector of one sensor
         // may hold it in another slot.
@@ -162,6 +176,12 @@ private:
             }
             log.shapes.removeDuplicates();
         }
+        if (neverSetUp) {
+            // Empty IDs, the LunchBreak byte erased: the head's last byte.
+            h.user = h.station = h.serial = {};
+            h.lunchBreak = 0xFF;
+            log.shapes << QStringLiteral("a detector never set up");
+        }
         if (chance(8)) {
             // EE EE at a record's place in the user ID (records stand at +2 + 4k).
             h.user = h.user.leftJustified(16, '\0');
@@ -179,31 +199,50 @@ private:
             g.code = quint8(base + s);
             g.name = m_randomIds && chance(50) ? any(10) : QByteArray(s == 0 ? "CH4" : "O2");
             g.format = quint8(below(3) << 4 | below(3));
-            g.full = chance(50) ? word(65536) : level();
-            if (chance(50)) {
+            g.full = neverSetUp ? plainLevel() : chance(50) ? word(65536) : level();
+            if (neverSetUp || chance(50)) {
                 if (!log.shapes.contains(QStringLiteral("alarm levels set")))
                     log.shapes << QStringLiteral("alarm levels set");
-                g.warning = level();
-                g.alarm = level();
-                g.stel = level();
-                g.twa = level();
-                g.ratio = level();
+                for (quint16 *l : {&g.warning, &g.alarm, &g.stel, &g.twa, &g.ratio})
+                    *l = neverSetUp ? plainLevel() : level();
             }
             named[s] = !modBinaryDump::BytesToText(g.name.leftJustified(10, '\0').left(10), 0, 10).trimmed().isEmpty();
             log.point[size_t(s)] = g.format & 0x0F;
             h.gases << g;
         }
         const quint8 ends[] = {0x08, 0x09, 0x28, 0x29, 0x48, 0x49};
-        h.endCode = barHole ? 0x48 : chance(70) ? 0x08 : ends[below(6)];
+        h.endCode = barHole ? 0x48 : neverSetUp || chance(70) ? 0x08 : ends[below(6)];
+        if (neverSetUp) {
+            // Plain scale words, most often those a new detector holds.
+            h.scale = {20, 100, 0, 1000, 0, 100};
+            if (chance(50))
+                for (quint16 &scale : h.scale)
+                    scale = plainLevel();
+        }
         const int dateForm = below(10);
-        h.date = dateForm < 7 ? date() : dateForm < 9 ? QByteArray(6, '\0') : any(6);
-        if (dateForm >= 7)
+        h.date = neverSetUp ? unsetClock() : dateForm < 7 ? date() : dateForm < 9 ? QByteArray(6, '\0') : any(6);
+        if (dateForm >= 7 && !neverSetUp)
             log.shapes << QStringLiteral("undated");
         log.date = h.date;
         log.interval = h.interval;
 
-        const qint32 headAt = w.put(imagebuild::HeaderBytes(h));
+        // How the log goes on: cut after its head, cut after its EE EE, an
+        // empty data block before its trailer, or data.
+        const int form = below(20);
+        const QByteArray head = imagebuild::HeaderBytes(h);
+        const qint32 start = kPage - 2 - qint32(head.size()), offset = w.pos() % kPage;
+        if (form == 1 && chance(50) && m_written > 0 && !m_afterCut && offset > 0 && offset <= start) {
+            // Its EE EE in a page's last two bytes: the head ends at byte
+            // 254. The log before ends where the head begins; erased bytes
+            // after its trailer, inside its page, stand in for the records it
+            // would have held there, which no reading of this log's blocks
+            // looks at.
+            w.put(QByteArray(start - offset, char(0xFF)));
+            log.shapes << QStringLiteral("cut after its EE EE in a page's last bytes");
+        }
+        const qint32 headAt = w.put(head);
         log.address = Writer::address(headAt);
+        ++m_written;
 
         std::array<int, 5> counters{};
         auto value = [&] {
@@ -243,18 +282,11 @@ private:
             return EventRecord(g, offset, status, common);
         };
 
-        // How the log goes on: cut after its head, cut after its EE EE, an
-        // empty data block before its trailer, or data.
-        const int form = below(20);
         if (form == 0) {
             log.shapes << QStringLiteral("cut after its head");
             return headAt;
         }
         if (form == 1) {
-            // Its EE EE alone, often at a page's last bytes.
-            if (chance(50))
-                while (w.pos() % kPage != kPage - 2 && w.pos() % kPage != 0)
-                    w.put(QByteArray(1, char(0xFF)));
             w.put(QByteArray("\xEE\xEE", 2));
             log.shapes << QStringLiteral("cut after its EE EE");
             return headAt;
@@ -311,6 +343,8 @@ private:
     QRandomGenerator &m_rng;
     bool m_randomIds;
     bool m_afterCut = false; // the log before was cut off
+    bool m_newDetector = false; // the ring's detector was never set up
+    int m_written = 0;          // logs written so far
 };
 
 } // namespace

@@ -19,6 +19,8 @@
 // undated heads, gas entries whose alarm levels, STEL, TWA and ratio are
 // plain numbers, heads whose IDs hold EE EE at a record's place, IDs empty,
 // zero-, blank- or erased-filled or padded so, realistic and random ID bytes,
+// heads of a detector never set up (empty IDs, the LunchBreak byte erased,
+// plain scale words and alarm levels, the clock unset or in a wrong year),
 // linear and wrapped rings. Each ring comes with what every log must hold
 // once read.
 namespace randomrings {

@@ -140,6 +140,8 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, const st
             const qint32 next = nextMarkerInPage(p);
             if (!erased(p, next))
                 flaw(Flaw::AfterErased);
+            else if (next < e)
+                d.gapBeforeBlock = true;
             p = next;
             continue;
         }
@@ -239,6 +241,14 @@ bool IntervalRing::follows(qint32 pos, const Open &open) const
     return agrees;
 }
 
+bool IntervalRing::gapBeforeBlock(qint32 pos) const
+{
+    if (pos >= m_size || at(pos) != 0xFF)
+        return false;
+    const qint32 next = nextMarkerInPage(pos);
+    return next < pageEnd(pos) && erased(pos, next);
+}
+
 bool IntervalRing::runsOnAndLeavesAGap(qint32 pos, const Head &h) const
 {
     if (h.end <= pageEnd(pos) || h.end >= m_size || at(h.end) != 0xFF)
@@ -280,6 +290,19 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     if (!data.ok)
         return {Reading::Head};
     const bool asData = follows(data.end, open);
+    const bool asHead = headAgrees(pos);
+    // Where what follows agrees with both readings and only one of them
+    // needs erased bytes with a further block after them inside one page,
+    // the other is what the detector wrote: it writes on right where it
+    // stopped, and a page's data ends where erased bytes begin. A head whose
+    // last byte is erased (a detector never set up leaves it FF) reads as
+    // records ending in that byte with the head's own data block right
+    // after it.
+    if (asData && asHead) {
+        const bool dataGap = data.gapBeforeBlock;
+        if (dataGap != gapBeforeBlock(h.end))
+            return {dataGap ? Reading::Head : Reading::Data};
+    }
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
     // swallow that block, or leave the log without the trailer that stands
@@ -289,12 +312,14 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     // The open log's data, or the rest of a log written over before the
     // ring's first head, ends at the next head that what follows agrees
     // with, cut off or not: whatever its fields would give read as records.
-    if (headAgrees(pos)) {
+    if (asHead) {
         // Unless the head's last bytes are erased bytes where the data's
-        // page ends: a head written whole whose last fields are FF, or data
-        // that stops there. Nothing tells the two apart; the log's records
-        // are kept as they stand (before the ring's first head, where they
-        // are passed over, the head is kept), and the walk says so.
+        // page ends, and both readings leave what comes after alike (erased
+        // bytes up to the page's end): a head written whole whose last
+        // fields are FF and cut off right after it, or data that stops
+        // there. Nothing tells the two apart; the log's records are kept as
+        // they stand (before the ring's first head, where they are passed
+        // over, the head is kept), and the walk says so.
         if (asData && data.erasedAt >= 0 && data.erasedAt < h.end)
             return {open.kind == Open::Tail ? Reading::Head : Reading::Data, Doubt::Both};
         return {Reading::Head};

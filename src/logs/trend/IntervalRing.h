@@ -93,6 +93,7 @@ public:
         Flaw flaw = Flaw::None;
         qint32 end = 0;
         qint32 erasedAt = -1; // where a page's data first ended in erased bytes
+        bool gapBeforeBlock = false; // a page's data ended in erased bytes and a block follows them in that page
     };
     Data readData(qint32 at, const Open &open, const std::function<void(qint32)> &visit = {},
                   bool untilFlaw = false) const;
@@ -129,6 +130,10 @@ private:
     // Whether the head read at pos runs on across its page's end and is
     // followed by erased bytes and then a further block.
     bool runsOnAndLeavesAGap(qint32 pos, const Head &h) const;
+    // Whether erased bytes stand at pos and a block follows them inside
+    // pos's page: what a detector, which writes on right where it stopped,
+    // never leaves.
+    bool gapBeforeBlock(qint32 pos) const;
     // Whether a head reading stands at pos and what follows agrees with it:
     // its data, then its trailer or the next head.
     bool headAgrees(qint32 pos) const;

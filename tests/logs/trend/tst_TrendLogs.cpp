@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <utility>
 
 using namespace imagebuild;
 
@@ -964,6 +965,7 @@ private Q_SLOTS:
                                   "an ID empty or filled with zero bytes, blanks or erased bytes",
                                   "an ID padded with zero bytes or blanks",
                                   "cut inside its records", "empty data block before its trailer",
+                                  "a detector never set up", "cut after its EE EE in a page's last bytes",
                                   "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
                                   "undated"})
             QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
@@ -1090,6 +1092,29 @@ private Q_SLOTS:
             << LogPieces(four, 3) + LogPieces(five, 4, true) + LogPieces(CoHeader({}, {}, {}, 40), 10, true) +
                    LogPieces(four2, 3)
             << QList<int>{12, 20, 10, 12} << QList<bool>{true, false, false, true};
+        // Heads of a detector never set up: empty IDs, plain scale words, the
+        // LunchBreak byte erased, the clock unset or wrong. Read as records
+        // of the log before, such a head ends in erased bytes with its own
+        // data block right after them in the same page, which no detector
+        // writes; read as a head it is what a detector writes.
+        const QByteArray unset = DateBytes(2000, 1, 1, 0, 0, 0);
+        const QByteArray y2019 = DateBytes(2019, 4, 2, 13, 2, 40);
+        const QByteArray y2034 = DateBytes(2034, 1, 3, 8, 32, 0);
+        for (const auto &[name, gases] : {std::pair<const char *, QList<GasEntry>>{"CO", {NewCoEntry()}},
+                                          std::pair<const char *, QList<GasEntry>>{"CH4, O2, CO", NewThreeGasEntries()}}) {
+            const int n = int(gases.size());
+            QTest::addRow("%s heads of a detector never set up, first in the ring", name)
+                << LogPieces(NeverSetUpHeader(gases, unset), 12) + LogPieces(NeverSetUpHeader(gases, y2019), 12)
+                << QList<int>{12 * n, 12 * n} << QList<bool>{true, true};
+            QTest::addRow("%s heads of a detector never set up after a cut log of theirs", name)
+                << LogPieces(NeverSetUpHeader(gases, unset), 6, true) + LogPieces(NeverSetUpHeader(gases, y2019), 12) +
+                       LogPieces(NeverSetUpHeader(gases, y2034), 12)
+                << QList<int>{6 * n, 12 * n, 12 * n} << QList<bool>{false, true, true};
+            QTest::addRow("%s head of a detector never set up, cut, after a cut 5-gas log", name)
+                << LogPieces(five, 6, true) + LogPieces(NeverSetUpHeader(gases, y2034), 12, true) +
+                       LogPieces(NeverSetUpHeader(gases, unset), 12)
+                << QList<int>{30, 12 * n, 12 * n} << QList<bool>{false, false, true};
+        }
     }
     void headOfAnyFieldValuesIsALog()
     {

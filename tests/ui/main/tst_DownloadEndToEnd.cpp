@@ -376,6 +376,21 @@ TrendImage CoLogFirst(const QByteArray &user, const QByteArray &station, const Q
     return r.done();
 }
 
+// A fresh ring of a detector never set up: two logs of 12 samples of each
+// gas, their heads with empty IDs, plain scale words, the LunchBreak byte
+// erased and the clock unset, then in 2019.
+TrendImage NeverSetUpLogs(const QList<GasEntry> &gases)
+{
+    RingLayout r;
+    for (const QByteArray &date : {DateBytes(2000, 1, 1, 0, 0, 0), DateBytes(2019, 4, 2, 13, 2, 40)}) {
+        r.head(NeverSetUpHeader(gases, date));
+        r.marker();
+        r.samples(12);
+        r.trailer(int(gases.size()));
+    }
+    return r.done();
+}
+
 // An undated head whose user ID holds EE EE where a record would begin,
 // first in the ring, then a second log.
 TrendImage EeInTheUserId()
@@ -554,6 +569,8 @@ private Q_SLOTS:
         QTest::newRow("undated head first, EE EE in its user ID") << EeInTheUserId();
         QTest::newRow("CO log first in a fresh ring, empty IDs") << CoLogFirst({}, {}, {});
         QTest::newRow("CO log first in a fresh ring, ASCII IDs") << CoLogFirst("USER01", "ST01", "AB1234");
+        QTest::newRow("CO logs of a detector never set up") << NeverSetUpLogs({NewCoEntry()});
+        QTest::newRow("CH4, O2 and CO logs of a detector never set up") << NeverSetUpLogs(NewThreeGasEntries());
         QTest::newRow("empty data block before a trailer of an unset clock") << EmptyBlockBeforeAnUnsetClocksTrailer();
         for (quint16 logNo : {quint16(5), quint16(0x2105), quint16(0x4005), quint16(0x6305)}) {
             QTest::addRow("log cut after its EE EE, next head numbered %04X", logNo) << CutAfterItsMarker(logNo, false);
