@@ -1,8 +1,9 @@
 // Reads many random interval-trend rings (tests/support/RandomRings.h) through
 // the walk and compares every log with what was built. Prints the logs lost
 // (not found, or found with other samples, events or statistics), the logs
-// made up, and the rings reported failed although every block in them is as
-// a detector writes it, counted by each cause the walk names, with one
+// made up, those of them in rings the walk did not report (lost or made up
+// silently), and the rings reported failed although every block in them is
+// as a detector writes it, counted by each cause the walk names, with one
 // example of each. Not part of the tests.
 //
 //   bench_random_rings [rings [seed [first]]]   (100000 rings from seed 7160 by default; with
@@ -24,14 +25,14 @@ int main(int argc, char **argv)
     const quint32 seed = args.size() > 2 ? args[2].toUInt() : 7160;
     const int first = args.size() > 3 ? args[3].toInt() : 0;
     QRandomGenerator rng(seed);
-    qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0;
+    qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0, silentLost = 0, silentMadeUp = 0;
     QMap<QString, qint64> shapes;
     // Rings reported failed, by each cause the walk named, with the first
     // ring of each cause as an example.
     QMap<QString, qint64> causes;
     QMap<QString, QString> examples;
     static const QRegularExpression causeOf(QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*?) \\(first at.*$"));
-    int shown = 0;
+    int shown = 0, shownSilent = 0;
     QElapsedTimer timer;
     timer.start();
     for (int r = 0; r < rings; ++r) {
@@ -43,6 +44,10 @@ int main(int argc, char **argv)
         lost += o.lost;
         madeUp += o.madeUp;
         reported += o.reported ? 1 : 0;
+        if (!o.reported) {
+            silentLost += o.lost;
+            silentMadeUp += o.madeUp;
+        }
         QSet<QString> named;
         for (const QString &line : o.message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = causeOf.match(line);
@@ -61,7 +66,9 @@ int main(int argc, char **argv)
         for (const randomrings::Log &log : ring.logs)
             for (const QString &s : log.shapes)
                 ++shapes[s];
-        if ((o.lost || o.madeUp || o.reported) && shown++ < 10) {
+        // The first rings that went wrong, and up to as many again of those
+        // that went wrong silently.
+        if ((o.lost || o.madeUp || o.reported) && (shown++ < 10 || (!o.reported && shownSilent++ < 10))) {
             std::printf("ring %d (%s IDs%s): %d lost, %d made up%s%s\n", r, r % 2 ? "random" : "realistic",
                         ring.wrapped ? ", wrapped" : "", o.lost, o.madeUp, o.reported ? ", reported: " : "",
                         qPrintable(o.message));
@@ -70,8 +77,9 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%d rings (%lld wrapped, seed %u) in %.1f s: %lld logs built, %lld lost, %lld made up, %lld rings "
-                "reported failed\n",
-                rings, wrapped, seed, double(timer.elapsed()) / 1000.0, built, lost, madeUp, reported);
+                "reported failed; in rings not reported %lld lost, %lld made up\n",
+                rings, wrapped, seed, double(timer.elapsed()) / 1000.0, built, lost, madeUp, reported, silentLost,
+                silentMadeUp);
     for (auto it = causes.cbegin(); it != causes.cend(); ++it)
         std::printf("  rings reported: %lld: %s\n    e.g. %s\n", it.value(), qPrintable(it.key()),
                     qPrintable(examples.value(it.key())));

@@ -140,8 +140,8 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, const st
             const qint32 next = nextMarkerInPage(p);
             if (!erased(p, next))
                 flaw(Flaw::AfterErased);
-            else if (next < e)
-                d.gapBeforeBlock = true;
+            else if (next < e && d.gapAt < 0)
+                d.gapAt = p;
             p = next;
             continue;
         }
@@ -249,6 +249,30 @@ bool IntervalRing::gapBeforeBlock(qint32 pos) const
     return next < pageEnd(pos) && erased(pos, next);
 }
 
+IntervalRing::Erased IntervalRing::dataErased(qint32 pos, const Data &first, const Open &open, qint32 limit) const
+{
+    // The blocks after the first as follows() reads them: data of the open
+    // log up to the next head that what follows agrees with, or its own
+    // trailer.
+    Erased e;
+    for (Data d = first;;) {
+        if (e.at < 0 && d.erasedAt >= 0 && d.erasedAt < limit)
+            e.at = d.erasedAt;
+        if (d.gapAt >= 0) {
+            if (d.gapAt < limit)
+                e.gapAt = d.gapAt;
+            return e;
+        }
+        const qint32 p = d.end;
+        if (!d.ok || p <= pos || p >= limit || !isMarker(p) || headAgrees(p))
+            return e;
+        const Trailer t = readTrailer(p);
+        if (ofOpenLog(t, open) && closes(t, open))
+            return e;
+        d = judgeData(p + 2, open);
+    }
+}
+
 bool IntervalRing::runsOnAndLeavesAGap(qint32 pos, const Head &h) const
 {
     if (h.end <= pageEnd(pos) || h.end >= m_size || at(h.end) != 0xFF)
@@ -292,16 +316,31 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     const bool asData = follows(data.end, open);
     const bool asHead = headAgrees(pos);
     // Where what follows agrees with both readings and only one of them
-    // needs erased bytes with a further block after them inside one page,
-    // the other is what the detector wrote: it writes on right where it
-    // stopped, and a page's data ends where erased bytes begin. A head whose
-    // last byte is erased (a detector never set up leaves it FF) reads as
-    // records ending in that byte with the head's own data block right
-    // after it.
+    // needs erased bytes with a further block after them inside one page
+    // (the data reading within the head's bytes, the head reading right
+    // after them), the other is what the detector wrote: it writes on right
+    // where it stopped, and a page's data ends where erased bytes begin. A
+    // head whose last byte is erased (a detector never set up leaves it FF)
+    // reads as records ending in that byte with the head's own data block
+    // right after it, also where its number EE EE makes its bytes a run of
+    // data blocks.
     if (asData && asHead) {
-        const bool dataGap = data.gapBeforeBlock;
+        const Erased e = dataErased(pos, data, open, h.end);
+        const bool dataGap = e.gapAt >= 0;
         if (dataGap != gapBeforeBlock(h.end))
             return {dataGap ? Reading::Head : Reading::Data};
+        // The head's last bytes are erased bytes where the data's page ends,
+        // and both readings leave what comes after alike (erased bytes up
+        // to the page's end, or in no detector's writing a further block):
+        // a head written whole whose last fields are FF and cut off right
+        // after it, as a detector never set up leaves it, or data that
+        // stops there. Nothing tells the two apart. The head is kept, as the
+        // next head that what follows agrees with always ends a log: read
+        // as records it would add to the log before events and samples made
+        // up from its fields, and leave its own log out. The walk says so,
+        // and the detector keeps its memory.
+        if (e.at >= 0)
+            return {Reading::Head, Doubt::Both};
     }
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
@@ -312,18 +351,8 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     // The open log's data, or the rest of a log written over before the
     // ring's first head, ends at the next head that what follows agrees
     // with, cut off or not: whatever its fields would give read as records.
-    if (asHead) {
-        // Unless the head's last bytes are erased bytes where the data's
-        // page ends, and both readings leave what comes after alike (erased
-        // bytes up to the page's end): a head written whole whose last
-        // fields are FF and cut off right after it, or data that stops
-        // there. Nothing tells the two apart; the log's records are kept as
-        // they stand (before the ring's first head, where they are passed
-        // over, the head is kept), and the walk says so.
-        if (asData && data.erasedAt >= 0 && data.erasedAt < h.end)
-            return {open.kind == Open::Tail ? Reading::Head : Reading::Data, Doubt::Both};
+    if (asHead)
         return {Reading::Head};
-    }
     if (asData)
         return {Reading::Data};
     return {Reading::Head, Doubt::Neither};

@@ -93,7 +93,7 @@ public:
         Flaw flaw = Flaw::None;
         qint32 end = 0;
         qint32 erasedAt = -1; // where a page's data first ended in erased bytes
-        bool gapBeforeBlock = false; // a page's data ended in erased bytes and a block follows them in that page
+        qint32 gapAt = -1; // where a page's data first ended in erased bytes that a block follows in that page
     };
     Data readData(qint32 at, const Open &open, const std::function<void(qint32)> &visit = {},
                   bool untilFlaw = false) const;
@@ -102,7 +102,7 @@ public:
     enum class Reading { Head, Trailer, Data };
     enum class Doubt {
         None,
-        Both,   // what follows agrees with a head and data alike, and the head's last bytes are erased
+        Both,   // what follows agrees with a head and data alike, and the head's last bytes are erased: a head
         Neither // what follows agrees with neither reading
     };
     struct Verdict {
@@ -134,6 +134,15 @@ private:
     // pos's page: what a detector, which writes on right where it stopped,
     // never leaves.
     bool gapBeforeBlock(qint32 pos) const;
+    // Where the data reading of the blocks from the block at pos on (its
+    // records read as first), as the open log's data up to the block that
+    // ends it, first ends a page's data in erased bytes, and first leaves
+    // such a gap, before limit; -1 where it does not.
+    struct Erased {
+        qint32 at = -1;
+        qint32 gapAt = -1;
+    };
+    Erased dataErased(qint32 pos, const Data &first, const Open &open, qint32 limit) const;
     // Whether a head reading stands at pos and what follows agrees with it:
     // its data, then its trailer or the next head.
     bool headAgrees(qint32 pos) const;

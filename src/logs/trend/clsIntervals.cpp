@@ -85,7 +85,7 @@ private:
     {
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
         if (v.doubt == IntervalRing::Doubt::Both)
-            fault(v.reading == Reading::Head ? Fault::BothAsHead : Fault::BothAsData, pos);
+            fault(m_open.kind == Open::Tail ? Fault::BothWrittenOver : Fault::Both, pos);
         else if (v.doubt == IntervalRing::Doubt::Neither)
             fault(Fault::Neither, pos);
         switch (v.reading) {
@@ -181,7 +181,7 @@ private:
         }
     }
 
-    enum class Fault { BothAsData, BothAsHead, Neither, Stray, UnlistedGas, CutRecord, AfterErased, Between, Unreadable };
+    enum class Fault { Both, BothWrittenOver, Neither, Stray, UnlistedGas, CutRecord, AfterErased, Between, Unreadable };
     struct FaultCount {
         qint32 count = 0;
         qint32 first = 0;
@@ -195,11 +195,11 @@ private:
     static QString faultText(Fault kind)
     {
         switch (kind) {
-        case Fault::BothAsData:
+        case Fault::Both:
             return QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before "
-                                  "them, and what follows agrees with both (first at %1); they were kept as that "
-                                  "log's data");
-        case Fault::BothAsHead:
+                                  "them, and what follows agrees with both (first at %1); they were read as log "
+                                  "heads");
+        case Fault::BothWrittenOver:
             return QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written "
                                   "over, and what follows agrees with both (first at %1); they were read as log "
                                   "heads");

@@ -155,10 +155,11 @@ QList<QByteArray> LogPieces(const Header &h, int samples, bool cut = false)
 {
     QList<QByteArray> pieces{HeaderBytes(h), QByteArray("\xEE\xEE", 2)};
     QList<Statistic> stats;
-    for (qsizetype g = 0; g < h.gases.size(); ++g) {
-        stats << Statistic{quint8(0x20 + g), 100, 110, 90};
+    for (const GasEntry &gas : h.gases) {
+        const int slot = (gas.code & 0x0F) - 2;
+        stats << Statistic{quint8(0x20 + slot), 100, 110, 90};
         for (int k = 0; k < samples; ++k)
-            pieces << ValueRecord(int(g), quint16(90 + k % 20), 1);
+            pieces << ValueRecord(slot, quint16(90 + k % 20), 1);
     }
     if (!cut)
         pieces << TrailerBytes(stats, DateBytes(2024, 3, 5, 23, 0, 0));
@@ -977,27 +978,32 @@ private Q_SLOTS:
     // written whole and cut off after it, or data that stops where its page
     // is erased. What follows agrees with both, and nothing in the ring's
     // structure tells them apart; the statuses its bytes would name decide
-    // nothing. The walk reports it and keeps the records as they stand: as
-    // the cut log's data (before the ring's first head, where data is passed
-    // over, as a head). Where records of the log before and a trailer of other
-    // gases follow it, what follows agrees with neither: a head, reported. A
-    // report names its cause, and the detector is not cleared.
+    // nothing. The walk keeps it as a head, as it takes every head that what
+    // follows agrees with, and reports it. So is one followed by erased bytes
+    // and then a block in its page, which either reading needs. Where records
+    // of the log before and a trailer of other gases follow it, what follows
+    // agrees with neither: a head, reported. A report names its cause, and
+    // the detector is not cleared.
     void blockOfTwoReadings_data()
     {
         QTest::addColumn<bool>("afterACutLog"); // else first in the ring
         QTest::addColumn<QByteArray>("after");  // what follows the head's bytes; erased when empty
         QTest::addColumn<int>("firstIndex");    // the status index of its first event
         QTest::addColumn<int>("secondIndex");   // and of its second
-        QTest::addColumn<bool>("isHead");
         QTest::addColumn<QString>("cause");
         const QString both = QStringLiteral("1 block(s) of the interval trend read both as a log head whose last bytes "
                                             "are erased and as data of the log before them, and what follows agrees "
-                                            "with both (first at 262400); they were kept as that log's data");
-        QTest::newRow("both, as many named statuses as unnamed") << true << QByteArray() << 11 << 1 << false << both;
-        QTest::newRow("both, named statuses") << true << QByteArray() << 0 << 1 << false << both;
-        QTest::newRow("both, statuses no index names") << true << QByteArray() << 11 << 200 << false << both;
+                                            "with both (first at 262400); they were read as log heads");
+        QTest::newRow("both, as many named statuses as unnamed") << true << QByteArray() << 11 << 1 << both;
+        QTest::newRow("both, named statuses") << true << QByteArray() << 0 << 1 << both;
+        QTest::newRow("both, statuses no index names") << true << QByteArray() << 11 << 200 << both;
+        // Erased bytes after the head, then a block in the same page: each
+        // reading needs what no detector writes, so neither gives way.
+        QTest::newRow("both, erased bytes before a block after either reading")
+            << true << QByteArray(4, char(0xFF)) + QByteArray("\xEE\xEE", 2) + ValueRecord(0, 5, 1) + ValueRecord(0, 6, 1)
+            << 0 << 1 << both;
         QTest::newRow("both, first in the ring")
-            << false << QByteArray() << 0 << 1 << true
+            << false << QByteArray() << 0 << 1
             << QStringLiteral("1 block(s) of the interval trend read both as a log head whose last bytes are erased and "
                               "as data of a log written over, and what follows agrees with both (first at 262400); "
                               "they were read as log heads");
@@ -1006,7 +1012,7 @@ private Q_SLOTS:
             << QByteArray("\x00\x80\x01", 3) + ValueRecord(0, 5, 1) + ValueRecord(0, 5, 1) +
                    TrailerBytes({Statistic{0x20, 101, 103, 100}, Statistic{0x21, 209, 209, 209}},
                                 DateBytes(2024, 9, 5, 9, 25, 0))
-            << 0 << 1 << true
+            << 0 << 1
             << QStringLiteral("read as a log head or as data of the log before them, but what follows agrees with "
                               "neither (first at 262400)");
     }
@@ -1016,7 +1022,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, after);
         QFETCH(int, firstIndex);
         QFETCH(int, secondIndex);
-        QFETCH(bool, isHead);
         QFETCH(QString, cause);
         auto gas = [](quint8 code) { return GasEntry{code, "CH4", 1000, 0, 0x11}; };
         Header a = DetectorHeader(2, 20);
@@ -1037,7 +1042,7 @@ private Q_SLOTS:
         b.date = QByteArray("\x80\x01\x01\x00\x80\x00", 6);
         // A record position: erased from there on, or the first byte of a
         // value record that goes on after the head.
-        b.lunchBreak = after.isEmpty() ? 0xFF : 0x00;
+        b.lunchBreak = after.isEmpty() || quint8(after.at(0)) == 0xFF ? 0xFF : 0x00;
         const QByteArray bytes = HeaderBytes(b);
         QCOMPARE(bytes.size(), 107);
         const QByteArray marker("\xEE\xEE", 2);
@@ -1049,16 +1054,15 @@ private Q_SLOTS:
         clsIntervals logs;
         QCOMPARE(logs.ReadBinaryLog(image.image()), cause.isEmpty());
         QVERIFY2(logs.MessageString().contains(cause), qPrintable(logs.MessageString()));
-        QCOMPARE(logs.Count(), (afterACutLog ? 1 : 0) + (isHead ? 1 : 0) + 1);
-        QCOMPARE(logs.Item(QStringLiteral("262400 L")) != nullptr, isHead);
+        QCOMPARE(logs.Count(), (afterACutLog ? 1 : 0) + 2);
+        QVERIFY(logs.Item(QStringLiteral("262400 L")));
         QVERIFY(logs.Item(QStringLiteral("262656 L")));
         if (!afterACutLog)
             return;
+        // The cut log holds its own samples only.
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
         QCOMPARE(logs.Item(1)->SampleCounter(2), 2);
-        if (isHead)
-            QCOMPARE(logs.Item(1)->SampleCounter(0), 2);
-        else
-            QVERIFY(logs.Item(1)->SampleCounter(0) > 2); // the head's values kept as the cut log's samples
+        QCOMPARE(logs.Item(1)->EventCount(), 0);
     }
 
     // A log head is a log whatever values its fields hold: a head whose
@@ -1100,8 +1104,10 @@ private Q_SLOTS:
         const QByteArray unset = DateBytes(2000, 1, 1, 0, 0, 0);
         const QByteArray y2019 = DateBytes(2019, 4, 2, 13, 2, 40);
         const QByteArray y2034 = DateBytes(2034, 1, 3, 8, 32, 0);
+        const QList<GasEntry> three = NewThreeGasEntries();
         for (const auto &[name, gases] : {std::pair<const char *, QList<GasEntry>>{"CO", {NewCoEntry()}},
-                                          std::pair<const char *, QList<GasEntry>>{"CH4, O2, CO", NewThreeGasEntries()}}) {
+                                          std::pair<const char *, QList<GasEntry>>{"CH4, O2, CO", three},
+                                          std::pair<const char *, QList<GasEntry>>{"CH4, CO", {three[0], three[2]}}}) {
             const int n = int(gases.size());
             QTest::addRow("%s heads of a detector never set up, first in the ring", name)
                 << LogPieces(NeverSetUpHeader(gases, unset), 12) + LogPieces(NeverSetUpHeader(gases, y2019), 12)
@@ -1114,6 +1120,15 @@ private Q_SLOTS:
                 << LogPieces(five, 6, true) + LogPieces(NeverSetUpHeader(gases, y2034), 12, true) +
                        LogPieces(NeverSetUpHeader(gases, unset), 12)
                 << QList<int>{30, 12 * n, 12 * n} << QList<bool>{false, false, true};
+            // Numbered EE EE, the head's bytes read as an empty data block
+            // and one whose records (its interval 60 a station-ID change's
+            // status, with the IDs as its text) run up to the erased
+            // LunchBreak byte with two gases.
+            Header numbered = NeverSetUpHeader(gases, y2019);
+            numbered.logNo = 0xEEEE;
+            QTest::addRow("%s heads of a detector never set up numbered EE EE, first and after a cut log", name)
+                << LogPieces(numbered, 12, true) + LogPieces(numbered, 12)
+                << QList<int>{12 * n, 12 * n} << QList<bool>{false, true};
         }
     }
     void headOfAnyFieldValuesIsALog()
@@ -1133,6 +1148,46 @@ private Q_SLOTS:
             QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
             QCOMPARE(log->EventCount(), 0);
         }
+    }
+
+    // A head of a detector never set up cut right after itself, after a cut
+    // log of five gases, the rest of its page erased: its bytes read as that
+    // log's records up to its erased LunchBreak byte, and both readings agree
+    // with what follows (the next log on the next page). Nothing tells them
+    // apart: the head is kept as a log, the cut log keeps its own records
+    // only, and the walk reports it, also where the head's number EE EE
+    // makes its bytes a run of data blocks.
+    void headOfANewDetectorCutRightAfterItselfIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("CO") << HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2034, 1, 3, 8, 32, 0)));
+        const QList<GasEntry> three = NewThreeGasEntries();
+        Header numbered = NeverSetUpHeader({three[0], three[2]}, DateBytes(2019, 4, 2, 13, 2, 40));
+        numbered.logNo = 0xEEEE;
+        QTest::newRow("CH4 and CO, numbered EE EE") << HeaderBytes(numbered);
+    }
+    void headOfANewDetectorCutRightAfterItselfIsReported()
+    {
+        QFETCH(QByteArray, head);
+        ImageBuilder image = Paged(LogPieces(DetectorHeader(5, 30), 6, true)); // pages 0x40000 and 0x40100
+        image.write(0x40200, head);
+        image.write(0x40300, LogAfter());
+        clsIntervals logs;
+        QVERIFY(!logs.ReadBinaryLog(image.image()));
+        QCOMPARE(logs.MessageString(),
+                 QStringLiteral("1 block(s) of the interval trend read both as a log head whose last bytes are erased "
+                                "and as data of the log before them, and what follows agrees with both (first at "
+                                "262656); they were read as log heads."));
+        QCOMPARE(logs.Count(), 3);
+        const clsInterval *before = logs.Item(QStringLiteral("262144 L"));
+        const clsInterval *log = logs.Item(QStringLiteral("262656 L"));
+        QVERIFY(before && log && logs.Item(QStringLiteral("262912 L")));
+        for (int g = 0; g < 5; ++g) {
+            QCOMPARE(before->SampleCounter(g), 6);
+            QCOMPARE(log->SampleCounter(g), 0);
+        }
+        QCOMPARE(before->EventCount(), 0);
+        QCOMPARE(log->EventCount(), 0);
     }
 
     // A log cut inside its records, whose data block opens with an event of
