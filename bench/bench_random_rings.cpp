@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     QMap<QString, qint64> causes;
     QMap<QString, QString> examples;
     static const QRegularExpression causeOf(QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*?) \\(first at.*$"));
-    int shown = 0, shownSilent = 0;
+    int shown = 0, shownLoss = 0;
     QElapsedTimer timer;
     timer.start();
     for (int r = 0; r < rings; ++r) {
@@ -66,9 +66,8 @@ int main(int argc, char **argv)
         for (const randomrings::Log &log : ring.logs)
             for (const QString &s : log.shapes)
                 ++shapes[s];
-        // The first rings that went wrong, and up to as many again of those
-        // that went wrong silently.
-        if ((o.lost || o.madeUp || o.reported) && (shown++ < 10 || (!o.reported && shownSilent++ < 10))) {
+        // The first rings reported, and the first that lost or made up a log.
+        if ((o.reported && !(o.lost || o.madeUp) && shown++ < 10) || ((o.lost || o.madeUp) && shownLoss++ < 20)) {
             std::printf("ring %d (%s IDs%s): %d lost, %d made up%s%s\n", r, r % 2 ? "random" : "realistic",
                         ring.wrapped ? ", wrapped" : "", o.lost, o.madeUp, o.reported ? ", reported: " : "",
                         qPrintable(o.message));

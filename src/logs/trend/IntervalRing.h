@@ -93,7 +93,7 @@ public:
         Flaw flaw = Flaw::None;
         qint32 end = 0;
         qint32 erasedAt = -1; // where a page's data first ended in erased bytes
-        qint32 gapAt = -1; // where a page's data first ended in erased bytes that a block follows in that page
+        qint32 gapAt = -1;    // where it first ended in erased bytes that a block follows in that page
     };
     Data readData(qint32 at, const Open &open, const std::function<void(qint32)> &visit = {},
                   bool untilFlaw = false) const;
@@ -102,7 +102,7 @@ public:
     enum class Reading { Head, Trailer, Data };
     enum class Doubt {
         None,
-        Both,   // what follows agrees with a head and data alike, and the head's last bytes are erased: a head
+        Both,   // what follows agrees with a head whose last bytes are erased and data alike: read as a head
         Neither // what follows agrees with neither reading
     };
     struct Verdict {
