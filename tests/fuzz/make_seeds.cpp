@@ -9,6 +9,7 @@
 #include "instrument/modSettingsFile.h"
 #include "link/KmifFrames.h"
 #include "support/FullImage.h"
+#include "support/ImageBuilder.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,28 @@ void Seed(const QString &target, const QString &name, const QByteArray &bytes)
 }
 
 QByteArray Lines(const QStringList &lines) { return lines.join(QLatin1Char('\n')).toLatin1(); }
+
+// Logs of a detector never set up, whose heads read as records too: a CO
+// log cut inside its records, a head of CH4 and CO numbered EE EE cut right
+// after itself, then a whole CO log, as the detector lays them out.
+QByteArray NewDetectorRing()
+{
+    using namespace imagebuild;
+    const QByteArray marker("\xEE\xEE", 2);
+    Header numbered = NeverSetUpHeader({NewThreeGasEntries()[0], NewCoEntry(0x04)}, DateBytes(2019, 4, 2, 13, 2, 40));
+    numbered.logNo = 0xEEEE;
+    QList<QByteArray> pieces{HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2000, 1, 1, 0, 0, 0))), marker};
+    for (int k = 0; k < 6; ++k)
+        pieces << ValueRecord(0, quint16(10 + k), 1);
+    pieces << HeaderBytes(numbered) << HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2034, 1, 3, 8, 32, 0)))
+           << marker + ValueRecord(0, 12, 3) << TrailerBytes({Statistic{}}, DateBytes(2034, 1, 3, 9, 0, 0));
+    QByteArray ring;
+    for (const QByteArray &piece : pieces) {
+        const qint32 at = PiecePlace(qint32(ring.size()), piece.size());
+        ring.append(QByteArray(at - ring.size(), char(0xFF))).append(piece);
+    }
+    return ring;
+}
 
 void ImageSeeds()
 {
@@ -44,6 +67,7 @@ void ImageSeeds()
         Seed(QStringLiteral("image_store"), QLatin1String(r.name) + QStringLiteral("_few"),
              char(k) + region.left(qMin(r.size, 4 * oneLog[k])));
     }
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("never_set_up"), NewDetectorRing());
 }
 
 void ReplySeeds()
