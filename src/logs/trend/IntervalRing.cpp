@@ -218,14 +218,10 @@ bool IntervalRing::follows(qint32 pos, const Open &open) const
             pos = next;
             continue;
         }
-        // The next head ends the log, cut off or not, where what follows
-        // it agrees with it; so does its own trailer.
-        if (headAgrees(pos))
-            break;
         const Trailer t = readTrailer(pos);
-        const bool trailer = ofOpenLog(t, open);
-        if (trailer && closes(t, open))
+        if (endsData(pos, t, open))
             break;
+        const bool trailer = ofOpenLog(t, open);
         // Else the block is data of the log, as the walk would read it: a
         // trailer reading of the log's gases holds only an empty data block
         // or one that ends inside the trailer's bytes.
@@ -249,11 +245,16 @@ bool IntervalRing::gapBeforeBlock(qint32 pos) const
     return next < pageEnd(pos) && erased(pos, next);
 }
 
-IntervalRing::Erased IntervalRing::dataErased(qint32 pos, const Data &first, const Open &open, qint32 limit) const
+bool IntervalRing::endsData(qint32 pos, const Trailer &t, const Open &open) const
 {
-    // The blocks after the first as follows() reads them: data of the open
-    // log up to the next head that what follows agrees with, or its own
-    // trailer.
+    // The next head ends the log, cut off or not, where what follows it
+    // agrees with it; so does its own trailer.
+    return headAgrees(pos) || (ofOpenLog(t, open) && closes(t, open));
+}
+
+IntervalRing::Erased IntervalRing::dataErased(const Data &first, const Open &open, qint32 limit) const
+{
+    // The blocks after the first as follows() reads them.
     Erased e;
     for (Data d = first;;) {
         if (e.at < 0 && d.erasedAt >= 0 && d.erasedAt < limit)
@@ -263,13 +264,10 @@ IntervalRing::Erased IntervalRing::dataErased(qint32 pos, const Data &first, con
                 e.gapAt = d.gapAt;
             return e;
         }
-        const qint32 p = d.end;
-        if (!d.ok || p <= pos || p >= limit || !isMarker(p) || headAgrees(p))
+        // A data reading that holds no flaw ends at a block or the run's end.
+        if (!d.ok || d.end >= limit || endsData(d.end, readTrailer(d.end), open))
             return e;
-        const Trailer t = readTrailer(p);
-        if (ofOpenLog(t, open) && closes(t, open))
-            return e;
-        d = judgeData(p + 2, open);
+        d = judgeData(d.end + 2, open);
     }
 }
 
@@ -325,7 +323,7 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     // right after it, also where its number EE EE makes its bytes a run of
     // data blocks.
     if (asData && asHead) {
-        const Erased e = dataErased(pos, data, open, h.end);
+        const Erased e = dataErased(data, open, h.end);
         const bool dataGap = e.gapAt >= 0;
         if (dataGap != gapBeforeBlock(h.end))
             return {dataGap ? Reading::Head : Reading::Data};

@@ -134,15 +134,18 @@ private:
     // pos's page: what a detector, which writes on right where it stopped,
     // never leaves.
     bool gapBeforeBlock(qint32 pos) const;
-    // Where the data reading of the blocks from the block at pos on (its
-    // records read as first), as the open log's data up to the block that
-    // ends it, first ends a page's data in erased bytes, and first leaves
-    // such a gap, before limit; -1 where it does not.
+    // Whether the block at pos (its trailer reading t) ends the open log's
+    // data: the next head that what follows agrees with, or its own trailer.
+    bool endsData(qint32 pos, const Trailer &t, const Open &open) const;
+    // Where the data reading of a block (its records read as first) and of
+    // the blocks after it, as the open log's data up to the block that ends
+    // it, first ends a page's data in erased bytes, and first leaves such a
+    // gap, before limit; -1 where it does not.
     struct Erased {
         qint32 at = -1;
         qint32 gapAt = -1;
     };
-    Erased dataErased(qint32 pos, const Data &first, const Open &open, qint32 limit) const;
+    Erased dataErased(const Data &first, const Open &open, qint32 limit) const;
     // Whether a head reading stands at pos and what follows agrees with it:
     // its data, then its trailer or the next head.
     bool headAgrees(qint32 pos) const;
