@@ -111,19 +111,15 @@ QByteArray ReadImageBytes(const Image &image, qint32 address, qint32 n)
 
 qint32 FindLogMarker(const Image &image, qint32 from, qint32 to)
 {
-    bool pair = false;
-    for (qint32 a = from; a <= to; ++a) {
-        if (image.at(a) != 0xEE) {
-            pair = false;
-        } else if (!pair) {
-            pair = true;
-        } else {
-            const quint8 kind = image.at(a + 3);
-            if (kind == 0x00 || kind == 0x40)
-                return a - 1;
-            // The second EE of a failed pair never starts another pair.
-            pair = false;
-        }
+    // Every position is tried: the byte before a head may itself be EE (a
+    // record's last byte), and the pair it makes with the head's first EE
+    // must not hide the head's own pair.
+    for (qint32 a = from; a < to; ++a) {
+        if (image.at(a) != 0xEE || image.at(a + 1) != 0xEE)
+            continue;
+        const quint8 kind = image.at(a + 4);
+        if (kind == 0x00 || kind == 0x40)
+            return a;
     }
     return -1;
 }

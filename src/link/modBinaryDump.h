@@ -96,7 +96,8 @@ QByteArray ReadImageBytes(const Image &image, qint32 address, qint32 n);
 
 // Address of the first byte of the first log marker (EE EE with 0x00 or 0x40
 // four bytes after the first EE) whose first EE lies in from .. to-1; -1 when
-// there is none. The fourth byte may lie past `to`.
+// there is none. The fourth byte may lie past `to`. Every pair is tried, so
+// an EE right before a marker (EE EE EE ..) never hides it.
 qint32 FindLogMarker(const Image &image, qint32 from, qint32 to);
 
 // Where the alarm-trend logs begin and end. With no blank sector start is -1

@@ -80,6 +80,64 @@ private Q_SLOTS:
         QTEST(int(state), "state");
     }
 
+    // A wrapped ring: its page 0x40500 erased, the page after it beginning
+    // with the last records of a log written over (cut inside them), then
+    // the ring's oldest head. The head is found whatever byte stands before
+    // it, also the EE that a record's repeat count or status index may end
+    // in. An alarm ring's logs begin at its sectors' starts, where the
+    // search begins too.
+    void oldestHeadAfterTheErasedPage_data()
+    {
+        QTest::addColumn<bool>("alarm");
+        QTest::addColumn<QByteArray>("before"); // what stands before the head in its unit
+        QTest::addColumn<qint32>("start");
+        QTest::addColumn<qint32>("end");
+        QTest::addColumn<int>("state");
+        using imagebuild::EventRecord;
+        using imagebuild::ValueRecord;
+        QByteArray nine;
+        for (int k = 0; k < 9; ++k)
+            nine += ValueRecord(k % 4, quint16(100 + k), 1 + k % 3);
+        QTest::newRow("after a value repeated 238 times")
+            << false << nine + ValueRecord(0, 2090, 238) << 0x40600 + 40 << 0x40400 << 3;
+        QTest::newRow("after an event of status index EE")
+            << false << nine + EventRecord(1, 30, 0xEE) << 0x40600 + 40 << 0x40400 << 3;
+        QTest::newRow("after a value repeated 237 times")
+            << false << nine + ValueRecord(0, 2090, 237) << 0x40600 + 40 << 0x40400 << 3;
+        QTest::newRow("at a page's start") << false << QByteArray() << 0x40600 << 0x40400 << 3;
+        // The first sector alone holds a log, its samples holding EE bytes.
+        QTest::newRow("alarm ring's first sector") << true << QByteArray() << 0x10000 << 0x16000 << 1;
+    }
+    void oldestHeadAfterTheErasedPage()
+    {
+        QFETCH(bool, alarm);
+        QFETCH(QByteArray, before);
+        imagebuild::Header h;
+        h.logNo = 7;
+        h.gases = {imagebuild::GasEntry{}};
+        ImageBuilder b;
+        if (alarm) {
+            for (int s = 0; s < 3; ++s)
+                b.fill(AlarmRingFirst + s * AlarmSectorSize, AlarmSectorSize, 0xEE);
+            b.write(AlarmRingFirst, imagebuild::HeaderBytes(h));
+        } else {
+            for (int p = 0; p < 256; ++p)
+                if (p != 5)
+                    WriteUnit(b, IntervalRingFirst + p * IntervalPageSize);
+            WriteMarker(b, IntervalRingFirst);
+            b.write(0x40600, before + imagebuild::HeaderBytes(h));
+        }
+        qint32 start = 0, end = 0;
+        qint16 state = 0;
+        if (alarm)
+            FindAlarmTrendRing(b.image(), start, end, state);
+        else
+            FindIntervalTrendRing(b.image(), start, end, state);
+        QTEST(start, "start");
+        QTEST(end, "end");
+        QTEST(int(state), "state");
+    }
+
     void ringSearchOfMissingFileFails()
     {
         TempDataFolder dir;
@@ -101,7 +159,8 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("found");
         QTest::newRow("plain marker") << Hex("eeee123400") << 10 << 0;
         QTest::newRow("marker of kind 40") << Hex("11eeee000040") << 10 << 1;
-        QTest::newRow("second EE of a failed pair starts nothing") << Hex("eeeeee000540") << 10 << -1;
+        QTest::newRow("second EE of a failed pair starts the next") << Hex("eeeeee000540") << 10 << 1;
+        QTest::newRow("EE before a marker") << Hex("11eeeeee0007000000") << 10 << 2;
         QTest::newRow("kind byte may lie past to") << Hex("eeee000000") << 1 << 0;
         QTest::newRow("first EE at to is outside") << Hex("0011eeee0000") << 2 << -1;
         QTest::newRow("to before from") << Hex("eeee000000") << -1 << -1;

@@ -336,6 +336,42 @@ TrendImage WrittenAllRound()
     return r.done();
 }
 
+// A ring wrapped all round, its erased page at 0x49F00: the page after it
+// begins with the last records of a log written over, cut inside them and
+// ending in lastRecord, and right after them the ring's oldest head, a CO
+// log of 2,000 samples; then eight logs of four gases, the last ending in
+// the page before the erased one.
+TrendImage OldestHeadAfterRecords(const QByteArray &lastRecord)
+{
+    constexpr qint32 erased = 0x49F00;
+    RingLayout r(ImageBuilder(), erased + 0x100);
+    for (int k = 0; k < 9; ++k)
+        r.put(ValueRecord(k % 4, quint16(100 + k), 1));
+    r.put(lastRecord);
+    Header oldest = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 4, 8, 0, 0));
+    oldest.logNo = 12; // EE 00 0C: the pair of the record's EE and the head's first EE is no marker
+    r.head(oldest);
+    r.marker();
+    r.samples(2000);
+    r.trailer(1);
+    const qint32 trailer = qint32(TrailerBytes(QList<Statistic>(4), {}).size()) + 6;
+    for (int k = 0; k < 8; ++k) {
+        r.head(Trend(9 + k, 0));
+        r.marker();
+        if (k < 7) {
+            r.samples(400);
+        } else {
+            // Up to the page before the erased one, past the ring's wrap.
+            while (r.at() < erased && r.at() + 16 + trailer <= erased)
+                r.samples(1);
+        }
+        r.trailer(4);
+    }
+    if (r.at() <= erased - 0x100 || r.at() > erased)
+        qFatal("the ring does not end in the page before its erased one");
+    return r.done();
+}
+
 // A log of one gas (CH4) started on 5 September 2024 at hh:mm.
 Header OneGas(int hour, int minute)
 {
@@ -510,6 +546,8 @@ private Q_SLOTS:
         QTest::newRow("log without trailer, then a head with an FF-padded ID")
             << CutOff([](Header &h) { h.user = Erased("USER07", 16); });
         QTest::newRow("ring written all round, 0x40000 begins with an event") << WrittenAllRound();
+        QTest::newRow("ring's oldest head after records, the last a value repeated 238 times")
+            << OldestHeadAfterRecords(ValueRecord(0, 100, 238));
 
         QTest::newRow("IDs padded with zeros") << TwoChangedLogs([](Header &) {});
         QTest::newRow("IDs all zero") << TwoChangedLogs([](Header &h) { h.user = h.station = {}; });
