@@ -78,6 +78,30 @@ QList<GasEntry> NewThreeGasEntries()
             NewCoEntry(0x04)};
 }
 
+QList<QByteArray> PageEndPaddedO2Logs()
+{
+    Header o2;
+    o2.serial = "SN71600042";
+    o2.gases = {GasEntry{0x02, "O2", 2500, 0, 0x02, 1950, 1800}};
+    auto trailer = [](int day) {
+        return TrailerBytes({Statistic{0x20, 2090, 2100, 2080, DateBytes(2024, 9, day, 9, 30, 0),
+                                       DateBytes(2024, 9, 8, 9, 31, 0)}},
+                            DateBytes(2024, 9, day, 9, 45, 0));
+    };
+    const QByteArray marker("\xEE\xEE", 2);
+    o2.date = DateBytes(2024, 9, 5, 8, 0, 0);
+    QList<QByteArray> pieces{HeaderBytes(o2), marker};
+    for (int k = 0; k < 62; ++k)
+        pieces << ValueRecord(0, 2090, 1);
+    pieces << trailer(5);
+    o2.date = DateBytes(2024, 9, 8, 9, 0, 0);
+    pieces << HeaderBytes(o2) << marker + EventRecord(0, 40, 2) << EventRecord(0, 50, 60, "ST02");
+    for (const quint16 word : {2080, 2100, 2080, 2080, 2100, 2080, 2085, 2090})
+        pieces << ValueRecord(0, word, 1);
+    pieces << trailer(8);
+    return pieces;
+}
+
 qint32 PiecePlace(qint32 at, qsizetype size)
 {
     return (at & 0xFF) + size > 0x100 ? (at | 0xFF) + 1 : at;

@@ -63,6 +63,18 @@ Header NeverSetUpHeader(const QList<GasEntry> &gases, const QByteArray &date);
 // Such a detector's CH4, O2 and CO channels.
 QList<GasEntry> NewThreeGasEntries();
 
+// Two logs of one O2 sensor of two decimals (slot 0), as the detector
+// writes them from a page's start. The first: 36 samples fill its head's
+// page, 26 more and its trailer end 134 bytes into the next page, where the
+// second's head begins. The second's data block opens with an event of gas
+// slot 0 nine bytes before that page's end, its station-ID change does not
+// fit in them, and the change, 8 samples and the trailer go on on the next
+// page. Read from that block on as a head, the word 20.85 of the seventh
+// sample gives a gas code, the trailer's MinDate day 8 a list end code, and
+// the head so read ends 10 bytes after the trailer, with the page-end
+// padding inside it.
+QList<QByteArray> PageEndPaddedO2Logs();
+
 // Where the detector writes a piece of size bytes when it stands at at: a
 // piece that does not fit in the rest of its 256-byte page starts the next
 // page, and the rest of that page stays erased.

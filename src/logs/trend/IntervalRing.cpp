@@ -327,9 +327,11 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         const bool dataGap = e.gapAt >= 0;
         if (dataGap != gapBeforeBlock(h.end))
             return {dataGap ? Reading::Head : Reading::Data};
-        // The head's last bytes are erased bytes where the data's page ends,
-        // and both readings leave what comes after alike (erased bytes up
-        // to the page's end, or in no detector's writing a further block):
+        // The head's last bytes are erased bytes where the data's page ends
+        // (every byte from the first erased one the data reading meets up
+        // to the head's end), and both readings leave what comes after
+        // alike (erased bytes up to the page's end, or in no detector's
+        // writing a further block):
         // a head written whole whose last fields are FF and cut off right
         // after it, as a detector never set up leaves it, or data that
         // stops there. Nothing tells the two apart. The head is kept, as the
@@ -337,7 +339,10 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         // as records it would add to the log before events and samples made
         // up from its fields, and leave its own log out. The walk says so,
         // and the detector keeps its memory.
-        if (e.at >= 0)
+        // Erased bytes inside the head reading with more of it after them
+        // are a page's end padding, the head reading running on into the
+        // next page: not this doubt, and the rules below judge it.
+        if (e.at >= 0 && erased(e.at, h.end))
             return {Reading::Head, Doubt::Both};
     }
     // Data whose block ends inside the head's bytes, where a whole block

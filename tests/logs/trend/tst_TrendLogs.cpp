@@ -968,7 +968,10 @@ private Q_SLOTS:
                                   "cut inside its records", "empty data block before its trailer",
                                   "a detector never set up", "cut after its EE EE in a page's last bytes",
                                   "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
-                                  "undated"})
+                                  "undated", "the ring's oldest head after records ending in EE",
+                                  "the ring's oldest head after records",
+                                  "opens with a gas-0 event, its page ending before a station-ID change",
+                                  "opens with a gas-0 event, its page ending before its trailer"})
             QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
     }
 
@@ -1229,6 +1232,45 @@ private Q_SLOTS:
         QCOMPARE(logs.Item(1)->SampleCounter(2), 1);
         QCOMPARE(logs.Item(1)->EventCount(), 1);
         QCOMPARE(logs.Item(2)->SampleCounter(0), 2);
+    }
+
+    // The newest log of one O2 sensor of two decimals, whose data block
+    // opens with an event of gas slot 0: its station-ID change does not fit
+    // in the rest of the page, which stays erased, and its 8 samples and
+    // trailer go on on the next page. Read from that block on as a head, it
+    // ends in the erased bytes after the trailer, with the page-end padding
+    // inside it. It is data of its log, stored whole with nothing reported;
+    // so it is where a log of five gases follows on the next page.
+    void pageEndPaddingInsideAHeadReadingIsData_data()
+    {
+        QTest::addColumn<bool>("headAfter");
+        QTest::newRow("newest log") << false;
+        QTest::newRow("followed by a head") << true;
+    }
+    void pageEndPaddingInsideAHeadReadingIsData()
+    {
+        QFETCH(bool, headAfter);
+        const QList<QByteArray> o2 = PageEndPaddedO2Logs();
+        QList<QByteArray> pieces = o2;
+        if (headAfter)
+            pieces << LogPieces(DetectorHeader(5, 40), 3);
+        const ImageBuilder image = Paged(pieces);
+        QCOMPARE(image.bytes().mid(0x401F1, 2), QByteArray("\xEE\xEE", 2));
+        QCOMPARE(image.bytes().mid(0x401F7, 9), QByteArray(9, char(0xFF)));
+        QCOMPARE(image.bytes().mid(0x40234, 30), o2.last()); // the trailer
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.MessageString(), QString());
+        QCOMPARE(logs.Count(), headAfter ? 3 : 2);
+        QCOMPARE(logs.Item(1)->SampleCounter(0), 62);
+        const clsInterval *log = logs.Item(QStringLiteral("%1 L").arg(0x40100 + 134));
+        QVERIFY(log);
+        QCOMPARE(log->SampleCounter(0), 8);
+        QCOMPARE(log->EventCount(), 2);
+        QCOMPARE(log->GasBaseInfo(3).toDouble(), modDate::MakeDate(2024, 9, 8, 9, 45, 0));
+        QCOMPARE(log->GasListInfo(0, 6).toFloat(), 20.8f);
+        if (headAfter)
+            QCOMPARE(logs.Item(3)->SampleCounter(0), 3);
     }
 
     // The ring is one run of bytes: a head whose bytes run on into the next
