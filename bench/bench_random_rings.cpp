@@ -4,7 +4,7 @@
 // made up, those of them in rings the walk did not report (lost or made up
 // silently), and the rings reported failed although every block in them is
 // as a detector writes it, counted by each cause the walk names, with one
-// example of each. Not part of the tests.
+// example of each and the number of every such ring. Not part of the tests.
 //
 //   bench_random_rings [rings [seed [first]]]   (100000 rings from seed 7160 by default; with
 //   first, the rings before it are made but not read)
@@ -31,6 +31,7 @@ int main(int argc, char **argv)
     // ring of each cause as an example.
     QMap<QString, qint64> causes;
     QMap<QString, QString> examples;
+    QMap<QString, QStringList> numbers; // every ring reported of each cause
     static const QRegularExpression causeOf(QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*?) \\(first at.*$"));
     int shown = 0, shownLoss = 0;
     QElapsedTimer timer;
@@ -60,8 +61,10 @@ int main(int argc, char **argv)
                                            .arg(QLatin1String(ring.wrapped ? ", wrapped" : ""))
                                            .arg(line));
         }
-        for (const QString &c : std::as_const(named))
+        for (const QString &c : std::as_const(named)) {
             ++causes[c];
+            numbers[c] << QString::number(r) + QLatin1String(o.lost || o.madeUp ? "*" : "");
+        }
         wrapped += ring.wrapped ? 1 : 0;
         for (const randomrings::Log &log : ring.logs)
             for (const QString &s : log.shapes)
@@ -79,9 +82,11 @@ int main(int argc, char **argv)
                 "reported failed; in rings not reported %lld lost, %lld made up\n",
                 rings, wrapped, seed, double(timer.elapsed()) / 1000.0, built, lost, madeUp, reported, silentLost,
                 silentMadeUp);
+    // The rings of each cause; those that lost or made up a log are starred.
     for (auto it = causes.cbegin(); it != causes.cend(); ++it)
-        std::printf("  rings reported: %lld: %s\n    e.g. %s\n", it.value(), qPrintable(it.key()),
-                    qPrintable(examples.value(it.key())));
+        std::printf("  rings reported: %lld: %s\n    e.g. %s\n    rings: %s\n", it.value(), qPrintable(it.key()),
+                    qPrintable(examples.value(it.key())),
+                    qPrintable(numbers.value(it.key()).join(QLatin1String(", "))));
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
         std::printf("  logs %s: %lld\n", qPrintable(it.key()), it.value());
     return lost || madeUp || reported ? 1 : 0;

@@ -25,6 +25,17 @@ void Seed(const QString &target, const QString &name, const QByteArray &bytes)
 
 QByteArray Lines(const QStringList &lines) { return lines.join(QLatin1Char('\n')).toLatin1(); }
 
+// Laid out as the detector writes them, from a page's start.
+QByteArray Laid(const QList<QByteArray> &pieces)
+{
+    QByteArray ring;
+    for (const QByteArray &piece : pieces) {
+        const qint32 at = imagebuild::PiecePlace(qint32(ring.size()), piece.size());
+        ring.append(QByteArray(at - ring.size(), char(0xFF))).append(piece);
+    }
+    return ring;
+}
+
 // Logs of a detector never set up, whose heads read as records too: a CO
 // log cut inside its records, a head of CH4 and CO numbered EE EE cut right
 // after itself, then a whole CO log, as the detector lays them out.
@@ -39,12 +50,24 @@ QByteArray NewDetectorRing()
         pieces << ValueRecord(0, quint16(10 + k), 1);
     pieces << HeaderBytes(numbered) << HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2034, 1, 3, 8, 32, 0)))
            << marker + ValueRecord(0, 12, 3) << TrailerBytes({Statistic{}}, DateBytes(2034, 1, 3, 9, 0, 0));
-    QByteArray ring;
-    for (const QByteArray &piece : pieces) {
-        const qint32 at = PiecePlace(qint32(ring.size()), piece.size());
-        ring.append(QByteArray(at - ring.size(), char(0xFF))).append(piece);
-    }
-    return ring;
+    return Laid(pieces);
+}
+
+// A wrapped ring's erased page, then the last records of a log written over,
+// the last a value repeated 238 times (EE), and right after them the ring's
+// oldest head, a whole CO log.
+QByteArray OldestHeadAfterRecords()
+{
+    using namespace imagebuild;
+    QByteArray records;
+    for (int k = 0; k < 9; ++k)
+        records += ValueRecord(k % 4, quint16(100 + k), 1);
+    records += ValueRecord(0, 100, 238);
+    Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 4, 8, 0, 0));
+    h.logNo = 12;
+    const QByteArray marker("\xEE\xEE", 2);
+    return QByteArray(0x100, char(0xFF)) + Laid({records, HeaderBytes(h), marker + ValueRecord(0, 12, 3),
+                                                 TrailerBytes({Statistic{}}, DateBytes(2024, 9, 4, 9, 0, 0))});
 }
 
 void ImageSeeds()
@@ -68,6 +91,9 @@ void ImageSeeds()
              char(k) + region.left(qMin(r.size, 4 * oneLog[k])));
     }
     Seed(QStringLiteral("image_intervals"), QStringLiteral("never_set_up"), NewDetectorRing());
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("oldest_head_after_records"), OldestHeadAfterRecords());
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("page_end_padding"),
+         Laid(imagebuild::PageEndPaddedO2Logs()));
 }
 
 void ReplySeeds()

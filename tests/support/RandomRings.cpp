@@ -5,6 +5,7 @@
 #include "support/ImageBuilder.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace randomrings {
 
@@ -18,16 +19,26 @@ constexpr qint32 kRing = 0x10000, kPage = 0x100, kFirst = 0x40000;
 
 // The detector's ring written as a stream: each page is erased when the
 // stream enters it, and so is the page after it, which marks the ring's end.
+// A stream given an end stops before it: the piece that would reach it and
+// every piece after it are refused, as when the detector was switched off.
 class Writer {
 public:
-    explicit Writer(qint32 firstPage) : m_ring(kRing, char(0xFF)), m_pos(firstPage * kPage) { enter(m_pos / kPage); }
+    explicit Writer(qint32 firstPage, qint32 end = -1)
+        : m_ring(kRing, char(0xFF)), m_pos(firstPage * kPage), m_end(end)
+    {
+        enter(m_pos / kPage);
+    }
 
     // A piece that does not fit in the rest of its page starts the next page.
+    // -1 where the stream's end refuses it.
     qint32 put(const QByteArray &piece)
     {
-        if ((m_pos % kPage) + piece.size() > kPage)
-            m_pos = (m_pos / kPage + 1) * kPage;
-        const qint32 at = m_pos;
+        const qint32 at = (m_pos % kPage) + piece.size() > kPage ? (m_pos / kPage + 1) * kPage : m_pos;
+        if (m_stopped || (m_end >= 0 && at + piece.size() > m_end)) {
+            m_stopped = true;
+            return -1;
+        }
+        m_pos = at;
         for (qsizetype k = 0; k < piece.size(); ++k) {
             if ((m_pos % kPage) == 0)
                 enter(m_pos / kPage);
@@ -38,6 +49,9 @@ public:
     }
     qint64 streamPage() const { return (m_pos - 1) / kPage; }
     qint32 pos() const { return m_pos; }
+    // The room left in the page the next piece goes on in.
+    qint32 room() const { return kPage - m_pos % kPage; }
+    bool stopped() const { return m_stopped; }
     static qint32 address(qint32 streamPos) { return kFirst + streamPos % kRing; }
     const QByteArray &ring() const { return m_ring; }
 
@@ -49,6 +63,8 @@ private:
     }
     QByteArray m_ring;
     qint32 m_pos;
+    qint32 m_end;
+    bool m_stopped = false;
 };
 
 class Maker {
@@ -119,14 +135,25 @@ public:
         // up later on.
         m_newDetector = chance(30);
         const qint32 firstPage = ring.wrapped ? below(256) : (chance(70) ? 0 : below(128));
-        Writer w(firstPage);
+        // A wrapped ring whose page after the erased one begins with the last
+        // records of a log written over, cut inside them, and the ring's
+        // oldest head right after them: the stream starts with those records
+        // and stops where the page before them is the erased one.
+        const bool tail = ring.wrapped && chance(25);
+        Writer w(firstPage, tail ? (firstPage + 255) * kPage : -1);
+        QList<std::pair<qint64, Log>> logs; // each with its head's stream page
+        if (tail) {
+            m_tailEnd = writeTail(w);
+            m_afterCut = true;
+        }
         // A linear ring stops before it reaches its own start; a wrapped one
         // goes round once or more and stops anywhere.
         const qint64 pages = ring.wrapped ? 256 + below(300) : 8 + below(200);
-        QList<std::pair<qint64, Log>> logs; // each with its head's stream page
-        while (w.streamPage() - firstPage < pages - 4) {
+        while (tail ? !w.stopped() : w.streamPage() - firstPage < pages - 4) {
             Log log;
             const qint32 headAt = writeLog(w, log);
+            if (headAt < 0)
+                break;
             m_afterCut = !log.closed;
             logs << std::pair<qint64, Log>{headAt / kPage, log};
         }
@@ -142,7 +169,29 @@ public:
     }
 
 private:
-    // Writes one log and gives its head's stream position.
+    // The last records of a log written over, cut inside them: values and
+    // events of any of its gases, the last record's last byte (its repeat
+    // count or status index) EE in half of them. Gives where they end.
+    qint32 writeTail(Writer &w)
+    {
+        QByteArray records;
+        for (int k = 1 + below(10); k > 0; --k) {
+            const bool last = k == 1, ee = last && chance(50);
+            if (chance(70)) {
+                records += ValueRecord(below(5), word(65536), ee ? 0xEE : 1 + below(chance(97) ? 3 : 255));
+            } else {
+                const int status = ee ? 0xEE : below(256);
+                const QByteArray common = status == 60 ? (m_randomIds ? any(16) : QByteArray("ST02            "))
+                                                       : QByteArray();
+                records += EventRecord(chance(30) ? 15 : below(5), word(900), status, common);
+            }
+        }
+        m_tailEndsInEe = quint8(records.back()) == 0xEE;
+        return w.put(records) + qint32(records.size());
+    }
+
+    // Writes one log and gives its head's stream position; -1 where the
+    // stream's end left no room for its head.
     qint32 writeLog(Writer &w, Log &log)
     {
         imagebuild::Header h;
@@ -237,11 +286,17 @@ private:
             // after its trailer, inside its page, stand in for the records it
             // would have held there, which no reading of this log's blocks
             // looks at.
-            w.put(QByteArray(start - offset, char(0xFF)));
+            if (w.put(QByteArray(start - offset, char(0xFF))) < 0)
+                return -1;
             log.shapes << QStringLiteral("cut after its EE EE in a page's last bytes");
         }
         const qint32 headAt = w.put(head);
+        if (headAt < 0)
+            return -1;
         log.address = Writer::address(headAt);
+        if (headAt == m_tailEnd)
+            log.shapes << (m_tailEndsInEe ? QStringLiteral("the ring's oldest head after records ending in EE")
+                                          : QStringLiteral("the ring's oldest head after records"));
         ++m_written;
 
         std::array<int, 5> counters{};
@@ -254,7 +309,7 @@ private:
             counters[size_t(s)] += repeat;
             return ValueRecord(s, v, repeat);
         };
-        auto event = [&](int g) {
+        auto event = [&](int g, int forced = -1) {
             // Indexes that name a status, and those that name none: a
             // detector may log a state this program has no name for.
             static const std::array<QList<int>, 2> statuses = [] {
@@ -263,9 +318,9 @@ private:
                     s[modGasCommon::IndexToStatusCode(QString::number(k)) == -101 ? 1 : 0] << k;
                 return s;
             }();
-            const bool unnamed = chance(20);
+            const bool unnamed = forced < 0 && chance(20);
             const QList<int> &pick = statuses[unnamed ? 1 : 0];
-            const int status = pick[below(int(pick.size()))];
+            const int status = forced >= 0 ? forced : pick[below(int(pick.size()))];
             if (unnamed && !log.shapes.contains(QStringLiteral("an event of a status no index names")))
                 log.shapes << QStringLiteral("an event of a status no index names");
             const quint16 offset = word(chance(80) ? 900 : 65536);
@@ -282,59 +337,111 @@ private:
             return EventRecord(g, offset, status, common);
         };
 
-        if (form == 0) {
-            log.shapes << QStringLiteral("cut after its head");
+        // A piece of the log: false where the stream's end refused it, what
+        // it added to the log taken back; the log is then cut there.
+        auto put = [&](const std::function<QByteArray()> &make) {
+            std::array<qsizetype, 5> samples{};
+            for (size_t s = 0; s < 5; ++s)
+                samples[s] = log.samples[s].size();
+            const qsizetype events = log.events.size(), shapes = log.shapes.size();
+            const std::array<int, 5> before = counters;
+            if (w.put(make()) >= 0)
+                return true;
+            for (size_t s = 0; s < 5; ++s)
+                log.samples[s].resize(samples[s]);
+            log.events.resize(events);
+            log.shapes.resize(shapes);
+            counters = before;
+            return false;
+        };
+        auto cut = [&](const char *shape) {
+            log.shapes << QLatin1String(shape);
             return headAt;
-        }
-        if (form == 1) {
-            w.put(QByteArray("\xEE\xEE", 2));
-            log.shapes << QStringLiteral("cut after its EE EE");
-            return headAt;
-        }
+        };
+        const QByteArray marker("\xEE\xEE", 2);
+
+        if (form == 0)
+            return cut("cut after its head");
         const bool emptyBlock = form == 2;
-        if (emptyBlock) {
-            w.put(QByteArray("\xEE\xEE", 2));
-            log.shapes << QStringLiteral("empty data block before its trailer");
+        // The trailer goes on the next page: it does not fit in the rest of
+        // the data's page.
+        bool trailerOnNextPage = false;
+        if (form == 1 || emptyBlock) {
+            if (!put([&] { return marker; }))
+                return cut("cut after its head");
+            if (form == 1)
+                return cut("cut after its EE EE");
         } else {
             const bool short_ = chance(25);
             // After a log cut off, often a log whose trailer lies pages on.
             const bool long_ = m_afterCut && chance(30);
-            const int records = long_ ? 200 + below(1200) : short_ ? 12 : below(150);
-            if (long_)
-                log.shapes << QStringLiteral("longer than three pages after a cut log");
+            int records = long_ ? 200 + below(1200) : short_ ? 12 : below(150);
             const bool eventFirst = chance(40);
             const int first = sensors.first() == 0 ? 0 : chance(50) ? 15 : sensors.first();
-            w.put(QByteArray("\xEE\xEE", 2) + (eventFirst ? event(first) : value()));
+            if (!put([&] { return marker + (eventFirst ? event(first) : value()); }))
+                return cut("cut after its head");
+            if (long_)
+                log.shapes << QStringLiteral("longer than three pages after a cut log");
             if (eventFirst && first == 0)
                 log.shapes << QStringLiteral("opens with a gas-0 event");
-            for (int k = 0; k < records; ++k) {
+            if (eventFirst && first == 0 && chance(30)) {
+                // Its page ends early: a station-ID change, or the trailer,
+                // does not fit in the rest of it, which stays erased, and
+                // the log goes on on the next page. Read from its block on
+                // as a head, the log may run across that page's end.
+                const bool change = chance(50);
+                // A trailer: EE EE, two bytes, 19 of each statistic, the end code and the date.
+                const qint32 next = change ? 20 : 11 + 19 * n;
+                while (w.room() >= next)
+                    if (!put(value))
+                        return cut("cut inside its records");
+                if (change) {
+                    if (!put([&] { return event(chance(50) ? 15 : 0, 60); }))
+                        return cut("cut inside its records");
+                    log.shapes << QStringLiteral("opens with a gas-0 event, its page ending before a station-ID "
+                                                 "change");
+                    records = below(12);
+                } else {
+                    trailerOnNextPage = true;
+                    records = 0;
+                }
+            }
+            auto record = [&] {
                 if (chance(3))
-                    w.put(QByteArray("\xEE\xEE", 2) + value()); // a further data block
-                else
-                    w.put(chance(80) ? value() : event(chance(30) ? 15 : sensors[below(int(sensors.size()))]));
-            }
-            if (chance(12)) {
-                log.shapes << QStringLiteral("cut inside its records");
-                return headAt;
-            }
+                    return marker + value(); // a further data block
+                return chance(80) ? value() : event(chance(30) ? 15 : sensors[below(int(sensors.size()))]);
+            };
+            for (int k = 0; k < records; ++k)
+                if (!put(record))
+                    return cut("cut inside its records");
+            if (!trailerOnNextPage && chance(12))
+                return cut("cut inside its records");
         }
-        log.closed = true;
         const bool unsetClock = chance(15);
         auto statDate = [&] {
             return unsetClock ? (chance(50) ? DateBytes(2000, 13, 0, 0, 0, 0) : QByteArray(6, '\0'))
                               : (chance(10) ? QByteArray("\xDD\xDD\0\0\0\0", 6) : date());
         };
-        if (unsetClock)
-            log.shapes << QStringLiteral("trailer of an unset clock");
+        QList<Statistic> statistics;
         QList<imagebuild::Statistic> stats;
         for (int s : sensors) {
             Statistic st{s, word(65536), word(65536), word(65536), statDate(), statDate()};
-            log.statistics << st;
+            statistics << st;
             stats << imagebuild::Statistic{quint8((chance(90) ? 0x20 : 0x60) + s), st.avr, st.max, st.min,
                                            st.maxDate, st.minDate};
         }
-        log.last = statDate();
-        w.put(imagebuild::TrailerBytes(stats, log.last, chance(90) ? 0x26 : 0x66));
+        const QByteArray last = statDate();
+        if (!put([&] { return imagebuild::TrailerBytes(stats, last, chance(90) ? 0x26 : 0x66); }))
+            return cut(emptyBlock ? "cut after its EE EE" : "cut inside its records");
+        log.closed = true;
+        log.statistics = statistics;
+        log.last = last;
+        if (unsetClock)
+            log.shapes << QStringLiteral("trailer of an unset clock");
+        if (emptyBlock)
+            log.shapes << QStringLiteral("empty data block before its trailer");
+        if (trailerOnNextPage)
+            log.shapes << QStringLiteral("opens with a gas-0 event, its page ending before its trailer");
         if (n == 1 && !emptyBlock && log.samples[size_t(sensors.first())].size() <= 12)
             log.shapes << QStringLiteral("short 1-gas log");
         return headAt;
@@ -345,6 +452,8 @@ private:
     bool m_afterCut = false; // the log before was cut off
     bool m_newDetector = false; // the ring's detector was never set up
     int m_written = 0;          // logs written so far
+    qint32 m_tailEnd = -1;      // where the records of a log written over end, at the stream's start
+    bool m_tailEndsInEe = false;
 };
 
 } // namespace

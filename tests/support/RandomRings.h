@@ -11,8 +11,9 @@
 // a new user's detector would hold them: logs of 1 to 5 gases (one sensor in
 // any slot) with run-length coded readings and events of single gases and of
 // all gases with every status index, those that name no status among them,
-// logs that open with an event of gas slot 0, short logs whose trailer
-// follows in the same page, logs cut without a trailer at every point (after
+// logs that open with an event of gas slot 0 (some in a page that ends
+// early, a station-ID change or the trailer not fitting in the rest of it),
+// short logs whose trailer follows in the same page, logs cut without a trailer at every point (after
 // the head, after the data block's EE EE, inside the records, at a page's
 // last bytes), logs whose trailer lies many pages on after a log cut off,
 // empty data blocks right before a trailer, trailers of an unset clock,
@@ -21,8 +22,10 @@
 // zero-, blank- or erased-filled or padded so, realistic and random ID bytes,
 // heads of a detector never set up (empty IDs, the LunchBreak byte erased,
 // plain scale words and alarm levels, the clock unset or in a wrong year),
-// linear and wrapped rings. Each ring comes with what every log must hold
-// once read.
+// linear and wrapped rings, some of them with the last records of a log
+// written over (cut inside them, the last record's last byte often EE) at
+// the start of the page after the erased one and the ring's oldest head
+// right after them. Each ring comes with what every log must hold once read.
 namespace randomrings {
 
 // One statistic entry as written.
