@@ -338,10 +338,10 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         // next head that what follows agrees with always ends a log: read
         // as records it would add to the log before events and samples made
         // up from its fields, and leave its own log out. The walk says so,
-        // and the detector keeps its memory.
-        // Erased bytes inside the head reading with more of it after them
-        // are a page's end padding, the head reading running on into the
-        // next page: not this doubt, and the rules below judge it.
+        // and the detector keeps its memory. Erased bytes inside the head
+        // reading with more of it after them are a page's end padding, the
+        // reading running on into the next page: not this doubt, and the
+        // rules below judge it.
         if (e.at >= 0 && erased(e.at, h.end))
             return {Reading::Head, Doubt::Both};
     }

@@ -354,7 +354,7 @@ TrendImage OldestHeadAfterRecords(const QByteArray &lastRecord)
     r.marker();
     r.samples(2000);
     r.trailer(1);
-    const qint32 trailer = qint32(TrailerBytes(QList<Statistic>(4), {}).size()) + 6;
+    const qint32 trailer = qint32(TrailerBytes(QList<Statistic>(4), DateBytes(2024, 9, 5, 23, 59, 0)).size());
     for (int k = 0; k < 8; ++k) {
         r.head(Trend(9 + k, 0));
         r.marker();
