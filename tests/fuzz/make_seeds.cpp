@@ -94,6 +94,12 @@ void ImageSeeds()
     Seed(QStringLiteral("image_intervals"), QStringLiteral("oldest_head_after_records"), OldestHeadAfterRecords());
     Seed(QStringLiteral("image_intervals"), QStringLiteral("page_end_padding"),
          Laid(imagebuild::PageEndPaddedO2Logs()));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_before_a_record"),
+         Laid(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeARecord)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_cut_before_a_head"),
+         Laid(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeAChangeCutBeforeAHead)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_four_gases"),
+         Laid(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::FourGasBeforeARecord)));
 }
 
 void ReplySeeds()

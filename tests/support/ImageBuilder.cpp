@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <array>
+
 namespace imagebuild {
 
 namespace {
@@ -99,6 +101,114 @@ QList<QByteArray> PageEndPaddedO2Logs()
     for (const quint16 word : {2080, 2100, 2080, 2080, 2100, 2080, 2085, 2090})
         pieces << ValueRecord(0, word, 1);
     pieces << trailer(8);
+    return pieces;
+}
+
+QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape)
+{
+    const QByteArray marker("\xEE\xEE", 2);
+    const bool four = shape == EarlyPageEnd::FourGasBeforeARecord;
+    // The closed log before: it ends at 0x40167 (at 0x4011E for the
+    // four-gas log), so the block begins at 0x401C5 (0x401D7) and its page
+    // ends 1 or 17 (3) bytes after its records.
+    QList<GasEntry> fourGases = NewThreeGasEntries();
+    fourGases << GasEntry{0x05, "H2S", 1000, 0, 0x21, 50, 100, 150, 50, 0};
+    Header before = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 4, 8, 0, 0));
+    if (four)
+        before.endCode = 0x08;
+    else
+        before.gases = fourGases;
+    QList<QByteArray> pieces{HeaderBytes(before), marker};
+    QList<Statistic> stats;
+    for (qsizetype g = 0; g < before.gases.size(); ++g)
+        stats << Statistic{quint8(0x20 + g), 10, 12, 8, DateBytes(2024, 9, 4, 8, 10, 0), DateBytes(2024, 9, 4, 8, 20, 0)};
+    for (int k = 0; k < (four ? 30 : 24); ++k)
+        pieces << ValueRecord(k % int(before.gases.size()), 10, 1);
+    pieces << TrailerBytes(stats, DateBytes(2024, 9, 4, 8, 30, 0));
+
+    Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
+    if (four) {
+        h.endCode = 0x08;
+        h.gases = fourGases;
+    }
+    pieces << HeaderBytes(h) << marker + EventRecord(0, 40, 2);
+    auto values = [&pieces](int gas, quint16 word, const QList<int> &repeats) {
+        for (int r : repeats)
+            pieces << ValueRecord(gas, word, r);
+    };
+    const QByteArray change = EventRecord(0, 2, 60, "ST02");
+    switch (shape) {
+    case EarlyPageEnd::BeforeARecord:
+        values(0, 12, QList<int>(13, 1));
+        for (const quint16 word : {2, 0, 1, 3, 0, 0})
+            pieces << ValueRecord(0, word, 1);
+        pieces << ValueRecord(0, 0, 9);
+        break;
+    case EarlyPageEnd::BeforeAChange:
+        values(0, 12, QList<int>(9, 1));
+        pieces << change;
+        values(0, 12, {1, 9});
+        break;
+    case EarlyPageEnd::BeforeAChangeClosed:
+    case EarlyPageEnd::BeforeAChangeCutBeforeAHead:
+        values(0, 12, QList<int>(9, 1));
+        pieces << change;
+        values(0, 12, {1, 8, 1, 1, 1, 1, 1});
+        if (shape == EarlyPageEnd::BeforeAChangeClosed) {
+            pieces << TrailerBytes({Statistic{0x20, 12, 12, 12, DateBytes(2024, 9, 5, 8, 1, 0),
+                                              DateBytes(2024, 9, 5, 8, 2, 0)}},
+                                   DateBytes(2024, 9, 5, 8, 23, 0));
+        } else {
+            Header next = before;
+            next.gases = NewThreeGasEntries().mid(0, 2);
+            next.date = DateBytes(2024, 9, 5, 9, 0, 0);
+            pieces << HeaderBytes(next) << marker;
+            values(0, 0, {5});
+            values(1, 209, {5});
+            pieces << TrailerBytes({Statistic{0x20, 0, 0, 0}, Statistic{0x21, 209, 209, 209}},
+                                   DateBytes(2024, 9, 5, 9, 5, 0));
+        }
+        break;
+    case EarlyPageEnd::FourGasBeforeARecord: {
+        // CH4 reads 0, O2 20.9, CO and H2S 3, each held over long runs: 8
+        // records on the first page, 31 on the next. The records that make
+        // the head reading's gas list stand where it reads them: the fifth
+        // on the next page repeated 2 times, the twelfth H2S 3, the
+        // eighteenth repeated 4 times, the twenty-fifth CO 5 and the last
+        // repeated 8 times.
+        const quint16 words[] = {0, 209, 3, 3};
+        struct Reading {
+            int gas;
+            quint16 word;
+            int repeat; // 0: a run that makes up the gas's 187 samples
+        };
+        QList<Reading> readings;
+        for (int k = 0; k < 8; ++k)
+            readings << Reading{k % 4, words[k % 4], 0};
+        for (int k = 0; k < 31; ++k)
+            readings << (k == 24 ? Reading{2, 5, 0}
+                                 : Reading{k % 4, words[k % 4], k == 4 ? 2 : k == 17 ? 4 : k == 30 ? 8 : 0});
+        for (int gas = 0; gas < 4; ++gas) {
+            int left = 187;
+            QList<Reading *> runs;
+            for (Reading &r : readings) {
+                if (r.gas != gas)
+                    continue;
+                if (r.repeat)
+                    left -= r.repeat;
+                else
+                    runs << &r;
+            }
+            for (qsizetype k = 0; k < runs.size(); ++k) {
+                runs[k]->repeat = left / int(runs.size() - k);
+                left -= runs[k]->repeat;
+            }
+        }
+        for (const Reading &r : std::as_const(readings))
+            pieces << ValueRecord(r.gas, r.word, r.repeat);
+        break;
+    }
+    }
     return pieces;
 }
 

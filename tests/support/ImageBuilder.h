@@ -75,6 +75,42 @@ QList<GasEntry> NewThreeGasEntries();
 // padding inside it.
 QList<QByteArray> PageEndPaddedO2Logs();
 
+// A log whose data block opens with an event of gas slot 0 (40 s, status
+// index 2) and whose page ends early: the next piece does not fit in the
+// rest of the page, which stays erased, and the log goes on on the next
+// page. Read from that block on as a head, the log's readings (small
+// steady words, as a detector in clean air logs them) give a gas list and
+// a list end code on the next page, and the head so read runs across the
+// page's end with the padding inside it. Each ring's pieces are laid out
+// from 0x40000 on as the detector writes them: first a closed log whose end
+// brings the block to its place, then the log.
+enum class EarlyPageEnd {
+    // A CO log: 13 readings of 12, the next record does not fit in the
+    // page's last byte; on the next page readings 2, 0, 1, 3, 0, 0 and 0
+    // repeated 9 times, and no trailer (the newest log). The head reading
+    // ends 7 bytes into the erased bytes after it.
+    BeforeARecord,
+    // The same log with 9 readings, then a station-ID change (2 s) that
+    // does not fit in the page; on the next page the change and readings
+    // repeated 1 and 9 times; no trailer.
+    BeforeAChange,
+    // The same with 7 readings after the change, the second repeated 8
+    // times, and the log's trailer right where the head reading ends.
+    BeforeAChangeClosed,
+    // The same, the log cut, and the next log's head (CH4 and O2) right
+    // where the head reading ends, then its data and trailer.
+    BeforeAChangeCutBeforeAHead,
+    // The newest log of CH4, O2, CO and H2S, 187 samples each in long
+    // runs, no trailer: 8 readings, then a record that does not fit in the
+    // page's last 3 bytes; on the next page a reading repeated 2 times
+    // gives the first gas code, H2S reading 3, a repeat of 4, CO reading 5
+    // and a repeat of 8 in the log's last record the rest of a four-gas
+    // list and its end code, and the head so read ends in the erased bytes
+    // after it.
+    FourGasBeforeARecord
+};
+QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape);
+
 // Where the detector writes a piece of size bytes when it stands at at: a
 // piece that does not fit in the rest of its 256-byte page starts the next
 // page, and the rest of that page stays erased.

@@ -127,6 +127,43 @@ public:
         return DateBytes(year, 1 + below(12), 1 + below(28), below(24), below(60), below(60));
     }
 
+    // A reading as a detector in clean air logs it: each sensor holds a
+    // small steady word (0 for a combustible gas, 209 or 2090 for oxygen, 0
+    // to a few dozen for a toxic gas) that now and then moves a little.
+    void startCleanAir(const QList<int> &sensors)
+    {
+        for (int s : sensors) {
+            const int kind = s == 0 ? (chance(50) ? 0 : chance(80) ? 2 : 1) : (chance(15) ? 0 : chance(40) ? 1 : 2);
+            m_gasKind[size_t(s)] = kind;
+            m_held[size_t(s)] = kind == 0 ? 0 : kind == 1 ? (chance(50) ? 209 : 2090) : chance(60) ? 0 : below(40);
+        }
+    }
+    quint16 cleanAirReading(int s)
+    {
+        int &held = m_held[size_t(s)];
+        if (chance(15)) {
+            switch (m_gasKind[size_t(s)]) {
+            case 0:
+                held = chance(70) ? 0 : 1 + below(5);
+                break;
+            case 1:
+                held += (held > 1000 ? 1 + below(5) : 1) * (chance(50) ? 1 : -1);
+                break;
+            default:
+                held = std::clamp(held + (1 + below(3)) * (chance(50) ? 1 : -1), 0, 60);
+                break;
+            }
+        }
+        return quint16(held);
+    }
+    // How long a clean-air reading is held: any count from 1 to 255, short
+    // runs most often.
+    int cleanAirRepeat()
+    {
+        const int r = below(100);
+        return r < 60 ? 1 + below(3) : r < 85 ? 4 + below(13) : 17 + below(239);
+    }
+
     Ring make()
     {
         Ring ring;
@@ -162,6 +199,17 @@ public:
         for (const auto &[page, log] : logs)
             if (page >= oldest)
                 ring.logs << log;
+        // How each log whose page ended early ends: the newest, cut without
+        // a trailer; cut, the next head after it; or closed.
+        for (qsizetype k = 0; k < ring.logs.size(); ++k) {
+            Log &log = ring.logs[k];
+            if (!std::any_of(log.shapes.cbegin(), log.shapes.cend(),
+                             [](const QString &shape) { return shape.contains(QLatin1String("page ending before")); }))
+                continue;
+            log.shapes << (log.closed                 ? QStringLiteral("a page ending early, closed")
+                           : k + 1 == ring.logs.size() ? QStringLiteral("a page ending early, newest without a trailer")
+                                                       : QStringLiteral("a page ending early, cut, the next head after it"));
+        }
         imagebuild::ImageBuilder b;
         b.write(kFirst, w.ring());
         ring.image = b.bytes();
@@ -300,10 +348,16 @@ private:
         ++m_written;
 
         std::array<int, 5> counters{};
+        // Half the logs hold readings of clean air, the others any words.
+        const bool cleanAir = chance(50);
+        if (cleanAir) {
+            startCleanAir(sensors);
+            log.shapes << QStringLiteral("readings of clean air");
+        }
         auto value = [&] {
             const int s = sensors[below(int(sensors.size()))];
-            const quint16 v = word(65536);
-            const int repeat = chance(5) ? 0 : 1 + below(chance(97) ? 3 : 255);
+            const quint16 v = cleanAir ? cleanAirReading(s) : word(65536);
+            const int repeat = cleanAir ? cleanAirRepeat() : chance(5) ? 0 : 1 + below(chance(97) ? 3 : 255);
             for (int k = 0; k < repeat; ++k)
                 log.samples[size_t(s)] << v;
             counters[size_t(s)] += repeat;
@@ -364,8 +418,9 @@ private:
             return cut("cut after its head");
         const bool emptyBlock = form == 2;
         // The trailer goes on the next page: it does not fit in the rest of
-        // the data's page.
-        bool trailerOnNextPage = false;
+        // the page of a data block that opens with a gas-0 event (which one
+        // it names).
+        QString trailerOnNextPage;
         if (form == 1 || emptyBlock) {
             if (!put([&] { return marker; }))
                 return cut("cut after its head");
@@ -384,37 +439,61 @@ private:
                 log.shapes << QStringLiteral("longer than three pages after a cut log");
             if (eventFirst && first == 0)
                 log.shapes << QStringLiteral("opens with a gas-0 event");
-            if (eventFirst && first == 0 && chance(30)) {
-                // Its page ends early: a station-ID change, or the trailer,
-                // does not fit in the rest of it, which stays erased, and
-                // the log goes on on the next page. Read from its block on
-                // as a head, the log may run across that page's end.
-                const bool change = chance(50);
-                // A trailer: EE EE, two bytes, 19 of each statistic, the end code and the date.
-                const qint32 next = change ? 20 : 11 + 19 * n;
-                while (w.room() >= next)
-                    if (!put(value))
-                        return cut("cut inside its records");
-                if (change) {
-                    if (!put([&] { return event(chance(50) ? 15 : 0, 60); }))
-                        return cut("cut inside its records");
-                    log.shapes << QStringLiteral("opens with a gas-0 event, its page ending before a station-ID "
-                                                 "change");
-                    records = below(12);
-                } else {
-                    trailerOnNextPage = true;
-                    records = 0;
-                }
-            }
             auto record = [&] {
-                if (chance(3))
-                    return marker + value(); // a further data block
                 return chance(80) ? value() : event(chance(30) ? 15 : sensors[below(int(sensors.size()))]);
             };
-            for (int k = 0; k < records; ++k)
-                if (!put(record))
+            // A data block opening with a gas-0 event whose page ends early:
+            // the next piece (a record, a station-ID change or the trailer)
+            // does not fit in the rest of it, which stays erased, and the
+            // log goes on on the next page. Read from its block on as a
+            // head, the log may run across that page's end with the padding
+            // inside it. False where the stream refused a piece.
+            bool early = false;
+            auto endEarly = [&](const QString &block) {
+                early = true;
+                // A record fits the rest of a page its records fill exactly.
+                const int kind = w.room() % 4 ? below(3) : 1 + below(2);
+                // A trailer: EE EE, two bytes, 19 of each statistic, the end code and the date.
+                const qint32 next = kind == 0 ? 4 : kind == 1 ? 20 : 11 + 19 * n;
+                while (w.room() >= next)
+                    if (!put(value))
+                        return false;
+                if (kind == 2) {
+                    trailerOnNextPage = block;
+                    return true;
+                }
+                if (!put(kind == 0 ? std::function<QByteArray()>(record)
+                                   : [&] { return event(chance(50) ? 15 : 0, 60); }))
+                    return false;
+                log.shapes << block + (kind == 0 ? QStringLiteral(", its page ending before a record")
+                                                 : QStringLiteral(", its page ending before a station-ID change"));
+                return true;
+            };
+            if (eventFirst && first == 0 && chance(30)) {
+                if (!endEarly(QStringLiteral("opens with a gas-0 event")))
                     return cut("cut inside its records");
-            if (!trailerOnNextPage && chance(12))
+                records = trailerOnNextPage.isEmpty() ? below(12) : 0;
+            }
+            for (int k = 0; k < records; ++k) {
+                if (!chance(3)) {
+                    if (!put(record))
+                        return cut("cut inside its records");
+                    continue;
+                }
+                // A further data block, some of them opening with a gas-0
+                // event.
+                const bool gas0 = sensors.first() == 0 && chance(40);
+                if (!put([&] { return marker + (gas0 ? event(0) : value()); }))
+                    return cut("cut inside its records");
+                if (gas0 && chance(30)) {
+                    if (!endEarly(QStringLiteral("a later data block opens with a gas-0 event")))
+                        return cut("cut inside its records");
+                    if (!trailerOnNextPage.isEmpty())
+                        break;
+                }
+            }
+            // A log whose page ended early is often cut after it.
+            if (trailerOnNextPage.isEmpty() && chance(early ? 35 : 12))
                 return cut("cut inside its records");
         }
         const bool unsetClock = chance(15);
@@ -440,8 +519,8 @@ private:
             log.shapes << QStringLiteral("trailer of an unset clock");
         if (emptyBlock)
             log.shapes << QStringLiteral("empty data block before its trailer");
-        if (trailerOnNextPage)
-            log.shapes << QStringLiteral("opens with a gas-0 event, its page ending before its trailer");
+        if (!trailerOnNextPage.isEmpty())
+            log.shapes << trailerOnNextPage + QStringLiteral(", its page ending before its trailer");
         if (n == 1 && !emptyBlock && log.samples[size_t(sensors.first())].size() <= 12)
             log.shapes << QStringLiteral("short 1-gas log");
         return headAt;
@@ -454,6 +533,8 @@ private:
     int m_written = 0;          // logs written so far
     qint32 m_tailEnd = -1;      // where the records of a log written over end, at the stream's start
     bool m_tailEndsInEe = false;
+    std::array<int, 5> m_gasKind{}; // clean air: 0 combustible, 1 oxygen, 2 toxic
+    std::array<int, 5> m_held{};    // clean air: the word each sensor holds
 };
 
 } // namespace

@@ -9,11 +9,13 @@
 
 // Random interval-trend rings laid out from the blocks a detector writes, as
 // a new user's detector would hold them: logs of 1 to 5 gases (one sensor in
-// any slot) with run-length coded readings and events of single gases and of
-// all gases with every status index, those that name no status among them,
-// logs that open with an event of gas slot 0 (some in a page that ends
-// early, a station-ID change or the trailer not fitting in the rest of it),
-// short logs whose trailer follows in the same page, logs cut without a trailer at every point (after
+// any slot) with run-length coded readings (any words, or as a detector in
+// clean air logs them: small steady words held over runs of 1 to 255
+// samples) and events of single gases and of all gases with every status
+// index, those that name no status among them, logs whose data block (the
+// first or a later one) opens with an event of gas slot 0 (some in a page
+// that ends early, a record, a station-ID change or the trailer not fitting
+// in the rest of it; newest without a trailer, cut, or closed), short logs whose trailer follows in the same page, logs cut without a trailer at every point (after
 // the head, after the data block's EE EE, inside the records, at a page's
 // last bytes), logs whose trailer lies many pages on after a log cut off,
 // empty data blocks right before a trailer, trailers of an unset clock,

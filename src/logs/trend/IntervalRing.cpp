@@ -1,5 +1,6 @@
 #include "logs/trend/IntervalRing.h"
 
+#include <optional>
 #include <vector>
 
 using namespace modBinaryDump;
@@ -248,8 +249,68 @@ bool IntervalRing::gapBeforeBlock(qint32 pos) const
 bool IntervalRing::endsData(qint32 pos, const Trailer &t, const Open &open) const
 {
     // The next head ends the log, cut off or not, where what follows it
-    // agrees with it; so does its own trailer.
-    return headAgrees(pos) || (ofOpenLog(t, open) && closes(t, open));
+    // agrees with it, unless the ring's shape makes the block the log's
+    // data; so does its own trailer.
+    return (headAgrees(pos) && !dataByShape(pos, open)) || (ofOpenLog(t, open) && closes(t, open));
+}
+
+bool IntervalRing::dataByShape(qint32 pos, const Open &open) const
+{
+    // Only a head reading that runs on across its page's end can hold that
+    // page's end padding: a later data block of that shape does not end the
+    // log before it, where the walk looks ahead from an earlier block.
+    const Head h = readHead(pos);
+    if (open.kind == Open::None || !h.valid || h.end <= pageEnd(pos))
+        return false;
+    const Data data = judgeData(pos + 2, open);
+    if (!data.ok || !follows(data.end, open))
+        return false;
+    const std::optional<Verdict> v = weighBoth(h, data, open);
+    return v && v->reading == Reading::Data;
+}
+
+std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(const Head &h, const Data &data, const Open &open) const
+{
+    // Where what follows agrees with both readings and only one of them
+    // needs erased bytes with a further block after them inside one page
+    // (the data reading within the head's bytes, the head reading right
+    // after them), the other is what the detector wrote: it writes on right
+    // where it stopped, and a page's data ends where erased bytes begin. A
+    // head whose last byte is erased (a detector never set up leaves it FF)
+    // reads as records ending in that byte with the head's own data block
+    // right after it, also where its number EE EE makes its bytes a run of
+    // data blocks.
+    const Erased e = dataErased(data, open, h.end);
+    const bool dataGap = e.gapAt >= 0;
+    if (dataGap != gapBeforeBlock(h.end))
+        return Verdict{dataGap ? Reading::Head : Reading::Data};
+    if (e.at < 0)
+        return std::nullopt;
+    // The head's last bytes are erased bytes where the data's page ends
+    // (every byte from the first erased one the data reading meets up to
+    // the head's end), and both readings leave what comes after alike
+    // (erased bytes up to the page's end, or in no detector's writing a
+    // further block): a head written whole whose last fields are FF and
+    // cut off right after it, as a detector never set up leaves it, or data
+    // that stops there. Nothing tells the two apart. The head is kept, as
+    // the next head that what follows agrees with always ends a log: read
+    // as records it would add to the log before events and samples made up
+    // from its fields, and leave its own log out. The walk says so, and the
+    // detector keeps its memory.
+    if (erased(e.at, h.end))
+        return Verdict{Reading::Head, Doubt::Both};
+    // Erased bytes that run to their page's end with more of the head
+    // reading on the next page are that page's end padding: the detector
+    // starts a piece that does not fit in the rest of a page on the next
+    // page, a head among them, so no head it writes holds padding. The
+    // records before the padding are the open log's, going on on the next
+    // page. Read as a head, the block would run across its page's end with
+    // erased bytes (or FF fields of a detector never set up) right before
+    // that end, which no detector writes either.
+    const qint32 padEnd = pageEnd(e.at);
+    if (padEnd < h.end && erased(e.at, padEnd))
+        return Verdict{Reading::Data};
+    return std::nullopt;
 }
 
 IntervalRing::Erased IntervalRing::dataErased(const Data &first, const Open &open, qint32 limit) const
@@ -313,38 +374,10 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
         return {Reading::Head};
     const bool asData = follows(data.end, open);
     const bool asHead = headAgrees(pos);
-    // Where what follows agrees with both readings and only one of them
-    // needs erased bytes with a further block after them inside one page
-    // (the data reading within the head's bytes, the head reading right
-    // after them), the other is what the detector wrote: it writes on right
-    // where it stopped, and a page's data ends where erased bytes begin. A
-    // head whose last byte is erased (a detector never set up leaves it FF)
-    // reads as records ending in that byte with the head's own data block
-    // right after it, also where its number EE EE makes its bytes a run of
-    // data blocks.
-    if (asData && asHead) {
-        const Erased e = dataErased(data, open, h.end);
-        const bool dataGap = e.gapAt >= 0;
-        if (dataGap != gapBeforeBlock(h.end))
-            return {dataGap ? Reading::Head : Reading::Data};
-        // The head's last bytes are erased bytes where the data's page ends
-        // (every byte from the first erased one the data reading meets up
-        // to the head's end), and both readings leave what comes after
-        // alike (erased bytes up to the page's end, or in no detector's
-        // writing a further block):
-        // a head written whole whose last fields are FF and cut off right
-        // after it, as a detector never set up leaves it, or data that
-        // stops there. Nothing tells the two apart. The head is kept, as the
-        // next head that what follows agrees with always ends a log: read
-        // as records it would add to the log before events and samples made
-        // up from its fields, and leave its own log out. The walk says so,
-        // and the detector keeps its memory. Erased bytes inside the head
-        // reading with more of it after them are a page's end padding, the
-        // reading running on into the next page: not this doubt, and the
-        // rules below judge it.
-        if (e.at >= 0 && erased(e.at, h.end))
-            return {Reading::Head, Doubt::Both};
-    }
+    // Where what follows agrees with both, the ring's shape may tell.
+    if (asData && asHead)
+        if (const std::optional<Verdict> v = weighBoth(h, data, open))
+            return *v;
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would
     // swallow that block, or leave the log without the trailer that stands

@@ -22,6 +22,8 @@
 
 using namespace imagebuild;
 
+Q_DECLARE_METATYPE(imagebuild::EarlyPageEnd)
+
 namespace {
 
 double Start() { return modDate::MakeDate(2024, 3, 5, 14, 7, 9); }
@@ -949,7 +951,7 @@ private Q_SLOTS:
         QRandomGenerator rng(53);
         QSet<QString> shapes;
         int logs = 0;
-        for (int r = 0; r < 60; ++r) {
+        for (int r = 0; r < 100; ++r) {
             const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
             const randomrings::Outcome o = randomrings::Check(ring);
             QVERIFY2(!o.reported, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.message)));
@@ -971,7 +973,14 @@ private Q_SLOTS:
                                   "undated", "the ring's oldest head after records ending in EE",
                                   "the ring's oldest head after records",
                                   "opens with a gas-0 event, its page ending before a station-ID change",
-                                  "opens with a gas-0 event, its page ending before its trailer"})
+                                  "opens with a gas-0 event, its page ending before its trailer",
+                                  "opens with a gas-0 event, its page ending before a record",
+                                  "a later data block opens with a gas-0 event, its page ending before a record",
+                                  "a later data block opens with a gas-0 event, its page ending before a station-ID "
+                                  "change",
+                                  "a later data block opens with a gas-0 event, its page ending before its trailer",
+                                  "a page ending early, closed", "a page ending early, cut, the next head after it",
+                                  "a page ending early, newest without a trailer", "readings of clean air"})
             QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
     }
 
@@ -1271,6 +1280,63 @@ private Q_SLOTS:
         QCOMPARE(log->GasListInfo(0, 6).toFloat(), 20.8f);
         if (headAfter)
             QCOMPARE(logs.Item(3)->SampleCounter(0), 3);
+    }
+
+    // Logs whose data block opens with an event of gas slot 0 and whose page
+    // ends early (support/ImageBuilder.h): read from that block on as a
+    // head, each runs across its page's end with the page-end padding inside
+    // it, and what follows agrees with that head as it does with the data:
+    // it ends in the erased bytes after the newest log, at the log's own
+    // trailer, at the next log's head, or where a record begins. No detector
+    // writes padding inside a head: each block is its log's data, every log
+    // is stored whole with its samples, events and trailer, none is made up
+    // and nothing is reported.
+    void logWhosePageEndsEarlyIsReadWhole_data()
+    {
+        QTest::addColumn<EarlyPageEnd>("shape");
+        QTest::addColumn<QList<int>>("samples"); // each log's samples, in ring order
+        QTest::addColumn<QList<int>>("events");
+        QTest::addColumn<QList<bool>>("closed");
+        QTest::newRow("before a record, the newest log")
+            << EarlyPageEnd::BeforeARecord << QList<int>{24, 28} << QList<int>{0, 1} << QList<bool>{true, false};
+        QTest::newRow("before a station-ID change, the newest log")
+            << EarlyPageEnd::BeforeAChange << QList<int>{24, 19} << QList<int>{0, 2} << QList<bool>{true, false};
+        QTest::newRow("before a station-ID change, its trailer where the head reading ends")
+            << EarlyPageEnd::BeforeAChangeClosed << QList<int>{24, 23} << QList<int>{0, 2}
+            << QList<bool>{true, true};
+        QTest::newRow("before a station-ID change, cut, the next head where the head reading ends")
+            << EarlyPageEnd::BeforeAChangeCutBeforeAHead << QList<int>{24, 23, 10} << QList<int>{0, 2, 0}
+            << QList<bool>{true, false, true};
+        QTest::newRow("the newest 4-gas log, before a record")
+            << EarlyPageEnd::FourGasBeforeARecord << QList<int>{30, 748} << QList<int>{0, 1}
+            << QList<bool>{true, false};
+    }
+    void logWhosePageEndsEarlyIsReadWhole()
+    {
+        QFETCH(EarlyPageEnd, shape);
+        QFETCH(QList<int>, samples);
+        QFETCH(QList<int>, events);
+        QFETCH(QList<bool>, closed);
+        const ImageBuilder image = Paged(EarlyPageEndLogs(shape));
+        const bool four = shape == EarlyPageEnd::FourGasBeforeARecord;
+        const qint32 block = four ? 0x401D7 : 0x401C5;
+        QCOMPARE(image.bytes().mid(block, 3), QByteArray("\xEE\xEE\x00", 3));
+        const int padding = four ? 3 : shape == EarlyPageEnd::BeforeARecord ? 1 : 17;
+        QCOMPARE(image.bytes().mid(0x40200 - padding, padding), QByteArray(padding, char(0xFF)));
+        QVERIFY(image.bytes().at(0x40200 - padding - 1) != char(0xFF));
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), samples.size());
+        QVERIFY(logs.Item(QStringLiteral("%1 L").arg(four ? 0x4011E : 0x40167)));
+        for (int k = 0; k < logs.Count(); ++k) {
+            const clsInterval *log = logs.Item(k + 1);
+            int n = 0;
+            for (int g = 0; g < 5; ++g)
+                n += log->SampleCounter(g);
+            QCOMPARE(n, samples[k]);
+            QCOMPARE(log->EventCount(), events[k]);
+            QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
+        }
     }
 
     // The ring is one run of bytes: a head whose bytes run on into the next

@@ -380,6 +380,22 @@ Header OneGas(int hour, int minute)
     return h;
 }
 
+// The newest CO log, after a closed log of four gases, whose data block
+// opens with an event of gas slot 0 and whose page ends one byte early
+// before a record (support/ImageBuilder.h): read from that block on as a
+// head it runs across the page's end, with the padding inside it, into the
+// erased bytes after the log.
+TrendImage EarlyPageEndBeforeARecord()
+{
+    RingLayout r;
+    for (const QByteArray &piece : EarlyPageEndLogs(EarlyPageEnd::BeforeARecord))
+        r.put(piece);
+    TrendImage t = r.done();
+    t.trends = {StoredTrend{modDate::MakeDate(2024, 9, 4, 8, 0, 0), 1, 6, 0, true},
+                StoredTrend{modDate::MakeDate(2024, 9, 5, 8, 0, 0), 1, 28, 1, false}};
+    return t;
+}
+
 // A short log of one gas whose data block opens with an event of gas slot
 // 0 and whose trailer follows in the same page: byte +60 of the data block
 // is the month of the trailer's MaxDate, 08 or 09 as a gas list ends, and a
@@ -548,6 +564,8 @@ private Q_SLOTS:
         QTest::newRow("ring written all round, 0x40000 begins with an event") << WrittenAllRound();
         QTest::newRow("ring's oldest head after records, the last a value repeated 238 times")
             << OldestHeadAfterRecords(ValueRecord(0, 100, 238));
+        QTest::newRow("newest log opening with a gas-0 event, its page ending before a record")
+            << EarlyPageEndBeforeARecord();
 
         QTest::newRow("IDs padded with zeros") << TwoChangedLogs([](Header &) {});
         QTest::newRow("IDs all zero") << TwoChangedLogs([](Header &h) { h.user = h.station = {}; });
