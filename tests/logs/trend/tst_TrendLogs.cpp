@@ -168,6 +168,15 @@ QList<QByteArray> LogPieces(const Header &h, int samples, bool cut = false)
     return pieces;
 }
 
+// A log's samples of every gas.
+int Samples(const clsInterval &log)
+{
+    int n = 0;
+    for (int g = 0; g < 5; ++g)
+        n += log.SampleCounter(g);
+    return n;
+}
+
 // Lays the pieces out from 0x40000 on as the detector fills its pages: a
 // piece that does not fit in the rest of a page starts the next page, and
 // the rest of the page stays erased.
@@ -1153,10 +1162,7 @@ private Q_SLOTS:
         QCOMPARE(logs.Count(), samples.size());
         for (int k = 0; k < logs.Count(); ++k) {
             const clsInterval *log = logs.Item(k + 1);
-            int n = 0;
-            for (int g = 0; g < 5; ++g)
-                n += log->SampleCounter(g);
-            QCOMPARE(n, samples[k]);
+            QCOMPARE(Samples(*log), samples[k]);
             QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
             QCOMPARE(log->EventCount(), 0);
         }
@@ -1330,10 +1336,7 @@ private Q_SLOTS:
         QVERIFY(logs.Item(QStringLiteral("%1 L").arg(four ? 0x4011E : 0x40167)));
         for (int k = 0; k < logs.Count(); ++k) {
             const clsInterval *log = logs.Item(k + 1);
-            int n = 0;
-            for (int g = 0; g < 5; ++g)
-                n += log->SampleCounter(g);
-            QCOMPARE(n, samples[k]);
+            QCOMPARE(Samples(*log), samples[k]);
             QCOMPARE(log->EventCount(), events[k]);
             QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
         }
