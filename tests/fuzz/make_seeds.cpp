@@ -25,17 +25,6 @@ void Seed(const QString &target, const QString &name, const QByteArray &bytes)
 
 QByteArray Lines(const QStringList &lines) { return lines.join(QLatin1Char('\n')).toLatin1(); }
 
-// Laid out as the detector writes them, from a page's start.
-QByteArray Laid(const QList<QByteArray> &pieces)
-{
-    QByteArray ring;
-    for (const QByteArray &piece : pieces) {
-        const qint32 at = imagebuild::PiecePlace(qint32(ring.size()), piece.size());
-        ring.append(QByteArray(at - ring.size(), char(0xFF))).append(piece);
-    }
-    return ring;
-}
-
 // Logs of a detector never set up, whose heads read as records too: a CO
 // log cut inside its records, a head of CH4 and CO numbered EE EE cut right
 // after itself, then a whole CO log, as the detector lays them out.
@@ -50,7 +39,7 @@ QByteArray NewDetectorRing()
         pieces << ValueRecord(0, quint16(10 + k), 1);
     pieces << HeaderBytes(numbered) << HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2034, 1, 3, 8, 32, 0)))
            << marker + ValueRecord(0, 12, 3) << TrailerBytes({Statistic{}}, DateBytes(2034, 1, 3, 9, 0, 0));
-    return Laid(pieces);
+    return imagebuild::LaidOut(pieces);
 }
 
 // A wrapped ring's erased page, then the last records of a log written over,
@@ -66,7 +55,7 @@ QByteArray OldestHeadAfterRecords()
     Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 4, 8, 0, 0));
     h.logNo = 12;
     const QByteArray marker("\xEE\xEE", 2);
-    return QByteArray(0x100, char(0xFF)) + Laid({records, HeaderBytes(h), marker + ValueRecord(0, 12, 3),
+    return QByteArray(0x100, char(0xFF)) + imagebuild::LaidOut({records, HeaderBytes(h), marker + ValueRecord(0, 12, 3),
                                                  TrailerBytes({Statistic{}}, DateBytes(2024, 9, 4, 9, 0, 0))});
 }
 
@@ -93,13 +82,13 @@ void ImageSeeds()
     Seed(QStringLiteral("image_intervals"), QStringLiteral("never_set_up"), NewDetectorRing());
     Seed(QStringLiteral("image_intervals"), QStringLiteral("oldest_head_after_records"), OldestHeadAfterRecords());
     Seed(QStringLiteral("image_intervals"), QStringLiteral("page_end_padding"),
-         Laid(imagebuild::PageEndPaddedO2Logs()));
+         imagebuild::LaidOut(imagebuild::PageEndPaddedO2Logs()));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_before_a_record"),
-         Laid(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeARecord)));
+         imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeARecord)));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_cut_before_a_head"),
-         Laid(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeAChangeCutBeforeAHead)));
+         imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeAChangeCutBeforeAHead)));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_four_gases"),
-         Laid(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::FourGasBeforeARecord)));
+         imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::FourGasBeforeARecord)));
 }
 
 void ReplySeeds()

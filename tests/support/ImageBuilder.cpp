@@ -121,7 +121,8 @@ QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape)
     QList<QByteArray> pieces{HeaderBytes(before), marker};
     QList<Statistic> stats;
     for (qsizetype g = 0; g < before.gases.size(); ++g)
-        stats << Statistic{quint8(0x20 + g), 10, 12, 8, DateBytes(2024, 9, 4, 8, 10, 0), DateBytes(2024, 9, 4, 8, 20, 0)};
+        stats << Statistic{quint8(0x20 + g), 10, 12, 8, DateBytes(2024, 9, 4, 8, 10, 0),
+                           DateBytes(2024, 9, 4, 8, 20, 0)};
     for (int k = 0; k < (four ? 30 : 24); ++k)
         pieces << ValueRecord(k % int(before.gases.size()), 10, 1);
     pieces << TrailerBytes(stats, DateBytes(2024, 9, 4, 8, 30, 0));
@@ -215,6 +216,16 @@ QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape)
 qint32 PiecePlace(qint32 at, qsizetype size)
 {
     return (at & 0xFF) + size > 0x100 ? (at | 0xFF) + 1 : at;
+}
+
+QByteArray LaidOut(const QList<QByteArray> &pieces)
+{
+    QByteArray ring;
+    for (const QByteArray &piece : pieces) {
+        const qint32 at = PiecePlace(qint32(ring.size()), piece.size());
+        ring.append(QByteArray(at - ring.size(), char(0xFF))).append(piece);
+    }
+    return ring;
 }
 
 QByteArray HeaderBytes(const Header &h)

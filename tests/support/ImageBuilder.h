@@ -115,6 +115,9 @@ QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape);
 // piece that does not fit in the rest of its 256-byte page starts the next
 // page, and the rest of that page stays erased.
 qint32 PiecePlace(qint32 at, qsizetype size);
+// The pieces laid out so from a page's start on, the rest of each page a
+// piece leaves erased.
+QByteArray LaidOut(const QList<QByteArray> &pieces);
 
 // Interval-trend data records (4 bytes; 20 for a station-ID event).
 QByteArray ValueRecord(int gas, quint16 word, int repeat);

@@ -183,12 +183,7 @@ int Samples(const clsInterval &log)
 ImageBuilder Paged(const QList<QByteArray> &pieces)
 {
     ImageBuilder b;
-    qint32 at = 0x40000;
-    for (const QByteArray &p : pieces) {
-        at = PiecePlace(at, p.size());
-        b.write(at, p);
-        at += qint32(p.size());
-    }
+    b.write(0x40000, LaidOut(pieces));
     return b;
 }
 
