@@ -273,15 +273,15 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const H
         return Verdict{dataGap ? Reading::Head : Reading::Data};
     // The head's last bytes are erased bytes where the data's page ends
     // (every byte from the first erased one the data reading meets, before
-    // the head's end, up to that end), and both readings leave what comes after alike
-    // (erased bytes up to the page's end, or in no detector's writing a
-    // further block): a head written whole whose last fields are FF and
-    // cut off right after it, as a detector never set up leaves it, or data
-    // that stops there. Nothing tells the two apart. The head is kept, as
-    // the next head that what follows agrees with always ends a log: read
-    // as records it would add to the log before events and samples made up
-    // from its fields, and leave its own log out. The walk says so, and the
-    // detector keeps its memory.
+    // the head's end, up to that end), and both readings leave what comes
+    // after alike (erased bytes up to the page's end, or in no detector's
+    // writing a further block): a head written whole whose last fields are
+    // FF and cut off right after it, as a detector never set up leaves it,
+    // or data that stops there. Nothing tells the two apart. The head is
+    // kept, as the next head that what follows agrees with always ends a
+    // log: read as records it would add to the log before events and
+    // samples made up from its fields, and leave its own log out. The walk
+    // says so, and the detector keeps its memory.
     if (e.at >= 0 && e.at < h.end && erased(e.at, h.end))
         return Verdict{Reading::Head, Doubt::Both};
     // No detector writes a head across a page's end: it starts a piece that
