@@ -160,6 +160,16 @@ IntervalRing::Data IntervalRing::readData(qint32 pos, const Open &open, const st
     }
 }
 
+IntervalRing::Data IntervalRing::judgeData(qint32 at, const Open &open) const
+{
+    const quint64 key = quint64(openKey(open)) << 32 | quint32(at);
+    if (const auto known = m_data.constFind(key); known != m_data.cend())
+        return *known;
+    const Data d = readData(at, open, {}, true);
+    m_data.insert(key, d);
+    return d;
+}
+
 bool IntervalRing::closes(const Trailer &t, const Open &open) const
 {
     if (!(open.kind == Open::Tail || (open.kind == Open::Log && t.mask == open.mask)))

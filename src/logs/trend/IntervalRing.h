@@ -117,7 +117,9 @@ public:
     Verdict judge(qint32 pos, const Open &open) const;
 
 private:
-    Data judgeData(qint32 at, const Open &open) const { return readData(at, open, {}, true); }
+    // The data reading from at as a judgement needs it (up to its first
+    // flaw), read once for each log that may be open there.
+    Data judgeData(qint32 at, const Open &open) const;
     // Whether the blocks from the block boundary pos on agree with the log
     // open before them: only erased bytes between blocks, its records fit
     // it, and it ends in its own trailer, at the next head that what
@@ -159,11 +161,13 @@ private:
     // Whether the pos .. end run holds erased bytes only.
     bool erased(qint32 pos, qint32 end) const;
 
-    // What follows a block boundary is judged once for each log that may be
-    // open there, and a head reading once, so a walk stays linear in the
-    // size of the ring however far each judgement reads.
+    // What follows a block boundary and the data reading from a record
+    // position are judged once for each log that may be open there, and a
+    // head reading once, so a walk stays linear in the size of the ring
+    // however far each judgement reads.
     static quint32 openKey(const Open &open);
     mutable QHash<quint64, bool> m_follows;
+    mutable QHash<quint64, Data> m_data;
     mutable QHash<qint32, bool> m_headAgrees;
 
     QByteArray m_bytes;
