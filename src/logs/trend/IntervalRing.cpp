@@ -268,39 +268,40 @@ bool IntervalRing::endsData(qint32 pos, const Trailer &t, const Open &open) cons
 std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const Head &h, const Data &data,
                                                             const Open &open) const
 {
-    // Where what follows agrees with both readings and only one of them
-    // needs erased bytes with a further block after them inside one page
-    // (the data reading up to the head's end, the head reading right after
-    // it), the other is what the detector wrote: it writes on right where
-    // it stopped, and a page's data ends where erased bytes begin. A head
-    // whose last byte is erased (a detector never set up leaves it FF)
-    // reads as records ending in that byte with the head's own data block
-    // right after it, also where its number EE EE makes its bytes a run of
-    // data blocks.
+    // The detector writes on right where it stopped, and a page's data ends
+    // where erased bytes begin: it leaves no erased bytes with a further
+    // block after them inside one page. And it starts a piece that does
+    // not fit in the rest of a page on the next page, a head among them:
+    // it writes no head across a page's end. Where what follows agrees with
+    // both readings and only one of them needs what the detector never
+    // writes (the data reading a gap up to the head's end; the head reading
+    // a gap right after it, or to run on into the next page, with page-end
+    // padding, erased fields or records filling its page inside it), the
+    // other is what the detector wrote. A head whose last byte is erased (a
+    // detector never set up leaves it FF) reads as records ending in that
+    // byte with the head's own data block right after it, also where its
+    // number EE EE makes its bytes a run of data blocks. Where a head
+    // reading across a page's end meets data that leaves a gap, both need
+    // what no detector writes: the head is kept and the walk says so.
     const Erased e = dataErased(data, open, h.end);
     const bool dataGap = e.gapAt >= 0;
-    if (dataGap != gapBeforeBlock(h.end))
+    const bool across = h.end > pageEnd(pos);
+    if (dataGap != (across || gapBeforeBlock(h.end)))
         return Verdict{dataGap ? Reading::Head : Reading::Data};
+    if (dataGap && across)
+        return Verdict{Reading::Head, Doubt::Unwritten};
     // The head's last bytes are erased bytes where the data's page ends
     // (every byte from the first erased one the data reading meets, before
     // the head's end, up to that end), and both readings leave what comes
-    // after alike (erased bytes up to the page's end, or in no detector's
-    // writing a further block): a head written whole whose last fields are
-    // FF and cut off right after it, as a detector never set up leaves it,
-    // or data that stops there. Nothing tells the two apart. The head is
-    // kept, as the next head that what follows agrees with always ends a
-    // log: read as records it would add to the log before events and
-    // samples made up from its fields, and leave its own log out. The walk
-    // says so, and the detector keeps its memory.
+    // after alike (erased bytes up to the page's end): a head written whole
+    // whose last fields are FF and cut off right after it, as a detector
+    // never set up leaves it, or data that stops there. Nothing tells the
+    // two apart. The head is kept, as the next head that what follows agrees
+    // with always ends a log: read as records it would add to the log
+    // before events and samples made up from its fields, and leave its own
+    // log out. The walk says so, and the detector keeps its memory.
     if (e.at >= 0 && e.at < h.end && erased(e.at, h.end))
         return Verdict{Reading::Head, Doubt::Both};
-    // No detector writes a head across a page's end: it starts a piece that
-    // does not fit in the rest of a page on the next page, a head among
-    // them. A head reading that runs on into the next page, with page-end
-    // padding inside it or with records filling its page exactly, is the
-    // open log's data where what follows agrees with the data too.
-    if (h.end > pageEnd(pos))
-        return Verdict{Reading::Data};
     // The data's last record ends right where the head ends, and both
     // readings leave the same erased bytes after them: a head cut off right
     // after itself, or data that stops there. Nothing tells them apart:

@@ -105,6 +105,7 @@ public:
         None,
         Both,   // what follows agrees with a head whose last bytes are erased and data alike: read as a head
         EndsWithHead, // ... with a head and data whose last record ends where the head ends: read as a head
+        Unwritten, // ... with a head across its page's end and data with a gap inside a page: read as a head
         Neither // what follows agrees with neither reading
     };
     struct Verdict {

@@ -89,6 +89,8 @@ private:
             fault(writtenOver ? Fault::BothWrittenOver : Fault::Both, pos);
         else if (v.doubt == IntervalRing::Doubt::EndsWithHead)
             fault(writtenOver ? Fault::EndsWithHeadWrittenOver : Fault::EndsWithHead, pos);
+        else if (v.doubt == IntervalRing::Doubt::Unwritten)
+            fault(writtenOver ? Fault::UnwrittenWrittenOver : Fault::Unwritten, pos);
         else if (v.doubt == IntervalRing::Doubt::Neither)
             fault(Fault::Neither, pos);
         switch (v.reading) {
@@ -189,6 +191,8 @@ private:
         BothWrittenOver,
         EndsWithHead,
         EndsWithHeadWrittenOver,
+        Unwritten,
+        UnwrittenWrittenOver,
         Neither,
         Stray,
         UnlistedGas,
@@ -226,6 +230,14 @@ private:
             return QStringLiteral("read both as a log head and as data of a log written over whose last record ends "
                                   "where the head ends, erased bytes after both, and what follows agrees with both "
                                   "(first at %1); they were read as log heads");
+        case Fault::Unwritten:
+            return QStringLiteral("read both as a log head running across its page's end and as data of the log "
+                                  "before them that leaves erased bytes before a further block in a page, and what "
+                                  "follows agrees with both (first at %1); they were read as log heads");
+        case Fault::UnwrittenWrittenOver:
+            return QStringLiteral("read both as a log head running across its page's end and as data of a log "
+                                  "written over that leaves erased bytes before a further block in a page, and what "
+                                  "follows agrees with both (first at %1); they were read as log heads");
         case Fault::Neither:
             return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
                                   "with neither (first at %1); they were read as log heads");

@@ -1421,6 +1421,48 @@ private Q_SLOTS:
         }
     }
 
+    // A block whose head reading runs across its page's end, and whose
+    // data reading leaves erased bytes before a further block inside the
+    // page, where what follows agrees with both: each reading needs what no
+    // detector writes. The head is kept and the walk says so.
+    void headAcrossItsPageEndAndDataWithAGapAreReported()
+    {
+        const QByteArray marker("\xEE\xEE", 2);
+        QByteArray ring = HeaderBytes(CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0)));
+        ring += marker;
+        while (ring.size() < 0xC8)
+            ring += ValueRecord(0, 0, 1);
+        // At 0x400C8 the block; its head reading's gas code comes from a
+        // word (0x0201) on the next page, its end code from an event's
+        // offset (2320 s) after a block there.
+        ring += marker + EventRecord(0, 40, 2);
+        for (int k = 0; k < 4; ++k)
+            ring += ValueRecord(0, 0, 1);
+        ring += QByteArray(8, char(0xFF)) + marker + EventRecord(15, 60, 2);
+        for (int k = 0; k < 5; ++k)
+            ring += ValueRecord(0, 0, 1);
+        ring += ValueRecord(0, 0, 1) + ValueRecord(0, 0x0201, 1) + marker;
+        for (int k = 0; k < 5; ++k)
+            ring += ValueRecord(0, 0, 1);
+        ring += EventRecord(0, 2320, 2) + ValueRecord(0, 0, 1);
+        ring += TrailerBytes({Statistic{0x20, 0, 1, 0}}, DateBytes(2024, 9, 5, 9, 0, 0));
+        ImageBuilder image;
+        image.write(0x40000, ring);
+        QCOMPARE(image.bytes().at(0x400C8 + 60), '\x02');
+        QCOMPARE(image.bytes().at(0x400C8 + 86), '\x09');
+        QCOMPARE(image.bytes().mid(0x400C8 + 94, 2), marker); // the trailer
+        clsIntervals logs;
+        QVERIFY(!logs.ReadBinaryLog(image.image()));
+        QCOMPARE(logs.MessageString(),
+                 QStringLiteral("1 block(s) of the interval trend read both as a log head running across its page's "
+                                "end and as data of the log before them that leaves erased bytes before a further "
+                                "block in a page, and what follows agrees with both (first at 262344); they were "
+                                "read as log heads."));
+        QCOMPARE(logs.Count(), 2);
+        QCOMPARE(Samples(*logs.Item(QStringLiteral("262144 L"))), 26);
+        QVERIFY(logs.Item(QStringLiteral("262344 L")));
+    }
+
     // A cut or newest log whose last data block opens with an event of gas
     // slot 0 and whose records end right where that block's head reading
     // ends, the rest of the page erased: both readings leave the same bytes
