@@ -151,21 +151,19 @@ qint16 clsInterval::SetTrailer(const QByteArray &vData, qint32 &st)
     return 0;
 }
 
-void clsInterval::addEventRowIndex(qint32 row)
-{
-    m_eventsByTime[std::bit_cast<quint64>(m_events[size_t(row)].Time)].append(row);
-}
-
 qint16 clsInterval::AddEvents(qint16 gasNo, double dates, qint32 eventNo, double baseDate, const QString &commonDat)
 {
     if (gasNo < 0 || gasNo > 5)
         return -1;
-    qint32 row = -1;
-    const auto it = m_eventsByTime.constFind(std::bit_cast<quint64>(dates));
-    if (it != m_eventsByTime.cend())
-        for (qint32 r : *it)
-            if (r < m_eventCount && m_events[size_t(r)].Status[size_t(gasNo)] == -101)
-                row = r; // the last such row
+    // The last row of this time whose slot is free takes the event. Rows
+    // are only added and a slot, once it holds a status, keeps one, so a row
+    // whose slot was filled leaves the top for good.
+    std::array<QList<qint32>, 6> &free = m_eventsByTime[std::bit_cast<quint64>(dates)];
+    QList<qint32> &rows = free[size_t(gasNo)];
+    while (!rows.isEmpty() &&
+           (rows.last() >= m_eventCount || m_events[size_t(rows.last())].Status[size_t(gasNo)] != -101))
+        rows.removeLast();
+    qint32 row = rows.isEmpty() ? -1 : rows.takeLast();
     if (row < 0) {
         row = m_eventCount;
         if (size_t(row) >= m_events.size())
@@ -175,11 +173,15 @@ qint16 clsInterval::AddEvents(qint16 gasNo, double dates, qint32 eventNo, double
             e.Status[size_t(s)] = -101;
         e.Time = dates;
         ++m_eventCount;
-        addEventRowIndex(row);
+        for (int s = 0; s < 6; ++s)
+            if (s != gasNo && e.Status[size_t(s)] == -101)
+                free[size_t(s)].append(row);
     }
     EventRow &e = m_events[size_t(row)];
     e.Time = dates;
     e.Status[size_t(gasNo)] = float(eventNo);
+    if (e.Status[size_t(gasNo)] == -101) // a status no index names leaves the slot free
+        rows.append(row);
     e.BaseDate = baseDate;
     e.CommonData = commonDat;
     return qint16(qMin(row, 32767));

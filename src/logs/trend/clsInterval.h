@@ -115,7 +115,6 @@ private:
     // scale words, statistics, end date and events (same). False with
     // *error on a database error.
     bool storedAlike(DbSession &db, qint64 seqNo, bool &same, QString *error) const;
-    void addEventRowIndex(qint32 row);
     // The three steps of ReLoad: the head, trend file and event rows of the
     // stored log (false when it is not there, why says why); the samples
     // taken into the value rows, condensed when the view is; the raw-data
@@ -140,5 +139,8 @@ private:
     bool m_fileCut = false;
     QByteArray m_trend;
     QString m_dataCode;
-    QHash<quint64, QList<qint32>> m_eventsByTime; // rows by the bits of their time
+    // The rows of each time (by the bits of the time) whose status of each
+    // slot is still free, the last on top: an event finds its row in one
+    // step however many events share its time.
+    QHash<quint64, std::array<QList<qint32>, 6>> m_eventsByTime;
 };

@@ -380,6 +380,18 @@ Header OneGas(int hour, int minute)
     return h;
 }
 
+// The pieces of a test image laid out from the ring's first page, and the
+// logs they must store.
+TrendImage LaidOutTrends(const QList<QByteArray> &pieces, const QList<StoredTrend> &trends, bool whole = true)
+{
+    RingLayout r;
+    for (const QByteArray &piece : pieces)
+        r.put(piece);
+    TrendImage t = r.done(0, whole);
+    t.trends = trends;
+    return t;
+}
+
 // The newest CO log, after a closed log of four gases, whose data block
 // opens with an event of gas slot 0 and whose page ends one byte early
 // before a record (support/ImageBuilder.h): read from that block on as a
@@ -387,13 +399,9 @@ Header OneGas(int hour, int minute)
 // erased bytes after the log.
 TrendImage EarlyPageEndBeforeARecord()
 {
-    RingLayout r;
-    for (const QByteArray &piece : EarlyPageEndLogs(EarlyPageEnd::BeforeARecord))
-        r.put(piece);
-    TrendImage t = r.done();
-    t.trends = {StoredTrend{modDate::MakeDate(2024, 9, 4, 8, 0, 0), 1, 6, 0, true},
-                StoredTrend{modDate::MakeDate(2024, 9, 5, 8, 0, 0), 1, 28, 1, false}};
-    return t;
+    return LaidOutTrends(EarlyPageEndLogs(EarlyPageEnd::BeforeARecord),
+                         {StoredTrend{modDate::MakeDate(2024, 9, 4, 8, 0, 0), 1, 6, 0, true},
+                          StoredTrend{modDate::MakeDate(2024, 9, 5, 8, 0, 0), 1, 28, 1, false}});
 }
 
 // A short log of one gas whose data block opens with an event of gas slot
@@ -566,6 +574,19 @@ private Q_SLOTS:
             << OldestHeadAfterRecords(ValueRecord(0, 100, 238));
         QTest::newRow("newest log opening with a gas-0 event, its page ending before a record")
             << EarlyPageEndBeforeARecord();
+        // A data block whose head reading runs across a page filled exactly
+        // is its log's data; a log whose records end where a head reading
+        // ends is kept as a head, reported, and the detector is not cleared.
+        QTest::newRow("cut log whose gas-0 block reads as a head across a page filled exactly")
+            << LaidOutTrends(FullPageCoH2sLog(LogEnd::CutBeforeAHead),
+                             {StoredTrend{modDate::MakeDate(2024, 9, 5, 8, 0, 0), 1, 33, 3, false},
+                              StoredTrend{modDate::MakeDate(2024, 9, 5, 9, 0, 0), 1, 5, 0, true}});
+        QTest::newRow("cut log whose records end where a head reading ends")
+            << LaidOutTrends(LogEndingWhereAHeadReadingEnds(LogEnd::CutBeforeAHead),
+                             {StoredTrend{modDate::MakeDate(2024, 9, 5, 8, 0, 0), 1, 8, 0, false},
+                              StoredTrend{modDate::EmptyImageDate, 1, 0, 0, false},
+                              StoredTrend{modDate::MakeDate(2024, 9, 5, 9, 0, 0), 1, 5, 0, true}},
+                             false);
 
         QTest::newRow("IDs padded with zeros") << TwoChangedLogs([](Header &) {});
         QTest::newRow("IDs all zero") << TwoChangedLogs([](Header &h) { h.user = h.station = {}; });
