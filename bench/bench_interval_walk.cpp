@@ -13,7 +13,7 @@
 // 64 times a page. What the walk finds there is not known in advance: the
 // run prints it (logs, samples, whether the walk reported, its message's
 // first line) and fails only when walks of the same ring disagree. A walk
-// over 10 ms is timed alone, one a round. The time per page shows whether
+// over 100 ms is timed alone, one a round. The time per page shows whether
 // the walk stays linear in the ring. Not part of the tests.
 //
 //   bench_interval_walk [rounds [ring...]]
@@ -256,7 +256,10 @@ bool Time(const Ring &ring, int rounds)
 
 // Times the walks of the ring of a head page and copies packed pages. What
 // a walk finds there is not known in advance: it is printed, and the run
-// fails only when walks disagree. A walk over 10 ms is timed alone.
+// fails only when walks disagree. A walk over 100 ms is timed alone: ten
+// of them a round would make the rounds of a slow walk take minutes, while
+// a bound far above a linear walk of the whole ring (some 10 ms) keeps the
+// number of walks a round from changing run by run on a busy machine.
 bool TimePacked(int copies, int rounds)
 {
     const int pages = copies + 1;
@@ -272,7 +275,7 @@ bool TimePacked(int copies, int rounds)
     std::printf("  first walk, not among the rounds: %.1f ms\n", firstMs);
     PrintFound("first walk found", first);
     std::fflush(stdout);
-    const int walks = firstMs > 10 ? 1 : kWalksPerRound;
+    const int walks = firstMs > 100 ? 1 : kWalksPerRound;
     QList<Found> found;
     const benchtiming::Figures f = TimeWalks(image, rounds, walks, found);
     int differing = 0;
