@@ -3,19 +3,34 @@
 // and the same with logs cut off without trailer mixed in. Prints for each
 // ring its logs, pages and samples as built, then the fastest, median and
 // slowest of several rounds of ten walks (after one walk not timed), each
-// walk into a fresh collection. A walk that reports anything, or finds other
-// logs or samples than were built, fails the run, so a wrong walk is never
-// read as a fast one. Not part of the tests.
+// walk into a fresh collection, and the median walk's time per page. A walk
+// that reports anything, or finds other logs or samples than were built,
+// fails the run, so a wrong walk is never read as a fast one.
 //
-//   bench_interval_walk [rounds]   (15 by default)
+// Then rings of a head page and 8, 64 and 255 packed pages (the last the
+// whole ring; tests/support/ChainRing.h), whose head readings nest across
+// every page's end: a look-ahead that weighs each of them afresh grows some
+// 64 times a page. What the walk finds there is not known in advance: the
+// run prints it (logs, samples, whether the walk reported, its message's
+// first line) and fails only when walks of the same ring disagree. A walk
+// over 100 ms is timed alone, one a round. The time per page shows whether
+// the walk stays linear in the ring. Not part of the tests.
+//
+//   bench_interval_walk [rounds [ring...]]
+//
+// rounds: 15 by default. ring: which rings to time, in that order: long,
+// short or cut for the generated ones, a number for packed pages; all of
+// them by default (long short cut 8 64 255).
 #include "BenchTiming.h"
 
 #include "logs/trend/clsIntervals.h"
+#include "support/ChainRing.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -165,6 +180,7 @@ struct Found {
     int logs = 0;
     qint64 samples = 0;
     QString message;
+    bool operator==(const Found &) const = default;
 };
 
 Found Walk(const modBinaryDump::Image &image)
@@ -180,11 +196,41 @@ Found Walk(const modBinaryDump::Image &image)
     return f;
 }
 
-// Walks the ring for the rounds, each into a fresh collection, and checks
-// every walk; false when one reported something or found other logs. A
-// walk is timed with the count of what it found and the collection's
-// clean-up: each walk then finds the allocator as the walk before left it,
-// as an import of image after image does.
+void PrintFound(const char *what, const Found &w)
+{
+    const QStringList lines = w.message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::printf("  %s: %s, %d logs, %lld samples", what, w.whole ? "whole" : "reported", w.logs,
+                static_cast<long long>(w.samples));
+    if (!lines.isEmpty())
+        std::printf(", message of %lld lines: %s", static_cast<long long>(lines.size()),
+                    qPrintable(lines.first().trimmed()));
+    std::printf("\n");
+}
+
+// Walks for the rounds, walks walks a round, each into a fresh collection;
+// what every walk found goes to found. A walk is timed with the count of
+// what it found and the collection's clean-up: each walk then finds the
+// allocator as the walk before left it, as an import of image after image
+// does.
+benchtiming::Figures TimeWalks(const modBinaryDump::Image &image, int rounds, int walks, QList<Found> &found)
+{
+    found.reserve(rounds * walks);
+    return benchtiming::Measure(rounds, [&] {
+        for (int k = 0; k < walks; ++k)
+            found << Walk(image);
+    });
+}
+
+void PrintTimes(int walks, int pages, const benchtiming::Figures &f)
+{
+    benchtiming::PrintFigures(qPrintable(QStringLiteral("  %1 walk(s)").arg(walks)), f);
+    const double walk = f.median / walks;
+    std::printf("  median walk %.3f ms over %d pages: %.2f us a page\n", walk, pages, walk * 1000 / pages);
+    std::fflush(stdout);
+}
+
+// Times the walks of a generated ring and checks every walk; false when one
+// reported something or found other logs.
 bool Time(const Ring &ring, int rounds)
 {
     const modBinaryDump::Image image = ring.image.image();
@@ -192,11 +238,7 @@ bool Time(const Ring &ring, int rounds)
                 ring.cut, ring.pages(), static_cast<long long>(ring.samples), static_cast<long long>(ring.events));
     Walk(image); // the first walk pays for warming the allocator and the caches
     QList<Found> found;
-    found.reserve(rounds * kWalksPerRound);
-    const benchtiming::Figures f = benchtiming::Measure(rounds, [&] {
-        for (int k = 0; k < kWalksPerRound; ++k)
-            found << Walk(image);
-    });
+    const benchtiming::Figures f = TimeWalks(image, rounds, kWalksPerRound, found);
     bool ok = true;
     for (qsizetype k = 0; k < found.size(); ++k) {
         const Found &w = found[k];
@@ -208,8 +250,45 @@ bool Time(const Ring &ring, int rounds)
         }
     }
     std::printf("  found %d logs, nothing reported: %s\n", found.first().logs, ok ? "yes" : "NO");
-    benchtiming::PrintFigures(qPrintable(QStringLiteral("  %1 walks").arg(kWalksPerRound)), f);
+    PrintTimes(kWalksPerRound, ring.pages(), f);
     return ok;
+}
+
+// Times the walks of the ring of a head page and copies packed pages. What
+// a walk finds there is not known in advance: it is printed, and the run
+// fails only when walks disagree. A walk over 100 ms is timed alone: ten
+// of them a round would make the rounds of a slow walk take minutes, while
+// a bound far above a linear walk of the whole ring (some 10 ms) keeps the
+// number of walks a round from changing run by run on a busy machine.
+bool TimePacked(int copies, int rounds)
+{
+    const int pages = copies + 1;
+    ImageBuilder b;
+    b.write(kRingFirst, ChainRing(copies));
+    const modBinaryDump::Image image = b.image();
+    std::printf("packed pages: a head page and %d packed pages, %d pages\n", copies, pages);
+    std::fflush(stdout); // a run cut off by a time limit still says which ring it was on
+    QElapsedTimer t;
+    t.start();
+    const Found first = Walk(image);
+    const double firstMs = double(t.nsecsElapsed()) / 1e6;
+    std::printf("  first walk, not among the rounds: %.1f ms\n", firstMs);
+    PrintFound("first walk found", first);
+    std::fflush(stdout);
+    const int walks = firstMs > 100 ? 1 : kWalksPerRound;
+    QList<Found> found;
+    const benchtiming::Figures f = TimeWalks(image, rounds, walks, found);
+    int differing = 0;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        if (found[k] == first)
+            continue;
+        if (++differing <= 3)
+            PrintFound(qPrintable(QStringLiteral("walk %1 found").arg(k + 1)), found[k]);
+    }
+    std::printf("  walks that found otherwise than the first: %d of %lld\n", differing,
+                static_cast<long long>(found.size()));
+    PrintTimes(walks, pages, f);
+    return differing == 0;
 }
 
 } // namespace
@@ -217,7 +296,21 @@ bool Time(const Ring &ring, int rounds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    const QStringList args = app.arguments();
+    const int rounds = args.size() > 1 ? qMax(1, args[1].toInt()) : 15;
+    QStringList rings = args.mid(2);
+    if (rings.isEmpty())
+        rings = {QStringLiteral("long"), QStringLiteral("short"), QStringLiteral("cut"), QStringLiteral("8"),
+                 QStringLiteral("64"), QStringLiteral("255")};
+    for (const QString &r : std::as_const(rings)) {
+        bool number = false;
+        const int copies = r.toInt(&number);
+        if (number ? copies < 0 || copies > 255
+                   : r != QLatin1String("long") && r != QLatin1String("short") && r != QLatin1String("cut")) {
+            std::fprintf(stderr, "usage: %s [rounds [long | short | cut | packed pages 0..255]...]\n", argv[0]);
+            return 2;
+        }
+    }
     // Trend files and the database go to a temporary folder, never the
     // checkout.
     PreparedDatabase db;
@@ -227,7 +320,16 @@ int main(int argc, char **argv)
     }
     benchtiming::PrintMachine("walks timed");
     bool ok = true;
-    for (const Ring &ring : {OneLongLog(), ShortLogs(false), ShortLogs(true)})
-        ok = Time(ring, rounds) && ok;
+    for (const QString &r : std::as_const(rings)) {
+        if (r == QLatin1String("long"))
+            ok = Time(OneLongLog(), rounds) && ok;
+        else if (r == QLatin1String("short"))
+            ok = Time(ShortLogs(false), rounds) && ok;
+        else if (r == QLatin1String("cut"))
+            ok = Time(ShortLogs(true), rounds) && ok;
+        else
+            ok = TimePacked(r.toInt(), rounds) && ok;
+    }
+    benchtiming::PrintMachine("walks done");
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "fuzz/ImageRegions.h"
 #include "instrument/modSettingsFile.h"
 #include "link/KmifFrames.h"
+#include "support/ChainRing.h"
 #include "support/FullImage.h"
 #include "support/ImageBuilder.h"
 
@@ -89,6 +90,9 @@ void ImageSeeds()
          imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeAChangeCutBeforeAHead)));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_four_gases"),
          imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::FourGasBeforeARecord)));
+    // A whole ring of packed pages whose head readings nest across every
+    // page's end: a walk that weighs them afresh runs past any time limit.
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("nested_head_readings"), imagebuild::ChainRing(255));
 }
 
 void ReplySeeds()
