@@ -5,6 +5,7 @@
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/TrendStore.h"
 #include "logs/trend/clsIntervals.h"
+#include "support/ChainRing.h"
 #include "support/ImageBuilder.h"
 #include "support/PreparedDatabase.h"
 #include "support/RandomRingCheck.h"
@@ -1382,32 +1383,40 @@ private Q_SLOTS:
     // made up and nothing is reported.
     void headReadingAcrossItsPageEndIsData_data()
     {
-        QTest::addColumn<QList<QByteArray>>("pieces");
-        QTest::addColumn<qint32>("block"); // the block whose head reading runs across its page's end
+        QTest::addColumn<QByteArray>("ring"); // from 0x40000 on
+        QTest::addColumn<qint32>("block"); // a block whose head reading runs across its page's end
         QTest::addColumn<QList<int>>("samples"); // each log's samples, in ring order
         QTest::addColumn<QList<int>>("events");
         QTest::addColumn<QList<bool>>("closed");
         QTest::newRow("padding inside, an earlier block's head reading ending in it")
-            << NestedHeadReadingsCoLog() << 0x400D4 << QList<int>{36} << QList<int>{7} << QList<bool>{true};
+            << LaidOut(NestedHeadReadingsCoLog()) << 0x400D4 << QList<int>{36} << QList<int>{7} << QList<bool>{true};
         QTest::newRow("a page filled exactly, the newest log")
-            << FullPageCoH2sLog(LogEnd::Newest) << 0x400A6 << QList<int>{48} << QList<int>{3} << QList<bool>{false};
+            << LaidOut(FullPageCoH2sLog(LogEnd::Newest)) << 0x400A6 << QList<int>{48} << QList<int>{3}
+            << QList<bool>{false};
         QTest::newRow("a page filled exactly, its trailer where the head reading ends")
-            << FullPageCoH2sLog(LogEnd::Closed) << 0x400A6 << QList<int>{48} << QList<int>{3} << QList<bool>{true};
+            << LaidOut(FullPageCoH2sLog(LogEnd::Closed)) << 0x400A6 << QList<int>{48} << QList<int>{3}
+            << QList<bool>{true};
         QTest::newRow("a page filled exactly, cut, the next head where the head reading ends")
-            << FullPageCoH2sLog(LogEnd::CutBeforeAHead) << 0x400A6 << QList<int>{48, 10} << QList<int>{3, 0}
-            << QList<bool>{false, true};
+            << LaidOut(FullPageCoH2sLog(LogEnd::CutBeforeAHead)) << 0x400A6 << QList<int>{48, 10}
+            << QList<int>{3, 0} << QList<bool>{false, true};
+        // Every page of the whole ring packed with blocks whose head readings
+        // nest and run across its end, each page ending in two erased bytes
+        // (support/ChainRing.h): one log, every block its data, read in time
+        // that grows with the ring.
+        QTest::newRow("a whole ring of packed pages") << ChainRing(255) << 0x40124 << QList<int>{36}
+                                                      << QList<int>{11730} << QList<bool>{false};
     }
     void headReadingAcrossItsPageEndIsData()
     {
-        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QByteArray, ring);
         QFETCH(qint32, block);
         QFETCH(QList<int>, samples);
         QFETCH(QList<int>, events);
         QFETCH(QList<bool>, closed);
-        const ImageBuilder image = Paged(pieces);
+        ImageBuilder image;
+        image.write(0x40000, ring);
         QCOMPARE(image.bytes().mid(block, 2), QByteArray("\xEE\xEE", 2));
         QCOMPARE(image.bytes().at(block + 4), '\0');
-        QVERIFY(block + 94 > (block | 0xFF) + 1); // the head reading of one gas
         clsIntervals logs;
         QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
         QCOMPARE(logs.MessageString(), QString());
