@@ -213,6 +213,91 @@ QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape)
     return pieces;
 }
 
+namespace {
+
+const QByteArray kMarker("\xEE\xEE", 2);
+
+// A log's own trailer, of every slot in mask, or the next log (CH4 and O2,
+// closed) after a log cut off.
+QList<QByteArray> Ending(LogEnd end, quint8 mask)
+{
+    if (end == LogEnd::Closed) {
+        QList<Statistic> stats;
+        for (int slot = 0; slot < 5; ++slot)
+            if (mask & (1u << slot))
+                stats << Statistic{quint8(0x20 + slot), 1, 2, 0, DateBytes(2024, 9, 5, 8, 10, 0),
+                                   DateBytes(2024, 9, 5, 8, 20, 0)};
+        return {TrailerBytes(stats, DateBytes(2024, 9, 5, 8, 59, 0))};
+    }
+    if (end == LogEnd::Newest)
+        return {};
+    Header next = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 9, 0, 0));
+    next.gases = NewThreeGasEntries().mid(0, 2);
+    QList<QByteArray> pieces{HeaderBytes(next), kMarker};
+    for (int k = 0; k < 10; ++k)
+        pieces << ValueRecord(k % 2, k % 2 ? 209 : 0, 1);
+    pieces << TrailerBytes({Statistic{0x20, 0, 0, 0}, Statistic{0x21, 209, 209, 209}}, DateBytes(2024, 9, 5, 9, 5, 0));
+    return pieces;
+}
+
+} // namespace
+
+QList<QByteArray> NestedHeadReadingsCoLog()
+{
+    const Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
+    QList<QByteArray> pieces{HeaderBytes(h), kMarker + ValueRecord(0, 0, 1), ValueRecord(0, 0, 1)};
+    // A block of an event of all gases brings the next block to 0x4009A.
+    pieces << kMarker + EventRecord(15, 20, 2);
+    for (int k = 0; k < 11; ++k)
+        pieces << ValueRecord(0, 0, 1);
+    pieces << kMarker + EventRecord(0, 40, 2);
+    for (int k = 0; k < 13; ++k)
+        pieces << ValueRecord(0, k % 3 ? 0 : 1, 1);
+    pieces << kMarker + EventRecord(0, 600, 2) << ValueRecord(0, 1, 1) << ValueRecord(0, 0, 1);
+    pieces << kMarker + EventRecord(15, 700, 2) << ValueRecord(0, 0, 1) << ValueRecord(0, 0, 1)
+           << EventRecord(0, 2320, 2);
+    // Twelve bytes are left in the page; the change does not fit.
+    pieces << kMarker + EventRecord(0, 2400, 60, "WEST SIDE B");
+    for (int k = 0; k < 5; ++k)
+        pieces << ValueRecord(0, 0, 1);
+    pieces << EventRecord(0, 2500, 2) << ValueRecord(0, 1, 1);
+    return pieces << Ending(LogEnd::Closed, 0x01);
+}
+
+QList<QByteArray> FullPageCoH2sLog(LogEnd end)
+{
+    Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
+    h.gases << GasEntry{0x04, "H2S", 1000, 0, 0x21, 50, 100, 150, 50, 0};
+    QList<QByteArray> pieces{HeaderBytes(h), kMarker + ValueRecord(0, 0, 1)};
+    for (int k = 1; k < 11; ++k)
+        pieces << ValueRecord(k % 2 ? 2 : 0, k % 2 ? 1 : 0, 1);
+    pieces << kMarker + EventRecord(0, 40, 2);
+    for (int k = 0; k < 13; ++k)
+        pieces << ValueRecord(k % 2 ? 2 : 0, k % 2 ? 1 : 0, k % 4 == 1 ? 8 : 1);
+    pieces << EventRecord(2, 50, 2) << ValueRecord(0, 0, 1) << ValueRecord(2, 1, 1)
+           << EventRecord(0, 60, 60, "PLANT 4 BAY I");
+    pieces << ValueRecord(0, 0, 1);
+    return pieces << Ending(end, 0x05);
+}
+
+QList<QByteArray> LogEndingWhereAHeadReadingEnds(LogEnd end)
+{
+    Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
+    h.gases = {NewCoEntry(0x02), GasEntry{0x03, "O2", 250, 0, 0x01, 195, 180, 0, 0, 0},
+               GasEntry{0x04, "H2S", 1000, 0, 0x21, 50, 100, 150, 50, 0}};
+    const quint16 air[] = {0, 209, 1};
+    auto reading = [&air](int k) { return ValueRecord(k % 3, air[k % 3], k % 5 == 2 ? 8 : 1); };
+    QList<QByteArray> pieces{HeaderBytes(h), kMarker + reading(0), reading(1), reading(2)};
+    pieces << kMarker + EventRecord(0, 40, 2);
+    for (int k = 0; k < 13; ++k)
+        pieces << reading(k);
+    pieces << EventRecord(2, 1000, 2);
+    for (int k = 0; k < 6; ++k)
+        pieces << reading(k);
+    pieces << EventRecord(1, 2320, 2) << reading(0);
+    return pieces << Ending(end, 0x07);
+}
+
 qint32 PiecePlace(qint32 at, qsizetype size)
 {
     return (at & 0xFF) + size > 0x100 ? (at | 0xFF) + 1 : at;

@@ -111,6 +111,45 @@ enum class EarlyPageEnd {
 };
 QList<QByteArray> EarlyPageEndLogs(EarlyPageEnd shape);
 
+// How a log of the fixtures below ends.
+enum class LogEnd {
+    Newest,        // no trailer, erased bytes after it
+    Closed,        // its trailer
+    CutBeforeAHead // no trailer, the next log (CH4 and O2, closed) right after it
+};
+
+// A CO log whose head's page holds two data blocks that open with an event
+// of gas slot 0, one inside the other's head reading. The earlier block, at
+// 0x4009A, reads as a head from an event offset (600 s, high byte 02) and
+// another (2320 s, high byte 09); that head reading ends at 0x400F8, inside
+// the page-end padding from 0x400F4 on: the next piece, a 22-byte block of
+// a station-ID change, does not fit in the rest of the page. The later
+// block, at 0x400D4, reads as a head from the station ID's letter 'B' and an
+// event offset (2500 s) on the next page, and runs across the page's end to
+// the log's trailer. Between them stands a block that opens with an event of
+// all gases. The log holds 36 samples and 7 events.
+QList<QByteArray> NestedHeadReadingsCoLog();
+
+// A log of CO and H2S (slots 0 and 2) whose second data block, at 0x400A6,
+// opens with an event of gas slot 0 (40 s, status index 2): 13 readings
+// follow, an event of gas 2 whose gas byte 02 stands 60 bytes into the
+// block, two readings and a station-ID change "PLANT 4 BAY I" whose 'I'
+// (list end code 49) stands 86 bytes in, ending exactly at the page's end.
+// The next page opens with a reading. Read as a head, the block runs across
+// the page's end with no padding in it and ends 94 bytes in, right after
+// that reading: there the log ends as end says.
+QList<QByteArray> FullPageCoH2sLog(LogEnd end);
+
+// A log of CO, O2 and H2S in clean air (readings 0, 209 and 1, repeat
+// counts 1 and 8) whose last data block, at 0x400A0, opens with an event of
+// gas slot 0 (40 s, status index 2): an event of gas 2 whose gas byte stands
+// 60 bytes into the block gives a head reading's gas code, an event at
+// 2320 s whose offset's high byte 09 stands 86 bytes in its list end code,
+// and the records end 94 bytes in, where that head reading ends; the rest
+// of the page stays erased. end is Newest or CutBeforeAHead (the next log on
+// the next page).
+QList<QByteArray> LogEndingWhereAHeadReadingEnds(LogEnd end);
+
 // Where the detector writes a piece of size bytes when it stands at at: a
 // piece that does not fit in the rest of its 256-byte page starts the next
 // page, and the rest of that page stays erased.

@@ -249,34 +249,21 @@ bool IntervalRing::gapBeforeBlock(qint32 pos) const
 bool IntervalRing::endsData(qint32 pos, const Trailer &t, const Open &open) const
 {
     // The next head ends the log, cut off or not, where what follows it
-    // agrees with it, unless the ring's shape makes the block the log's
-    // data; so does its own trailer.
-    return (headAgrees(pos) && !dataByShape(pos, open)) || (ofOpenLog(t, open) && closes(t, open));
+    // agrees with it; so does its own trailer. The look-ahead weighs no
+    // more than that: when the walk reaches a later block it judges that
+    // block on its own, and an answer here stays one look-up per position.
+    return headAgrees(pos) || (ofOpenLog(t, open) && closes(t, open));
 }
 
-bool IntervalRing::dataByShape(qint32 pos, const Open &open) const
-{
-    // Only a head reading that runs on across its page's end can hold that
-    // page's end padding: a later data block of that shape does not end the
-    // log before it, where the walk looks ahead from an earlier block.
-    const Head h = readHead(pos);
-    if (open.kind == Open::None || !h.valid || h.end <= pageEnd(pos))
-        return false;
-    const Data data = judgeData(pos + 2, open);
-    if (!data.ok || !follows(data.end, open))
-        return false;
-    const std::optional<Verdict> v = weighBoth(h, data, open);
-    return v && v->reading == Reading::Data;
-}
-
-std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(const Head &h, const Data &data, const Open &open) const
+std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const Head &h, const Data &data,
+                                                            const Open &open) const
 {
     // Where what follows agrees with both readings and only one of them
     // needs erased bytes with a further block after them inside one page
-    // (the data reading within the head's bytes, the head reading right
-    // after them), the other is what the detector wrote: it writes on right
-    // where it stopped, and a page's data ends where erased bytes begin. A
-    // head whose last byte is erased (a detector never set up leaves it FF)
+    // (the data reading up to the head's end, the head reading right after
+    // it), the other is what the detector wrote: it writes on right where
+    // it stopped, and a page's data ends where erased bytes begin. A head
+    // whose last byte is erased (a detector never set up leaves it FF)
     // reads as records ending in that byte with the head's own data block
     // right after it, also where its number EE EE makes its bytes a run of
     // data blocks.
@@ -284,11 +271,9 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(const Head &h, cons
     const bool dataGap = e.gapAt >= 0;
     if (dataGap != gapBeforeBlock(h.end))
         return Verdict{dataGap ? Reading::Head : Reading::Data};
-    if (e.at < 0)
-        return std::nullopt;
     // The head's last bytes are erased bytes where the data's page ends
-    // (every byte from the first erased one the data reading meets up to
-    // the head's end), and both readings leave what comes after alike
+    // (every byte from the first erased one the data reading meets, before
+    // the head's end, up to that end), and both readings leave what comes after alike
     // (erased bytes up to the page's end, or in no detector's writing a
     // further block): a head written whole whose last fields are FF and
     // cut off right after it, as a detector never set up leaves it, or data
@@ -297,19 +282,21 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(const Head &h, cons
     // as records it would add to the log before events and samples made up
     // from its fields, and leave its own log out. The walk says so, and the
     // detector keeps its memory.
-    if (erased(e.at, h.end))
+    if (e.at >= 0 && e.at < h.end && erased(e.at, h.end))
         return Verdict{Reading::Head, Doubt::Both};
-    // Erased bytes that run to their page's end with more of the head
-    // reading on the next page are that page's end padding: the detector
-    // starts a piece that does not fit in the rest of a page on the next
-    // page, a head among them, so no head it writes holds padding. The
-    // records before the padding are the open log's, going on on the next
-    // page. Read as a head, the block would run across its page's end with
-    // erased bytes (or FF fields of a detector never set up) right before
-    // that end, which no detector writes either.
-    const qint32 padEnd = pageEnd(e.at);
-    if (padEnd < h.end && erased(e.at, padEnd))
+    // No detector writes a head across a page's end: it starts a piece that
+    // does not fit in the rest of a page on the next page, a head among
+    // them. A head reading that runs on into the next page, with page-end
+    // padding inside it or with records filling its page exactly, is the
+    // open log's data where what follows agrees with the data too.
+    if (h.end > pageEnd(pos))
         return Verdict{Reading::Data};
+    // The data's last record ends right where the head ends, and both
+    // readings leave the same erased bytes after them: a head cut off right
+    // after itself, or data that stops there. Nothing tells them apart:
+    // the head is kept and the walk says so.
+    if (e.at == h.end)
+        return Verdict{Reading::Head, Doubt::EndsWithHead};
     return std::nullopt;
 }
 
@@ -318,10 +305,10 @@ IntervalRing::Erased IntervalRing::dataErased(const Data &first, const Open &ope
     // The blocks after the first as follows() reads them.
     Erased e;
     for (Data d = first;;) {
-        if (e.at < 0 && d.erasedAt >= 0 && d.erasedAt < limit)
+        if (e.at < 0 && d.erasedAt >= 0 && d.erasedAt <= limit)
             e.at = d.erasedAt;
         if (d.gapAt >= 0) {
-            if (d.gapAt < limit)
+            if (d.gapAt <= limit)
                 e.gapAt = d.gapAt;
             return e;
         }
@@ -376,7 +363,7 @@ IntervalRing::Verdict IntervalRing::judge(qint32 pos, const Open &open) const
     const bool asHead = headAgrees(pos);
     // Where what follows agrees with both, the ring's shape may tell.
     if (asData && asHead)
-        if (const std::optional<Verdict> v = weighBoth(h, data, open))
+        if (const std::optional<Verdict> v = weighBoth(pos, h, data, open))
             return *v;
     // Data whose block ends inside the head's bytes, where a whole block
     // begins that agrees with what follows: taken as a head it would

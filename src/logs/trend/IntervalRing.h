@@ -104,6 +104,7 @@ public:
     enum class Doubt {
         None,
         Both,   // what follows agrees with a head whose last bytes are erased and data alike: read as a head
+        EndsWithHead, // ... with a head and data whose last record ends where the head ends: read as a head
         Neither // what follows agrees with neither reading
     };
     struct Verdict {
@@ -138,19 +139,15 @@ private:
     // Whether the block at pos (its trailer reading t) ends the open log's
     // data: the next head that what follows agrees with, or its own trailer.
     bool endsData(qint32 pos, const Trailer &t, const Open &open) const;
-    // Whether a block whose head reading agrees with what follows is the
-    // open log's data all the same, as judge() reads it: what follows
-    // agrees with its data reading too, and the head reading holds its
-    // page's end padding.
-    bool dataByShape(qint32 pos, const Open &open) const;
     // The reading the ring's shape gives a block whose head reading h and
     // data reading data both agree with what follows; none where the shape
     // does not tell and the rules after it judge.
-    std::optional<Verdict> weighBoth(const Head &h, const Data &data, const Open &open) const;
+    std::optional<Verdict> weighBoth(qint32 pos, const Head &h, const Data &data, const Open &open) const;
     // Where the data reading of a block (its records read as first) and of
     // the blocks after it, as the open log's data up to the block that ends
     // it, first ends a page's data in erased bytes, and first leaves such a
-    // gap, before limit; -1 where it does not.
+    // gap, up to limit (where a head reading ends, the data may end too);
+    // -1 where it does not.
     struct Erased {
         qint32 at = -1;
         qint32 gapAt = -1;

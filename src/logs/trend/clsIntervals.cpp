@@ -84,8 +84,11 @@ private:
     qint32 readBlock(qint32 pos)
     {
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
+        const bool writtenOver = m_open.kind == Open::Tail;
         if (v.doubt == IntervalRing::Doubt::Both)
-            fault(m_open.kind == Open::Tail ? Fault::BothWrittenOver : Fault::Both, pos);
+            fault(writtenOver ? Fault::BothWrittenOver : Fault::Both, pos);
+        else if (v.doubt == IntervalRing::Doubt::EndsWithHead)
+            fault(writtenOver ? Fault::EndsWithHeadWrittenOver : Fault::EndsWithHead, pos);
         else if (v.doubt == IntervalRing::Doubt::Neither)
             fault(Fault::Neither, pos);
         switch (v.reading) {
@@ -181,7 +184,19 @@ private:
         }
     }
 
-    enum class Fault { Both, BothWrittenOver, Neither, Stray, UnlistedGas, CutRecord, AfterErased, Between, Unreadable };
+    enum class Fault {
+        Both,
+        BothWrittenOver,
+        EndsWithHead,
+        EndsWithHeadWrittenOver,
+        Neither,
+        Stray,
+        UnlistedGas,
+        CutRecord,
+        AfterErased,
+        Between,
+        Unreadable
+    };
     struct FaultCount {
         qint32 count = 0;
         qint32 first = 0;
@@ -203,6 +218,14 @@ private:
             return QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written "
                                   "over, and what follows agrees with both (first at %1); they were read as log "
                                   "heads");
+        case Fault::EndsWithHead:
+            return QStringLiteral("read both as a log head and as data of the log before them whose last record "
+                                  "ends where the head ends, erased bytes after both, and what follows agrees with "
+                                  "both (first at %1); they were read as log heads");
+        case Fault::EndsWithHeadWrittenOver:
+            return QStringLiteral("read both as a log head and as data of a log written over whose last record ends "
+                                  "where the head ends, erased bytes after both, and what follows agrees with both "
+                                  "(first at %1); they were read as log heads");
         case Fault::Neither:
             return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
                                   "with neither (first at %1); they were read as log heads");

@@ -23,6 +23,7 @@
 using namespace imagebuild;
 
 Q_DECLARE_METATYPE(imagebuild::EarlyPageEnd)
+Q_DECLARE_METATYPE(imagebuild::LogEnd)
 
 namespace {
 
@@ -1173,24 +1174,34 @@ private Q_SLOTS:
     void headOfANewDetectorCutRightAfterItselfIsReported_data()
     {
         QTest::addColumn<QByteArray>("head");
-        QTest::newRow("CO") << HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2034, 1, 3, 8, 32, 0)));
+        QTest::addColumn<QString>("cause");
+        const QString erasedHead = QStringLiteral("read both as a log head whose last bytes are erased and as data of "
+                                                  "the log before them, and what follows agrees with both");
+        QTest::newRow("CO") << HeaderBytes(NeverSetUpHeader({NewCoEntry()}, DateBytes(2034, 1, 3, 8, 32, 0)))
+                            << erasedHead;
         const QList<GasEntry> three = NewThreeGasEntries();
         Header numbered = NeverSetUpHeader({three[0], three[2]}, DateBytes(2019, 4, 2, 13, 2, 40));
         numbered.logNo = 0xEEEE;
-        QTest::newRow("CH4 and CO, numbered EE EE") << HeaderBytes(numbered);
+        QTest::newRow("CH4 and CO, numbered EE EE") << HeaderBytes(numbered) << erasedHead;
+        // A new user's CO head, its last byte not erased: its bytes read as
+        // records that end right where it ends.
+        QTest::newRow("CO of a new user's detector")
+            << HeaderBytes(CoOnlyHeader({}, {}, {}, DateBytes(2024, 3, 5, 10, 0, 0)))
+            << QStringLiteral("read both as a log head and as data of the log before them whose last record ends "
+                              "where the head ends, erased bytes after both, and what follows agrees with both");
     }
     void headOfANewDetectorCutRightAfterItselfIsReported()
     {
         QFETCH(QByteArray, head);
+        QFETCH(QString, cause);
         ImageBuilder image = Paged(LogPieces(DetectorHeader(5, 30), 6, true)); // pages 0x40000 and 0x40100
         image.write(0x40200, head);
         image.write(0x40300, LogAfter());
         clsIntervals logs;
         QVERIFY(!logs.ReadBinaryLog(image.image()));
         QCOMPARE(logs.MessageString(),
-                 QStringLiteral("1 block(s) of the interval trend read both as a log head whose last bytes are erased "
-                                "and as data of the log before them, and what follows agrees with both (first at "
-                                "262656); they were read as log heads."));
+                 QStringLiteral("1 block(s) of the interval trend %1 (first at 262656); they were read as log heads.")
+                     .arg(cause));
         QCOMPARE(logs.Count(), 3);
         const clsInterval *before = logs.Item(QStringLiteral("262144 L"));
         const clsInterval *log = logs.Item(QStringLiteral("262656 L"));
@@ -1357,6 +1368,92 @@ private Q_SLOTS:
         QCOMPARE(logs.Item(1)->EventCount(), 0);
         QCOMPARE(logs.Item(2)->GasBaseInfo(2).toDouble(), modDate::MakeDate(2024, 9, 5, 9, 40, 0));
         QCOMPARE(logs.Item(2)->SampleCounter(1), 2);
+    }
+
+    // A data block that opens with an event of gas slot 0 and reads, from
+    // there, as a head running across its page's end: no detector writes a
+    // head across a page's end, so where what follows agrees with the data
+    // it is data, whatever follows the head reading too. So it is with the
+    // page-end padding inside the head reading (a later such block in the
+    // page, with an earlier one whose head reading ends inside that padding)
+    // and with records that fill the page exactly, the log going on on the
+    // next page, its head reading's codes from an event of gas 2, a station
+    // ID's letter and an event's offset. Every log is stored whole, none is
+    // made up and nothing is reported.
+    void headReadingAcrossItsPageEndIsData_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<qint32>("block"); // the block whose head reading runs across its page's end
+        QTest::addColumn<QList<int>>("samples"); // each log's samples, in ring order
+        QTest::addColumn<QList<int>>("events");
+        QTest::addColumn<QList<bool>>("closed");
+        QTest::newRow("padding inside, an earlier block's head reading ending in it")
+            << NestedHeadReadingsCoLog() << 0x400D4 << QList<int>{36} << QList<int>{7} << QList<bool>{true};
+        QTest::newRow("a page filled exactly, the newest log")
+            << FullPageCoH2sLog(LogEnd::Newest) << 0x400A6 << QList<int>{48} << QList<int>{3} << QList<bool>{false};
+        QTest::newRow("a page filled exactly, its trailer where the head reading ends")
+            << FullPageCoH2sLog(LogEnd::Closed) << 0x400A6 << QList<int>{48} << QList<int>{3} << QList<bool>{true};
+        QTest::newRow("a page filled exactly, cut, the next head where the head reading ends")
+            << FullPageCoH2sLog(LogEnd::CutBeforeAHead) << 0x400A6 << QList<int>{48, 10} << QList<int>{3, 0}
+            << QList<bool>{false, true};
+    }
+    void headReadingAcrossItsPageEndIsData()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(qint32, block);
+        QFETCH(QList<int>, samples);
+        QFETCH(QList<int>, events);
+        QFETCH(QList<bool>, closed);
+        const ImageBuilder image = Paged(pieces);
+        QCOMPARE(image.bytes().mid(block, 2), QByteArray("\xEE\xEE", 2));
+        QCOMPARE(image.bytes().at(block + 4), '\0');
+        QVERIFY(block + 94 > (block | 0xFF) + 1); // the head reading of one gas
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.MessageString(), QString());
+        QCOMPARE(logs.Count(), samples.size());
+        QVERIFY(logs.Item(QStringLiteral("262144 L")));
+        for (int k = 0; k < logs.Count(); ++k) {
+            const clsInterval *log = logs.Item(k + 1);
+            QCOMPARE(Samples(*log), samples[k]);
+            QCOMPARE(log->EventCount(), events[k]);
+            QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
+        }
+    }
+
+    // A cut or newest log whose last data block opens with an event of gas
+    // slot 0 and whose records end right where that block's head reading
+    // ends, the rest of the page erased: both readings leave the same bytes
+    // after them and what follows agrees with both, so nothing tells them
+    // apart. The head is kept as a log, as every head that what follows
+    // agrees with is, and the walk says what it found, so the detector is
+    // not cleared over it.
+    void logEndingWhereAHeadReadingEndsIsReported_data()
+    {
+        QTest::addColumn<LogEnd>("end");
+        QTest::newRow("the newest log") << LogEnd::Newest;
+        QTest::newRow("cut, the next head on the next page") << LogEnd::CutBeforeAHead;
+    }
+    void logEndingWhereAHeadReadingEndsIsReported()
+    {
+        QFETCH(LogEnd, end);
+        const ImageBuilder image = Paged(LogEndingWhereAHeadReadingEnds(end));
+        QCOMPARE(image.bytes().mid(0x400A0, 3), QByteArray("\xEE\xEE\x00", 3));
+        QCOMPARE(image.bytes().mid(0x400FE, 2), QByteArray(2, char(0xFF)));
+        clsIntervals logs;
+        QVERIFY(!logs.ReadBinaryLog(image.image()));
+        QCOMPARE(logs.MessageString(),
+                 QStringLiteral("1 block(s) of the interval trend read both as a log head and as data of the log "
+                                "before them whose last record ends where the head ends, erased bytes after both, "
+                                "and what follows agrees with both (first at 262304); they were read as log heads."));
+        const bool cut = end == LogEnd::CutBeforeAHead;
+        QCOMPARE(logs.Count(), cut ? 3 : 2);
+        QCOMPARE(Samples(*logs.Item(QStringLiteral("262144 L"))), 10);
+        const clsInterval *kept = logs.Item(QStringLiteral("262304 L"));
+        QVERIFY(kept);
+        QCOMPARE(Samples(*kept), 0);
+        if (cut)
+            QCOMPARE(Samples(*logs.Item(QStringLiteral("262400 L"))), 10);
     }
 
     // An alarm trend whose gas list runs to the end of its sector makes no log.
