@@ -307,6 +307,7 @@ public:
         struct Written {
             qint32 headAt;
             Planted planted;
+            qint32 bareHeadEnd; // see m_bareHeadEnd
             Log log;
         };
         QList<Written> logs;
@@ -323,7 +324,7 @@ public:
             if (headAt < 0)
                 return false;
             m_afterCut = !log.closed;
-            logs << Written{headAt, m_planted, log};
+            logs << Written{headAt, m_planted, m_bareHeadEnd, log};
             return true;
         };
         while (tail ? !w.stopped() : w.streamPage() - firstPage < pages - 4)
@@ -343,9 +344,13 @@ public:
         for (qsizetype k = 0; k < logs.size(); ++k) {
             const Planted &p = logs[k].planted;
             Log &log = logs[k].log;
+            const qint32 next = k + 1 < logs.size() ? logs[k + 1].headAt : -1;
+            // Such a head with erased bytes after it up to its page's end.
+            if (logs[k].bareHeadEnd >= 0 && (next < 0 || next / kPage > (logs[k].bareHeadEnd - 1) / kPage))
+                log.shapes << QStringLiteral("a never-set-up head cut after itself after a cut log, its page erased "
+                                             "after it");
             if (p.plant == Plant::None || log.closed)
                 continue;
-            const qint32 next = k + 1 < logs.size() ? logs[k + 1].headAt : -1;
             if (next < 0 && w.pos() != p.readingEnd)
                 continue; // the stream's end refused the log's trailer after more records
             if (p.plant == Plant::Crossing) {
@@ -408,6 +413,7 @@ private:
     {
         imagebuild::Header h;
         m_planted = {};
+        m_bareHeadEnd = -1;
         const bool neverSetUp = m_newDetector && chance(85);
         const int n = chance(30) ? 1 : 1 + below(5);
         // The sensors: slot 0 and others, in order; a detector of one sensor
@@ -603,8 +609,14 @@ private:
         };
         const QByteArray marker("\xEE\xEE", 2);
 
-        if (form == 0)
+        if (form == 0) {
+            // A head of a detector never set up ends in its erased LunchBreak
+            // byte; after a log cut off (or the records of one written
+            // over) it may read as a data block of that log too.
+            if (neverSetUp && m_afterCut)
+                m_bareHeadEnd = headAt + qint32(head.size());
             return cut("cut after its head");
+        }
         const bool emptyBlock = form == 2;
         // The trailer goes on the next page: it does not fit in the rest of
         // the page of a data block that opens with a gas-0 event (which one
@@ -855,6 +867,10 @@ private:
     bool m_randomIds;
     Plant m_forced = Plant::None; // the next log ends in such a block, nothing after it
     Planted m_planted;
+    // Where the head of the log written last ends, where it is a head of a
+    // detector never set up, cut right after itself, after a log cut off
+    // or the records of one written over; else -1.
+    qint32 m_bareHeadEnd = -1;
     bool m_afterCut = false; // the log before was cut off
     bool m_newDetector = false; // the ring's detector was never set up
     int m_written = 0;          // logs written so far
