@@ -89,6 +89,10 @@ void ImageSeeds()
          imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::BeforeAChangeCutBeforeAHead)));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("early_page_end_four_gases"),
          imagebuild::LaidOut(imagebuild::EarlyPageEndLogs(imagebuild::EarlyPageEnd::FourGasBeforeARecord)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("head_reading_across_a_full_page"),
+         imagebuild::LaidOut(imagebuild::FullPageCoH2sLog(imagebuild::LogEnd::CutBeforeAHead)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("records_ending_where_a_head_reading_ends"),
+         imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEnds(imagebuild::LogEnd::CutBeforeAHead)));
 }
 
 void ReplySeeds()
