@@ -956,16 +956,20 @@ private Q_SLOTS:
     // last gas-0-first block's records end where its head reading ends
     // reports its cause, and that log alone may lose the block to the head
     // kept, a log made up for it. A head of a detector never set up, cut
-    // after itself after a cut log, may report a head whose last bytes are
-    // erased; it is the head it reads as, and nothing is lost. Every shape
-    // of the generator occurs in the sample.
+    // after itself after a cut log (or the records of one written over),
+    // may report a head whose last bytes are erased; it is the head it
+    // reads as, and nothing is lost. Every shape of the generator occurs in
+    // the sample.
     void everyLogOfRandomRingsIsReadWhole()
     {
         const QString endsWithHead = QStringLiteral(
             "read both as a log head and as data of the log before them whose last record ends where the head ends, "
             "erased bytes after both, and what follows agrees with both");
-        const QString erasedHead = QStringLiteral("read both as a log head whose last bytes are erased and as data of "
-                                                  "the log before them, and what follows agrees with both");
+        const QStringList erasedHead{
+            QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before them, "
+                           "and what follows agrees with both"),
+            QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written over, "
+                           "and what follows agrees with both")};
         const QLatin1String endingThere("its last gas-0-first block ending where its head reading ends");
         const QLatin1String bareHead("a never-set-up head cut after itself after a cut log");
         static const QRegularExpression causeOf(
@@ -992,7 +996,7 @@ private Q_SLOTS:
             QCOMPARE(o.reported, !causes.isEmpty());
             QVERIFY2(!ending || causes.contains(endsWithHead), qPrintable(ringText));
             for (const QString &cause : std::as_const(causes))
-                QVERIFY2((cause == endsWithHead && ending) || (cause == erasedHead && bare), qPrintable(ringText));
+                QVERIFY2((cause == endsWithHead && ending) || (erasedHead.contains(cause) && bare), qPrintable(ringText));
             for (const QString &fault : o.faults)
                 QVERIFY2(fault.contains(endingThere), qPrintable(ringText));
             QVERIFY2(o.madeUp <= ending, qPrintable(ringText));
