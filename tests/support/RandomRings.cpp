@@ -368,6 +368,14 @@ public:
         for (const Written &written : logs)
             if (written.headAt / kPage >= oldest)
                 ring.logs << written.log;
+        // A block whose records end where its head reading ends, left of a
+        // log whose head was written over: the first block after the erased
+        // page that reads as a head.
+        for (const Written &written : logs)
+            if (written.headAt / kPage < oldest && written.planted.plant == Plant::Within &&
+                (written.planted.readingEnd - 1) / kPage >= oldest)
+                ring.shapes << QStringLiteral("the last gas-0-first block of a log written over ending where its head "
+                                              "reading ends");
         // How each log whose page ended early ends: the newest, cut without
         // a trailer; cut, the next head after it; or closed.
         for (qsizetype k = 0; k < ring.logs.size(); ++k) {

@@ -36,7 +36,10 @@
 // linear and wrapped rings, some of them with the last records of a log
 // written over (cut inside them, the last record's last byte often EE) at
 // the start of the page after the erased one and the ring's oldest head
-// right after them. Each ring comes with what every log must hold once read.
+// right after them, or the last gas-0-first block of a log written over,
+// its records ending where its head reading ends, as the first block there
+// that reads as a head. Each ring comes with what every log must hold once
+// read.
 namespace randomrings {
 
 // One statistic entry as written.
@@ -73,6 +76,7 @@ struct Ring {
     QByteArray image; // the whole memory image
     QList<Log> logs;  // in ring order
     bool wrapped = false;
+    QStringList shapes; // what the ring shows outside the logs it holds
 };
 
 // A ring from rng. randomIds: the IDs, serial numbers and gas names of its

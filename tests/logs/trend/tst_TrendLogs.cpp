@@ -955,16 +955,22 @@ private Q_SLOTS:
     // which the walk keeps as a head and reports. A cut or newest log whose
     // last gas-0-first block's records end where its head reading ends
     // reports its cause, and that log alone may lose the block to the head
-    // kept, a log made up for it. A head of a detector never set up, cut
-    // after itself after a cut log (or the records of one written over),
-    // may report a head whose last bytes are erased; it is the head it
-    // reads as, and nothing is lost. Every shape of the generator occurs in
-    // the sample.
+    // kept, a log made up for it; so does such a block of a log written
+    // over, the ring's first that reads as a head, a log made up for it. A
+    // head of a detector never set up, cut after itself after a cut log (or
+    // the records of one written over), may report a head whose last bytes
+    // are erased; it is the head it reads as, and nothing is lost. Every
+    // shape of the generator's logs occurs in the sample.
     void everyLogOfRandomRingsIsReadWhole()
     {
         const QString endsWithHead = QStringLiteral(
             "read both as a log head and as data of the log before them whose last record ends where the head ends, "
             "erased bytes after both, and what follows agrees with both");
+        const QString writtenOverEndsWithHead = QStringLiteral(
+            "read both as a log head and as data of a log written over whose last record ends where the head ends, "
+            "erased bytes after both, and what follows agrees with both");
+        const QString writtenOverEnding = QStringLiteral(
+            "the last gas-0-first block of a log written over ending where its head reading ends");
         const QStringList erasedHead{
             QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before them, "
                            "and what follows agrees with both"),
@@ -981,6 +987,7 @@ private Q_SLOTS:
         for (int r = 0; r < 100; ++r) {
             const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
             const randomrings::Outcome o = randomrings::Check(ring);
+            const bool writtenOver = ring.shapes.contains(writtenOverEnding);
             int ending = 0, bare = 0;
             for (const randomrings::Log &log : ring.logs) {
                 ending += log.shapes.join(u'\n').contains(endingThere) ? 1 : 0;
@@ -995,11 +1002,14 @@ private Q_SLOTS:
             }
             QCOMPARE(o.reported, !causes.isEmpty());
             QVERIFY2(!ending || causes.contains(endsWithHead), qPrintable(ringText));
+            QVERIFY2(!writtenOver || causes.contains(writtenOverEndsWithHead), qPrintable(ringText));
             for (const QString &cause : std::as_const(causes))
-                QVERIFY2((cause == endsWithHead && ending) || (erasedHead.contains(cause) && bare), qPrintable(ringText));
+                QVERIFY2((cause == endsWithHead && ending) || (cause == writtenOverEndsWithHead && writtenOver) ||
+                             (erasedHead.contains(cause) && bare),
+                         qPrintable(ringText));
             for (const QString &fault : o.faults)
                 QVERIFY2(fault.contains(endingThere), qPrintable(ringText));
-            QVERIFY2(o.madeUp <= ending, qPrintable(ringText));
+            QVERIFY2(o.madeUp <= ending + (writtenOver ? 1 : 0), qPrintable(ringText));
             logs += o.built;
             for (const randomrings::Log &log : ring.logs)
                 for (const QString &shape : log.shapes)
