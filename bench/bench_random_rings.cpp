@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     const int first = args.size() > 3 ? args[3].toInt() : 0;
     QRandomGenerator rng(seed);
     qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0, silentLost = 0, silentMadeUp = 0;
-    QMap<QString, qint64> shapes;
+    QMap<QString, qint64> shapes, ringShapes;
     // Rings reported failed, by each cause the walk named, with the first
     // ring of each cause as an example.
     QMap<QString, qint64> causes;
@@ -69,6 +69,8 @@ int main(int argc, char **argv)
         for (const randomrings::Log &log : ring.logs)
             for (const QString &s : log.shapes)
                 ++shapes[s];
+        for (const QString &s : ring.shapes)
+            ++ringShapes[s];
         // The first rings reported, and the first that lost or made up a log.
         if ((o.reported && !(o.lost || o.madeUp) && shown++ < 10) || ((o.lost || o.madeUp) && shownLoss++ < 20)) {
             std::printf("ring %d (%s IDs%s): %d lost, %d made up%s%s\n", r, r % 2 ? "random" : "realistic",
@@ -89,5 +91,7 @@ int main(int argc, char **argv)
                     qPrintable(numbers.value(it.key()).join(QLatin1String(", "))));
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
         std::printf("  logs %s: %lld\n", qPrintable(it.key()), it.value());
+    for (auto it = ringShapes.cbegin(); it != ringShapes.cend(); ++it)
+        std::printf("  rings %s: %lld\n", qPrintable(it.key()), it.value());
     return lost || madeUp || reported ? 1 : 0;
 }

@@ -93,6 +93,10 @@ void ImageSeeds()
     // A whole ring of packed pages whose head readings nest across every
     // page's end: a walk that weighs them afresh runs past any time limit.
     Seed(QStringLiteral("image_intervals"), QStringLiteral("nested_head_readings"), imagebuild::ChainRing(255));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("head_reading_across_a_full_page"),
+         imagebuild::LaidOut(imagebuild::FullPageCoH2sLog(imagebuild::LogEnd::CutBeforeAHead)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("records_ending_where_a_head_reading_ends"),
+         imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEnds(imagebuild::LogEnd::CutBeforeAHead)));
 }
 
 void ReplySeeds()

@@ -164,6 +164,131 @@ public:
         return r < 60 ? 1 + below(3) : r < 85 ? 4 + below(13) : 17 + below(239);
     }
 
+    // A record a planted block needs at a place, counted in bytes from
+    // the block's EE EE: an event of a gas slot (15: all gases), the high
+    // byte of its offset where it matters, and the text of a station-ID
+    // change where it is one.
+    struct Placed {
+        qint32 at = 0;
+        int gas = 0;
+        int high = -1;
+        QByteArray text;
+        qint32 length() const { return text.isEmpty() ? 4 : 20; }
+    };
+    // The head reading a data block opening with a gas-0 event holds when
+    // its records put gas codes and a list end code where a head's gas list
+    // stands (+60, +86, ...): the records that do so, where the reading
+    // ends, and what its codes come from.
+    struct Reading {
+        QList<Placed> placed;
+        qint32 end = 0;
+        QString source;
+    };
+    // How a log written with such a block ends.
+    enum class Plant {
+        None,
+        Crossing, // the reading crosses a page its records fill exactly
+        Within    // the block's records end where the reading ends, inside one page
+    };
+    enum class Ending { Closed, Cut, Newest };
+
+    // A station ID whose letter stands index bytes into its text, after a
+    // text of that length such as a user gives a place.
+    QByteArray stationText(int index, char letter)
+    {
+        static const std::array<QList<const char *>, 16> before = [] {
+            std::array<QList<const char *>, 16> b;
+            b[0] = {""};
+            b[2] = {"P3", "K2", "R1"};
+            b[4] = {"BAY ", "ROW ", "PIT ", "LVL "};
+            b[6] = {"SHAFT ", "GATE 2", "AREA 1"};
+            b[8] = {"TANK 12 ", "PUMP 17 ", "ROOM 201"};
+            b[10] = {"TANK FARM ", "BOILER RM ", "LINE 12 - "};
+            b[12] = {"PLANT 4 BAY ", "SOUTH SHAFT ", "PLANT 2 ROW "};
+            b[14] = {"PLANT 12 BAY 3", "HANGAR 3 DOOR "};
+            return b;
+        }();
+        const QList<const char *> &texts = before[size_t(index)];
+        return QByteArray(texts[below(int(texts.size()))]) + letter;
+    }
+
+    // A head reading of one gas code and its end code (two or, from events
+    // alone, three gas codes in order), from what a log holds: an event of
+    // gas 2 to 4 (its gas byte 02..04 at +60 or +112 is the code of slot 0
+    // to 2), the high byte of an event's offset (+86 or +138: 03 of 768 s
+    // or more names slot 1, 09 of 2304 s or more ends the list), a letter
+    // of a station-ID change ('B' names slot 0, 'I' and ')' end the list,
+    // 'H' and '(' with six scale words after). endsThere: an end code
+    // without scale words, so that the reading ends at a record boundary
+    // (60 + 26n + 8 bytes in, n odd).
+    Reading planReading(const QList<int> &sensors, bool endsThere)
+    {
+        const bool scale = !endsThere && chance(50);
+        const auto endCode = [&](bool letter) {
+            return quint8(letter ? (scale ? pick({'H', '('}) : pick({'I', ')'}))
+                                 : (scale ? pick({0x08, 0x28, 0x48}) : pick({0x09, 0x29, 0x49})));
+        };
+        QList<int> coded; // the sensors whose event's gas byte is a gas code
+        for (int s : sensors)
+            if (s >= 2)
+                coded << s;
+        const auto anyGas = [&] { return chance(30) ? 15 : sensors[below(int(sensors.size()))]; };
+        const auto codedGas = [&] { return coded[below(int(coded.size()))]; };
+        int source = below(3);
+        if (source == 0 && !(coded.contains(2) && coded.contains(4)))
+            source = 1 + below(2);
+        if (source == 2 && coded.isEmpty())
+            source = 1;
+        Reading r;
+        r.end = 94;
+        if (source == 0) {
+            r.source = QStringLiteral("events");
+            r.placed = {{58, 2, -1, {}},
+                        {86, anyGas(), pick({0x03, 0x23, 0x43}), {}},
+                        {110, 4, -1, {}},
+                        {138, anyGas(), endCode(false), {}}};
+            r.end = 146;
+        } else if (source == 2) {
+            r.source = QStringLiteral("event offsets");
+            r.placed = {{58, codedGas(), -1, {}}, {86, anyGas(), endCode(false), {}}};
+        } else {
+            // A change whose text holds the end code at +86, its gas code
+            // from an event or from the text of an earlier change.
+            r.source = QStringLiteral("a station ID");
+            qint32 free = 62;
+            if (!coded.isEmpty() && chance(60)) {
+                r.placed << Placed{58, codedGas(), -1, {}};
+            } else {
+                const qint32 at = 42 + 4 * below(4);
+                r.placed << Placed{at, anyGas(), -1, stationText(60 - at - 4, char('B' + below(5)))};
+                free = at + 20;
+            }
+            // It ends inside the reading, where records go on from.
+            QList<qint32> starts;
+            for (qint32 at = 70; at <= 82; at += 4)
+                if (at >= free && at + 20 <= r.end + (scale ? 13 : 0))
+                    starts << at;
+            const qint32 at = starts[below(int(starts.size()))];
+            r.placed << Placed{at, anyGas(), -1, stationText(86 - at - 4, char(endCode(true)))};
+        }
+        if (scale)
+            r.end += 13;
+        return r;
+    }
+    // The page ends (bytes from the block's EE EE) that a reading may cross
+    // at a record boundary: none inside a change, the block's first record
+    // before it, and at most reach bytes of the reading after it.
+    static QList<qint32> pageEnds(const Reading &r, qint32 reach)
+    {
+        QList<qint32> ends;
+        for (qint32 end = 6; end < r.end; end += 4)
+            if (r.end - end <= reach && std::none_of(r.placed.cbegin(), r.placed.cend(), [end](const Placed &p) {
+                    return p.at < end && end < p.at + p.length();
+                }))
+                ends << end;
+        return ends;
+    }
+
     Ring make()
     {
         Ring ring;
@@ -178,7 +303,14 @@ public:
         // and stops where the page before them is the erased one.
         const bool tail = ring.wrapped && chance(25);
         Writer w(firstPage, tail ? (firstPage + 255) * kPage : -1);
-        QList<std::pair<qint64, Log>> logs; // each with its head's stream page
+        // Each log with its head's stream position and the block planted in it.
+        struct Written {
+            qint32 headAt;
+            Planted planted;
+            qint32 bareHeadEnd; // see m_bareHeadEnd
+            Log log;
+        };
+        QList<Written> logs;
         if (tail) {
             m_tailEnd = writeTail(w);
             m_afterCut = true;
@@ -186,19 +318,64 @@ public:
         // A linear ring stops before it reaches its own start; a wrapped one
         // goes round once or more and stops anywhere.
         const qint64 pages = ring.wrapped ? 256 + below(300) : 8 + below(200);
-        while (tail ? !w.stopped() : w.streamPage() - firstPage < pages - 4) {
+        auto write = [&] {
             Log log;
             const qint32 headAt = writeLog(w, log);
             if (headAt < 0)
-                break;
+                return false;
             m_afterCut = !log.closed;
-            logs << std::pair<qint64, Log>{headAt / kPage, log};
+            logs << Written{headAt, m_planted, m_bareHeadEnd, log};
+            return true;
+        };
+        while (tail ? !w.stopped() : w.streamPage() - firstPage < pages - 4)
+            if (!write())
+                break;
+        // Some rings end in a log that stops right where a gas-0-first
+        // block's head reading ends, after a page it fills exactly or inside
+        // one page.
+        if (!tail && chance(16)) {
+            m_forced = chance(60) ? Plant::Crossing : Plant::Within;
+            write();
+            m_forced = Plant::None;
+        }
+        // How each log of such a block ends: the next head right after the
+        // reading that crosses a page's end, or on the page after the one
+        // whose records end with the reading; or nothing after it.
+        for (qsizetype k = 0; k < logs.size(); ++k) {
+            const Planted &p = logs[k].planted;
+            Log &log = logs[k].log;
+            const qint32 next = k + 1 < logs.size() ? logs[k + 1].headAt : -1;
+            // Such a head with erased bytes after it up to its page's end.
+            if (logs[k].bareHeadEnd >= 0 && (next < 0 || next / kPage > (logs[k].bareHeadEnd - 1) / kPage))
+                log.shapes << QStringLiteral("a never-set-up head cut after itself after a cut log, its page erased "
+                                             "after it");
+            if (p.plant == Plant::None || log.closed)
+                continue;
+            if (next < 0 && w.pos() != p.readingEnd)
+                continue; // the stream's end refused the log's trailer after more records
+            if (p.plant == Plant::Crossing) {
+                if (next < 0)
+                    log.shapes << kCrossing + QStringLiteral(", newest, nothing after it");
+                else if (next == p.readingEnd)
+                    log.shapes << kCrossing + QStringLiteral(", cut, the next head right after it");
+            } else if (next < 0 || next == (p.readingEnd / kPage + 1) * kPage) {
+                log.shapes << (next < 0 ? QStringLiteral("newest") : QStringLiteral("cut")) +
+                                  QStringLiteral(", its last gas-0-first block ending where its head reading ends");
+            }
         }
         // What the last pages written over left: logs whose head survives.
         const qint64 oldest = w.streamPage() - 254;
-        for (const auto &[page, log] : logs)
-            if (page >= oldest)
-                ring.logs << log;
+        for (const Written &written : logs)
+            if (written.headAt / kPage >= oldest)
+                ring.logs << written.log;
+        // A block whose records end where its head reading ends, left of a
+        // log whose head was written over: the first block after the erased
+        // page that reads as a head.
+        for (const Written &written : logs)
+            if (written.headAt / kPage < oldest && written.planted.plant == Plant::Within &&
+                (written.planted.readingEnd - 1) / kPage >= oldest)
+                ring.shapes << QStringLiteral("the last gas-0-first block of a log written over ending where its head "
+                                              "reading ends");
         // How each log whose page ended early ends: the newest, cut without
         // a trailer; cut, the next head after it; or closed.
         for (qsizetype k = 0; k < ring.logs.size(); ++k) {
@@ -243,11 +420,14 @@ private:
     qint32 writeLog(Writer &w, Log &log)
     {
         imagebuild::Header h;
+        m_planted = {};
+        m_bareHeadEnd = -1;
         const bool neverSetUp = m_newDetector && chance(85);
         const int n = chance(30) ? 1 : 1 + below(5);
         // The sensors: slot 0 and others, in order; a detector of one sensor
-        // may hold it in another slot.
-        QList<int> sensors{n == 1 && chance(25) ? 1 + below(4) : 0};
+        // may hold it in another slot (a log that must end in a gas-0-first
+        // block has slot 0).
+        QList<int> sensors{n == 1 && m_forced == Plant::None && chance(25) ? 1 + below(4) : 0};
         while (sensors.size() < n) {
             const int s = 1 + below(4);
             if (!sensors.contains(s))
@@ -325,7 +505,20 @@ private:
 
         // How the log goes on: cut after its head, cut after its EE EE, an
         // empty data block before its trailer, or data.
-        const int form = below(20);
+        const int form = m_forced != Plant::None ? 3 + below(17) : below(20);
+        // A log of data may end in a gas-0-first block whose records give
+        // it a head reading: one that crosses a page they fill exactly (the
+        // log then closed, cut with the next head right after the reading,
+        // or the newest), or one whose end the records end at inside a page
+        // (the log cut or the newest).
+        Plant plant = m_forced;
+        if (plant == Plant::None && form >= 3 && sensors.first() == 0) {
+            const int p = below(1000);
+            plant = p < 20 ? Plant::Crossing : p < 21 ? Plant::Within : Plant::None;
+        }
+        const Ending ending = m_forced != Plant::None ? Ending::Newest
+                              : plant == Plant::Within || chance(50) ? Ending::Cut
+                                                                    : Ending::Closed;
         const QByteArray head = imagebuild::HeaderBytes(h);
         const qint32 start = kPage - 2 - qint32(head.size()), offset = w.pos() % kPage;
         if (form == 1 && chance(50) && m_written > 0 && !m_afterCut && offset > 0 && offset <= start) {
@@ -363,7 +556,11 @@ private:
             counters[size_t(s)] += repeat;
             return ValueRecord(s, v, repeat);
         };
-        auto event = [&](int g, int forced = -1) {
+        // An event of gas g; forced: its status index, kFourBytes any but
+        // a station-ID change's; high: its offset's high byte; text: a
+        // station-ID change of that text.
+        constexpr int kFourBytes = -2;
+        auto event = [&](int g, int forced = -1, int high = -1, const QByteArray &text = {}) {
             // Indexes that name a status, and those that name none: a
             // detector may log a state this program has no name for.
             static const std::array<QList<int>, 2> statuses = [] {
@@ -372,13 +569,19 @@ private:
                     s[modGasCommon::IndexToStatusCode(QString::number(k)) == -101 ? 1 : 0] << k;
                 return s;
             }();
+            if (!text.isEmpty())
+                forced = 60;
             const bool unnamed = forced < 0 && chance(20);
             const QList<int> &pick = statuses[unnamed ? 1 : 0];
-            const int status = forced >= 0 ? forced : pick[below(int(pick.size()))];
+            int status = forced >= 0 ? forced : pick[below(int(pick.size()))];
+            while (forced == kFourBytes && status == 60)
+                status = pick[below(int(pick.size()))];
             if (unnamed && !log.shapes.contains(QStringLiteral("an event of a status no index names")))
                 log.shapes << QStringLiteral("an event of a status no index names");
-            const quint16 offset = word(chance(80) ? 900 : 65536);
-            const QByteArray common = status == 60 ? (m_randomIds ? any(16) : QByteArray("ST02            ")) : QByteArray();
+            const quint16 offset = high >= 0 ? quint16(high << 8 | below(256)) : word(chance(80) ? 900 : 65536);
+            const QByteArray common = !text.isEmpty() ? text
+                                      : status == 60 ? (m_randomIds ? any(16) : QByteArray("ST02            "))
+                                                     : QByteArray();
             qint64 w = offset;
             if (w > 900)
                 w %= log.interval;
@@ -414,8 +617,14 @@ private:
         };
         const QByteArray marker("\xEE\xEE", 2);
 
-        if (form == 0)
+        if (form == 0) {
+            // A head of a detector never set up ends in its erased LunchBreak
+            // byte; after a log cut off (or the records of one written
+            // over) it may read as a data block of that log too.
+            if (neverSetUp && m_afterCut)
+                m_bareHeadEnd = headAt + qint32(head.size());
             return cut("cut after its head");
+        }
         const bool emptyBlock = form == 2;
         // The trailer goes on the next page: it does not fit in the rest of
         // the page of a data block that opens with a gas-0 event (which one
@@ -433,12 +642,34 @@ private:
             int records = long_ ? 200 + below(1200) : short_ ? 12 : below(150);
             const bool eventFirst = chance(40);
             const int first = sensors.first() == 0 ? 0 : chance(50) ? 15 : sensors.first();
-            if (!put([&] { return marker + (eventFirst ? event(first) : value()); }))
-                return cut("cut after its head");
+            // The planted block's head reading, and the page ends it may
+            // cross: the next head right after it must fit in the rest of
+            // the next page. A closed log's trailer follows right where the
+            // reading ends or after more records.
+            const bool trailerRightAfter = ending == Ending::Closed && chance(50);
+            Reading reading;
+            QList<qint32> ends;
+            // The planted block is the log's first data block where the head
+            // leaves it its place; a crossing one takes a reading that fits.
+            for (int tries = 0; plant != Plant::None && tries < 4; ++tries) {
+                reading = planReading(sensors, ending != Ending::Closed || trailerRightAfter);
+                ends = pageEnds(reading, ending == Ending::Cut ? 44 : kPage);
+                if (plant == Plant::Within || w.pos() % 4 != 2 || ends.contains(w.room()))
+                    break;
+            }
+            const bool plantFirst = plant == Plant::Crossing ? w.pos() % 4 == 2 && ends.contains(w.room())
+                                    : plant == Plant::Within ? w.room() > reading.end && w.room() <= reading.end + 93
+                                                             : false;
+            if (plantFirst) {
+                records = 0;
+            } else {
+                if (!put([&] { return marker + (eventFirst ? event(first) : value()); }))
+                    return cut("cut after its head");
+                if (eventFirst && first == 0)
+                    log.shapes << QStringLiteral("opens with a gas-0 event");
+            }
             if (long_)
                 log.shapes << QStringLiteral("longer than three pages after a cut log");
-            if (eventFirst && first == 0)
-                log.shapes << QStringLiteral("opens with a gas-0 event");
             auto record = [&] {
                 return chance(80) ? value() : event(chance(30) ? 15 : sensors[below(int(sensors.size()))]);
             };
@@ -469,7 +700,7 @@ private:
                                                  : QStringLiteral(", its page ending before a station-ID change"));
                 return true;
             };
-            if (eventFirst && first == 0 && chance(30)) {
+            if (plant == Plant::None && eventFirst && first == 0 && chance(30)) {
                 if (!endEarly(QStringLiteral("opens with a gas-0 event")))
                     return cut("cut inside its records");
                 records = trailerOnNextPage.isEmpty() ? below(12) : 0;
@@ -485,16 +716,42 @@ private:
                 const bool gas0 = sensors.first() == 0 && chance(40);
                 if (!put([&] { return marker + (gas0 ? event(0) : value()); }))
                     return cut("cut inside its records");
-                if (gas0 && chance(30)) {
+                if (plant == Plant::None && gas0 && chance(30)) {
                     if (!endEarly(QStringLiteral("a later data block opens with a gas-0 event")))
                         return cut("cut inside its records");
                     if (!trailerOnNextPage.isEmpty())
                         break;
                 }
             }
-            // A log whose page ended early is often cut after it.
-            if (trailerOnNextPage.isEmpty() && chance(early ? 35 : 12))
+            if (plant != Plant::None) {
+                const Records makers{
+                    value,
+                    [&] {
+                        return chance(85) ? value()
+                                          : event(chance(30) ? 15 : sensors[below(int(sensors.size()))], kFourBytes);
+                    },
+                    [&](const Placed &p) {
+                        return p.at == 2 ? marker + event(0, kFourBytes) : event(p.gas, kFourBytes, p.high, p.text);
+                    },
+                    put};
+                if (!writePlanted(w, plant, reading, ends, plantFirst, makers))
+                    return cut("cut inside its records");
+                if (plant == Plant::Crossing) {
+                    log.shapes << kCrossing + QStringLiteral(", its codes from ") + reading.source
+                               << kCrossing + (plantFirst ? QStringLiteral(", the log's first data block")
+                                                          : QStringLiteral(", a later data block"));
+                    if (plantFirst)
+                        log.shapes << QStringLiteral("opens with a gas-0 event");
+                }
+                if (ending != Ending::Closed)
+                    return cut("cut inside its records");
+                for (int k = trailerRightAfter ? 0 : 1 + below(8); k > 0; --k)
+                    if (!put(record))
+                        return cut("cut inside its records");
+            } else if (trailerOnNextPage.isEmpty() && chance(early ? 35 : 12)) {
+                // A log whose page ended early is often cut after it.
                 return cut("cut inside its records");
+            }
         }
         const bool unsetClock = chance(15);
         auto statDate = [&] {
@@ -523,11 +780,105 @@ private:
             log.shapes << trailerOnNextPage + QStringLiteral(", its page ending before its trailer");
         if (n == 1 && !emptyBlock && log.samples[size_t(sensors.first())].size() <= 12)
             log.shapes << QStringLiteral("short 1-gas log");
+        if (plant == Plant::Crossing && m_planted.plant == plant)
+            log.shapes << kCrossing + QStringLiteral(", closed");
         return headAt;
     }
 
+    // The records of the log being written, as its writer makes them.
+    struct Records {
+        std::function<QByteArray()> value;
+        std::function<QByteArray()> filler; // a value or an event of four bytes
+        // A planted record, the block's EE EE before the first (at +2).
+        std::function<QByteArray(const Placed &)> placed;
+        // Writes what make gives; false where the stream's end refused it.
+        std::function<bool(const std::function<QByteArray()> &)> put;
+    };
+
+    // Writes a planted block, from the open data block (none where it is
+    // the log's first) on: records of that block bring it to its place,
+    // then its gas-0 event, its planted records and records between them,
+    // up to where its head reading ends (the next record boundary after it
+    // where scale words follow the reading's end code). False where the
+    // stream refused a record.
+    bool writePlanted(Writer &w, Plant plant, const Reading &reading, const QList<qint32> &ends, bool first,
+                      const Records &records)
+    {
+        const QByteArray marker("\xEE\xEE", 2);
+        const auto &put = records.put;
+        auto fill = [&](const std::function<bool()> &there) {
+            while (!there())
+                if (!put(records.filler))
+                    return false;
+            return true;
+        };
+        auto block = [&] { return marker + records.value(); };
+        if (plant == Plant::Within && !first) {
+            // Inside one page with fewer bytes after the reading than the
+            // smallest head: the next head begins the next page.
+            if (!fill([&] { return w.room() > reading.end && w.room() <= reading.end + 93; }))
+                return false;
+        } else if (plant == Plant::Crossing && !first) {
+            // Records fill a page exactly from a block 2 bytes past a
+            // multiple of 4: an even place first (a record that does not
+            // fit in the rest of its page starts the next one), then a
+            // block of a value.
+            if (!fill([&] { return w.pos() % 2 == 0; }))
+                return false;
+            if (w.pos() % 4 == 0 && !put(block))
+                return false;
+            QList<qint32> fit;
+            for (qint32 end : ends)
+                if (end <= w.room())
+                    fit << end;
+            if (fit.isEmpty()) {
+                if (!fill([&] { return w.room() == 2; }) || !put(block))
+                    return false;
+                fit = ends;
+            }
+            const qint32 end = fit[below(int(fit.size()))];
+            if (!fill([&] { return w.room() == end; }))
+                return false;
+        }
+        qint32 upTo = reading.end;
+        while (upTo % 4 != 2)
+            ++upTo;
+        const qint32 at = w.pos();
+        if (!put([&] { return records.placed(Placed{2, 0, -1, {}}); }))
+            return false;
+        for (qsizetype k = 0; w.pos() < at + upTo;) {
+            const bool placed = k < reading.placed.size() && w.pos() == at + reading.placed[k].at;
+            if (!(placed ? put([&] { return records.placed(reading.placed[k]); }) : put(records.filler)))
+                return false;
+            k += placed ? 1 : 0;
+        }
+        // The records lie where they were planned, each in the rest of its
+        // page: across one page's end, or inside one page with fewer bytes
+        // after them than the smallest head.
+        Q_ASSERT(w.pos() == at + upTo);
+        Q_ASSERT(plant == Plant::Within ? w.pos() / kPage == at / kPage && w.room() < 94
+                                        : w.pos() / kPage == at / kPage + 1);
+        m_planted = {plant, at + reading.end};
+        return true;
+    }
+
+    // The block planted in the log written last: how, and the stream
+    // position where its head reading ends.
+    struct Planted {
+        Plant plant = Plant::None;
+        qint32 readingEnd = -1;
+    };
+    static inline const QString kCrossing =
+        QStringLiteral("a gas-0-first block whose head reading crosses a page filled exactly");
+
     QRandomGenerator &m_rng;
     bool m_randomIds;
+    Plant m_forced = Plant::None; // the next log ends in such a block, nothing after it
+    Planted m_planted;
+    // Where the head of the log written last ends, where it is a head of a
+    // detector never set up, cut right after itself, after a log cut off
+    // or the records of one written over; else -1.
+    qint32 m_bareHeadEnd = -1;
     bool m_afterCut = false; // the log before was cut off
     bool m_newDetector = false; // the ring's detector was never set up
     int m_written = 0;          // logs written so far

@@ -15,9 +15,18 @@
 // index, those that name no status among them, logs whose data block (the
 // first or a later one) opens with an event of gas slot 0 (some in a page
 // that ends early, a record, a station-ID change or the trailer not fitting
-// in the rest of it; newest without a trailer, cut, or closed), short logs whose trailer follows in the same page, logs cut without a trailer at every point (after
-// the head, after the data block's EE EE, inside the records, at a page's
-// last bytes), logs whose trailer lies many pages on after a log cut off,
+// in the rest of it; newest without a trailer, cut, or closed), logs whose
+// such block's records give it a head reading (gas and list end codes from
+// events of gases 2 to 4, the high bytes of event offsets and letters of a
+// station-ID change's text) that crosses a page the records fill exactly
+// (closed with the trailer where the reading ends or after more records,
+// cut with the next head right after the reading, or newest with nothing
+// after it), cut or newest logs whose last such block's records end where
+// its head reading ends inside a page, the rest of it erased (the next
+// head on the next page, or nothing), short logs whose trailer follows in
+// the same page, logs cut without a trailer at every point (after the
+// head, after the data block's EE EE, inside the records, at a page's last
+// bytes), logs whose trailer lies many pages on after a log cut off,
 // empty data blocks right before a trailer, trailers of an unset clock,
 // undated heads, gas entries whose alarm levels, STEL, TWA and ratio are
 // plain numbers, heads whose IDs hold EE EE at a record's place, IDs empty,
@@ -27,7 +36,10 @@
 // linear and wrapped rings, some of them with the last records of a log
 // written over (cut inside them, the last record's last byte often EE) at
 // the start of the page after the erased one and the ring's oldest head
-// right after them. Each ring comes with what every log must hold once read.
+// right after them, or the last gas-0-first block of a log written over,
+// its records ending where its head reading ends, as the first block there
+// that reads as a head. Each ring comes with what every log must hold once
+// read.
 namespace randomrings {
 
 // One statistic entry as written.
@@ -57,13 +69,14 @@ struct Log {
     bool closed = false; // a trailer was written
     QList<Statistic> statistics;
     QByteArray last;     // the trailer's date
-    QStringList shapes;  // what this log shows of the shapes
+    QStringList shapes;  // the shapes of the ring's layout this log shows
 };
 
 struct Ring {
     QByteArray image; // the whole memory image
     QList<Log> logs;  // in ring order
     bool wrapped = false;
+    QStringList shapes; // what the ring shows outside the logs it holds
 };
 
 // A ring from rng. randomIds: the IDs, serial numbers and gas names of its

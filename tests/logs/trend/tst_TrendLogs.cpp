@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
@@ -950,44 +951,112 @@ private Q_SLOTS:
     // Rings as new users' detectors hold them (support/RandomRings.h), from a
     // fixed seed, half with realistic and half with random ID bytes: every
     // log is found at its head with its samples, events, statistics and end
-    // date, none is made up, and no ring is reported. Every shape of the
-    // generator occurs in the sample.
+    // date, none is made up, and no ring is reported, but where a ring holds
+    // one of the two shapes whose block nothing tells apart from a head,
+    // which the walk keeps as a head and reports. A cut or newest log whose
+    // last gas-0-first block's records end where its head reading ends
+    // reports its cause, and that log alone may lose the block to the head
+    // kept, a log made up for it; so does such a block of a log written
+    // over, the ring's first that reads as a head, a log made up for it. A
+    // head of a detector never set up, cut after itself after a cut log (or
+    // the records of one written over), may report a head whose last bytes
+    // are erased; it is the head it reads as, and nothing is lost. Every
+    // shape of the generator's logs occurs in the sample.
     void everyLogOfRandomRingsIsReadWhole()
     {
+        const QString endsWithHead = QStringLiteral(
+            "read both as a log head and as data of the log before them whose last record ends where the head ends, "
+            "erased bytes after both, and what follows agrees with both");
+        const QString writtenOverEndsWithHead = QStringLiteral(
+            "read both as a log head and as data of a log written over whose last record ends where the head ends, "
+            "erased bytes after both, and what follows agrees with both");
+        const QString writtenOverEnding = QStringLiteral(
+            "the last gas-0-first block of a log written over ending where its head reading ends");
+        const QStringList erasedHead{
+            QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before them, "
+                           "and what follows agrees with both"),
+            QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written over, "
+                           "and what follows agrees with both")};
+        const QLatin1String endingThere("its last gas-0-first block ending where its head reading ends");
+        const QLatin1String bareHead("a never-set-up head cut after itself after a cut log");
+        static const QRegularExpression causeOf(
+            QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*) \\(first at \\d+\\); they were read as log "
+                           "heads\\.$"));
         QRandomGenerator rng(53);
         QSet<QString> shapes;
         int logs = 0;
         for (int r = 0; r < 100; ++r) {
             const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
             const randomrings::Outcome o = randomrings::Check(ring);
-            QVERIFY2(!o.reported, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.message)));
-            QVERIFY2(o.lost == 0, qPrintable(QStringLiteral("ring %1: %2").arg(r).arg(o.faults.join(u'\n'))));
-            QCOMPARE(o.madeUp, 0);
+            const bool writtenOver = ring.shapes.contains(writtenOverEnding);
+            int ending = 0, bare = 0;
+            for (const randomrings::Log &log : ring.logs) {
+                ending += log.shapes.join(u'\n').contains(endingThere) ? 1 : 0;
+                bare += log.shapes.join(u'\n').contains(bareHead) ? 1 : 0;
+            }
+            const QString ringText = QStringLiteral("ring %1: %2\n%3").arg(r).arg(o.message, o.faults.join(u'\n'));
+            QStringList causes;
+            for (const QString &line : o.message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                const QRegularExpressionMatch m = causeOf.match(line);
+                QVERIFY2(m.hasMatch(), qPrintable(ringText));
+                causes << m.captured(1);
+            }
+            QCOMPARE(o.reported, !causes.isEmpty());
+            QVERIFY2(!ending || causes.contains(endsWithHead), qPrintable(ringText));
+            QVERIFY2(!writtenOver || causes.contains(writtenOverEndsWithHead), qPrintable(ringText));
+            for (const QString &cause : std::as_const(causes))
+                QVERIFY2((cause == endsWithHead && ending) || (cause == writtenOverEndsWithHead && writtenOver) ||
+                             (erasedHead.contains(cause) && bare),
+                         qPrintable(ringText));
+            for (const QString &fault : o.faults)
+                QVERIFY2(fault.contains(endingThere), qPrintable(ringText));
+            QVERIFY2(o.madeUp <= ending + (writtenOver ? 1 : 0), qPrintable(ringText));
             logs += o.built;
             for (const randomrings::Log &log : ring.logs)
                 for (const QString &shape : log.shapes)
                     shapes.insert(shape);
         }
         QVERIFY(logs > 1000);
-        for (const char *shape : {"EE EE in the user ID", "an event of a status no index names", "cut after its EE EE",
-                                  "cut after its head", "alarm levels set", "longer than three pages after a cut log",
-                                  "an ID empty or filled with zero bytes, blanks or erased bytes",
-                                  "an ID padded with zero bytes or blanks",
-                                  "cut inside its records", "empty data block before its trailer",
-                                  "a detector never set up", "cut after its EE EE in a page's last bytes",
-                                  "opens with a gas-0 event", "short 1-gas log", "trailer of an unset clock",
-                                  "undated", "the ring's oldest head after records ending in EE",
-                                  "the ring's oldest head after records",
-                                  "opens with a gas-0 event, its page ending before a station-ID change",
-                                  "opens with a gas-0 event, its page ending before its trailer",
-                                  "opens with a gas-0 event, its page ending before a record",
-                                  "a later data block opens with a gas-0 event, its page ending before a record",
-                                  "a later data block opens with a gas-0 event, its page ending before a station-ID "
-                                  "change",
-                                  "a later data block opens with a gas-0 event, its page ending before its trailer",
-                                  "a page ending early, closed", "a page ending early, cut, the next head after it",
-                                  "a page ending early, newest without a trailer", "readings of clean air"})
-            QVERIFY2(shapes.contains(QLatin1String(shape)), shape);
+        const QString crossing = QStringLiteral("a gas-0-first block whose head reading crosses a page filled exactly");
+        for (const QString &shape : {QStringLiteral("EE EE in the user ID"),
+                                     QStringLiteral("an event of a status no index names"),
+                                     QStringLiteral("cut after its EE EE"), QStringLiteral("cut after its head"),
+                                     QStringLiteral("alarm levels set"),
+                                     QStringLiteral("longer than three pages after a cut log"),
+                                     QStringLiteral("an ID empty or filled with zero bytes, blanks or erased bytes"),
+                                     QStringLiteral("an ID padded with zero bytes or blanks"),
+                                     QStringLiteral("cut inside its records"),
+                                     QStringLiteral("empty data block before its trailer"),
+                                     QStringLiteral("a detector never set up"),
+                                     QStringLiteral("cut after its EE EE in a page's last bytes"),
+                                     QStringLiteral("opens with a gas-0 event"), QStringLiteral("short 1-gas log"),
+                                     QStringLiteral("trailer of an unset clock"), QStringLiteral("undated"),
+                                     QStringLiteral("the ring's oldest head after records ending in EE"),
+                                     QStringLiteral("the ring's oldest head after records"),
+                                     QStringLiteral("opens with a gas-0 event, its page ending before a station-ID change"),
+                                     QStringLiteral("opens with a gas-0 event, its page ending before its trailer"),
+                                     QStringLiteral("opens with a gas-0 event, its page ending before a record"),
+                                     QStringLiteral("a later data block opens with a gas-0 event, its page ending before "
+                                                    "a record"),
+                                     QStringLiteral("a later data block opens with a gas-0 event, its page ending before "
+                                                    "a station-ID change"),
+                                     QStringLiteral("a later data block opens with a gas-0 event, its page ending before "
+                                                    "its trailer"),
+                                     QStringLiteral("a page ending early, closed"),
+                                     QStringLiteral("a page ending early, cut, the next head after it"),
+                                     QStringLiteral("a page ending early, newest without a trailer"),
+                                     QStringLiteral("readings of clean air"),
+                                     crossing + QStringLiteral(", its codes from events"),
+                                     crossing + QStringLiteral(", its codes from a station ID"),
+                                     crossing + QStringLiteral(", its codes from event offsets"),
+                                     crossing + QStringLiteral(", the log's first data block"),
+                                     crossing + QStringLiteral(", a later data block"),
+                                     crossing + QStringLiteral(", closed"),
+                                     crossing + QStringLiteral(", cut, the next head right after it"),
+                                     crossing + QStringLiteral(", newest, nothing after it"),
+                                     QStringLiteral("cut, ") + endingThere, QStringLiteral("newest, ") + endingThere,
+                                     QString(bareHead) + QStringLiteral(", its page erased after it")})
+            QVERIFY2(shapes.contains(shape), qPrintable(shape));
     }
 
     // A head whose every byte also reads as a record of the log before it (a
