@@ -211,33 +211,31 @@ private:
         if (f.count++ == 0)
             f.first = m_ring.address(pos);
     }
+    // A block that both readings fit, what follows agreeing with both: what
+    // its head reading holds, and its data reading, of the open log or of
+    // a log written over.
+    static QString bothText(bool writtenOver, const char *head, const char *data)
+    {
+        return QStringLiteral("read both as %1 and as data of %2%3, and what follows agrees with both (first at "
+                              "%4); they were read as log heads")
+            .arg(QLatin1String(head),
+                 writtenOver ? QLatin1String("a log written over") : QLatin1String("the log before them"),
+                 QLatin1String(data), QStringLiteral("%1"));
+    }
     static QString faultText(Fault kind)
     {
         switch (kind) {
         case Fault::Both:
-            return QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before "
-                                  "them, and what follows agrees with both (first at %1); they were read as log "
-                                  "heads");
         case Fault::BothWrittenOver:
-            return QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written "
-                                  "over, and what follows agrees with both (first at %1); they were read as log "
-                                  "heads");
+            return bothText(kind == Fault::BothWrittenOver, "a log head whose last bytes are erased", "");
         case Fault::EndsWithHead:
-            return QStringLiteral("read both as a log head and as data of the log before them whose last record "
-                                  "ends where the head ends, erased bytes after both, and what follows agrees with "
-                                  "both (first at %1); they were read as log heads");
         case Fault::EndsWithHeadWrittenOver:
-            return QStringLiteral("read both as a log head and as data of a log written over whose last record ends "
-                                  "where the head ends, erased bytes after both, and what follows agrees with both "
-                                  "(first at %1); they were read as log heads");
+            return bothText(kind == Fault::EndsWithHeadWrittenOver, "a log head",
+                            " whose last record ends where the head ends, erased bytes after both");
         case Fault::Unwritten:
-            return QStringLiteral("read both as a log head running across its page's end and as data of the log "
-                                  "before them that leaves erased bytes before a further block in a page, and what "
-                                  "follows agrees with both (first at %1); they were read as log heads");
         case Fault::UnwrittenWrittenOver:
-            return QStringLiteral("read both as a log head running across its page's end and as data of a log "
-                                  "written over that leaves erased bytes before a further block in a page, and what "
-                                  "follows agrees with both (first at %1); they were read as log heads");
+            return bothText(kind == Fault::UnwrittenWrittenOver, "a log head running across its page's end",
+                            " that leaves erased bytes before a further block in a page");
         case Fault::Neither:
             return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
                                   "with neither (first at %1); they were read as log heads");
