@@ -180,6 +180,27 @@ int Samples(const clsInterval &log)
     return n;
 }
 
+// What differs between the logs read and each log's samples, events and
+// trailer (closed or not), in ring order; empty when nothing does.
+QString LogsDiffer(const clsIntervals &logs, const QList<int> &samples, const QList<int> &events,
+                   const QList<bool> &closed)
+{
+    for (int k = 0; k < logs.Count(); ++k) {
+        const clsInterval *log = logs.Item(k + 1);
+        const bool isClosed = log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate;
+        if (Samples(*log) != samples[k] || log->EventCount() != events[k] || isClosed != closed[k])
+            return QStringLiteral("log %1: %2 samples, %3 events, %4; wanted %5, %6, %7")
+                .arg(k + 1)
+                .arg(Samples(*log))
+                .arg(log->EventCount())
+                .arg(isClosed ? QLatin1String("closed") : QLatin1String("open"))
+                .arg(samples[k])
+                .arg(events[k])
+                .arg(closed[k] ? QLatin1String("closed") : QLatin1String("open"));
+    }
+    return {};
+}
+
 // Lays the pieces out from 0x40000 on as the detector fills its pages: a
 // piece that does not fit in the rest of a page starts the next page, and
 // the rest of the page stays erased.
@@ -1410,12 +1431,8 @@ private Q_SLOTS:
         QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
         QCOMPARE(logs.Count(), samples.size());
         QVERIFY(logs.Item(QStringLiteral("%1 L").arg(four ? 0x4011E : 0x40167)));
-        for (int k = 0; k < logs.Count(); ++k) {
-            const clsInterval *log = logs.Item(k + 1);
-            QCOMPARE(Samples(*log), samples[k]);
-            QCOMPARE(log->EventCount(), events[k]);
-            QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
-        }
+        const QString differs = LogsDiffer(logs, samples, events, closed);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // The ring is one run of bytes: a head whose bytes run on into the next
@@ -1491,12 +1508,8 @@ private Q_SLOTS:
         QCOMPARE(logs.MessageString(), QString());
         QCOMPARE(logs.Count(), samples.size());
         QVERIFY(logs.Item(QStringLiteral("262144 L")));
-        for (int k = 0; k < logs.Count(); ++k) {
-            const clsInterval *log = logs.Item(k + 1);
-            QCOMPARE(Samples(*log), samples[k]);
-            QCOMPARE(log->EventCount(), events[k]);
-            QCOMPARE(log->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closed[k]);
-        }
+        const QString differs = LogsDiffer(logs, samples, events, closed);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // A block whose head reading runs across its page's end, and whose
