@@ -298,6 +298,48 @@ QList<QByteArray> LogEndingWhereAHeadReadingEnds(LogEnd end)
     return pieces << Ending(end, 0x07);
 }
 
+QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what)
+{
+    const bool head = what == RightAfter::NextHead;
+    Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
+    if (head)
+        h.gases = {GasEntry{0x02, "CH4", 100, 0, 0x10, 10, 50, 0, 0, 0},
+                   GasEntry{0x03, "O2", 250, 0, 0x01, 195, 180, 0, 0, 0}, NewCoEntry(0x04),
+                   GasEntry{0x05, "H2S", 1000, 0, 0x21, 50, 100, 150, 50, 0},
+                   GasEntry{0x06, "SO2", 200, 0, 0x21, 20, 50, 50, 20, 0}};
+    // Clean air: CH4 0, O2 20.9, the toxic gases 0 or 1, held over short runs.
+    const int gases = int(h.gases.size());
+    const quint16 air[] = {0, 209, 1, 0, 0};
+    auto reading = [&](int k) { return ValueRecord(k % gases, air[k % gases], k % 7 == 3 ? 6 : 1); };
+    QList<QByteArray> pieces{HeaderBytes(h)};
+    if (head) {
+        // The head ends at 0x400C6; a data block fills the page exactly and
+        // goes on for three readings, so the block comes at 0x4010C.
+        pieces << kMarker + reading(0);
+        for (int k = 1; k < 17; ++k)
+            pieces << reading(k);
+    }
+    // The block: its records at +2 + 4k, 23 of them up to +94.
+    pieces << kMarker + EventRecord(0, 140, 3);
+    for (int k = 1; k < 23;) {
+        if (head && k == 14) {
+            pieces << EventRecord(4, 600, 48); // CAL ON of gas 4: 04 at +60
+        } else if (head && k == 21) {
+            pieces << EventRecord(3, 2459, 54); // ELE ON at 2,459 s: 09 at +86
+        } else if (!head && k == 12) {
+            pieces << EventRecord(0, 1200, 60, "NORTH BATE"); // 'B' at +60, 20 bytes
+            k += 5;
+            continue;
+        } else if (!head && k == 21) {
+            pieces << EventRecord(15, 2428, 2); // 09 at +86
+        } else {
+            pieces << reading(k);
+        }
+        ++k;
+    }
+    return pieces << Ending(head ? LogEnd::CutBeforeAHead : LogEnd::Closed, head ? 0x1F : 0x01);
+}
+
 qint32 PiecePlace(qint32 at, qsizetype size)
 {
     return (at & 0xFF) + size > 0x100 ? (at | 0xFF) + 1 : at;

@@ -150,6 +150,23 @@ QList<QByteArray> FullPageCoH2sLog(LogEnd end);
 // the next page).
 QList<QByteArray> LogEndingWhereAHeadReadingEnds(LogEnd end);
 
+// A log whose last data block opens with an event of gas slot 0 (140 s,
+// status index 3) and whose 23 records end 94 bytes in, where that block's
+// head reading of one gas ends, and what stands right there:
+enum class RightAfter {
+    // A log of CH4, O2, CO, H2S and SO2 in clean air, its block at 0x4010C:
+    // a CAL ON event of gas 4 at +58 (gas byte 04 at +60), an ELE ON event
+    // at 2,459 s at +86 (09 9B 03 36, the list end code 09). The log was cut
+    // there: the next log's head (CH4 and O2, closed) right after, at
+    // 0x4016A.
+    NextHead,
+    // A CO log whose one data block, at 0x4005E, holds a station-ID change
+    // "NORTH BATE" whose 'B' stands at +60 and an event of all gases at
+    // 2,428 s at +86; the log's trailer right after, at 0x400BC.
+    Trailer
+};
+QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what);
+
 // Where the detector writes a piece of size bytes when it stands at at: a
 // piece that does not fit in the rest of its 256-byte page starts the next
 // page, and the rest of that page stays erased.

@@ -308,6 +308,24 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const H
     // the head is kept and the walk says so.
     if (e.at == h.end)
         return Verdict{Reading::Head, Doubt::EndsWithHead};
+    // So too where what stands there ends the head's log at once: the next
+    // head that what follows agrees with, or a trailer that closes the
+    // head's log (and so the log before, of the same gases). A head with no
+    // data of its own (switched off before its first sample, cut right
+    // after itself, or closed with none) leaves those bytes just as well.
+    // Where the end of the run stands there, erased bytes follow both. Where
+    // a data block stands there, the head's own first data block, a head
+    // reads as every head does: kept, nothing to say.
+    if (e.atLimit) {
+        if (h.end >= m_size)
+            return Verdict{Reading::Head, Doubt::EndsWithHead};
+        if (headAgrees(h.end))
+            return Verdict{Reading::Head, Doubt::EndsBeforeHead};
+        const Open headLog{Open::Log, h.mask};
+        const Trailer t = readTrailer(h.end);
+        if (ofOpenLog(t, headLog) && closes(t, headLog))
+            return Verdict{Reading::Head, Doubt::EndsBeforeTrailer};
+    }
     return std::nullopt;
 }
 
@@ -324,8 +342,10 @@ IntervalRing::Erased IntervalRing::dataErased(const Data &first, const Open &ope
             return e;
         }
         // A data reading that holds no flaw ends at a block or the run's end.
-        if (!d.ok || d.end >= limit || endsData(d.end, readTrailer(d.end), open))
+        if (!d.ok || d.end >= limit || endsData(d.end, readTrailer(d.end), open)) {
+            e.atLimit = d.ok && d.end == limit;
             return e;
+        }
         d = judgeData(d.end + 2, open);
     }
 }

@@ -105,6 +105,8 @@ public:
         None,
         Both,   // what follows agrees with a head whose last bytes are erased and data alike: read as a head
         EndsWithHead, // ... with a head and data whose last record ends where the head ends: read as a head
+        EndsBeforeHead,    // ... the same with the next log's head right after both: read as a head
+        EndsBeforeTrailer, // ... the same with the head's own trailer right after both: read as a head
         Unwritten, // ... with a head across its page's end and data with a gap inside a page: read as a head
         Neither // what follows agrees with neither reading
     };
@@ -150,10 +152,12 @@ private:
     // the blocks after it, as the open log's data up to the block that ends
     // it, first ends a page's data in erased bytes, and first leaves such a
     // gap, up to limit (where a head reading ends, the data may end too);
-    // -1 where it does not.
+    // -1 where it does not. atLimit: its records end right at limit, a
+    // block or the run's end standing there.
     struct Erased {
         qint32 at = -1;
         qint32 gapAt = -1;
+        bool atLimit = false;
     };
     Erased dataErased(const Data &first, const Open &open, qint32 limit) const;
     // Whether a head reading stands at pos and what follows agrees with it:

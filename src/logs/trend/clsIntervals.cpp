@@ -85,14 +85,28 @@ private:
     {
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
         const bool writtenOver = m_open.kind == Open::Tail;
-        if (v.doubt == IntervalRing::Doubt::Both)
+        switch (v.doubt) {
+        case IntervalRing::Doubt::None:
+            break;
+        case IntervalRing::Doubt::Both:
             fault(writtenOver ? Fault::BothWrittenOver : Fault::Both, pos);
-        else if (v.doubt == IntervalRing::Doubt::EndsWithHead)
+            break;
+        case IntervalRing::Doubt::EndsWithHead:
             fault(writtenOver ? Fault::EndsWithHeadWrittenOver : Fault::EndsWithHead, pos);
-        else if (v.doubt == IntervalRing::Doubt::Unwritten)
+            break;
+        case IntervalRing::Doubt::EndsBeforeHead:
+            fault(writtenOver ? Fault::EndsBeforeHeadWrittenOver : Fault::EndsBeforeHead, pos);
+            break;
+        case IntervalRing::Doubt::EndsBeforeTrailer:
+            fault(writtenOver ? Fault::EndsBeforeTrailerWrittenOver : Fault::EndsBeforeTrailer, pos);
+            break;
+        case IntervalRing::Doubt::Unwritten:
             fault(writtenOver ? Fault::UnwrittenWrittenOver : Fault::Unwritten, pos);
-        else if (v.doubt == IntervalRing::Doubt::Neither)
+            break;
+        case IntervalRing::Doubt::Neither:
             fault(Fault::Neither, pos);
+            break;
+        }
         switch (v.reading) {
         case Reading::Head:
             return readHead(pos);
@@ -191,6 +205,10 @@ private:
         BothWrittenOver,
         EndsWithHead,
         EndsWithHeadWrittenOver,
+        EndsBeforeHead,
+        EndsBeforeHeadWrittenOver,
+        EndsBeforeTrailer,
+        EndsBeforeTrailerWrittenOver,
         Unwritten,
         UnwrittenWrittenOver,
         Neither,
@@ -232,6 +250,15 @@ private:
         case Fault::EndsWithHeadWrittenOver:
             return bothText(kind == Fault::EndsWithHeadWrittenOver, "a log head",
                             " whose last record ends where the head ends, erased bytes after both");
+        case Fault::EndsBeforeHead:
+        case Fault::EndsBeforeHeadWrittenOver:
+            return bothText(kind == Fault::EndsBeforeHeadWrittenOver, "a log head",
+                            " whose last record ends where the head ends, the next log head right after both");
+        case Fault::EndsBeforeTrailer:
+        case Fault::EndsBeforeTrailerWrittenOver:
+            return bothText(kind == Fault::EndsBeforeTrailerWrittenOver, "a log head",
+                            " whose last record ends where the head ends, a trailer of the head's gases right after "
+                            "both");
         case Fault::Unwritten:
         case Fault::UnwrittenWrittenOver:
             return bothText(kind == Fault::UnwrittenWrittenOver, "a log head running across its page's end",

@@ -1554,39 +1554,62 @@ private Q_SLOTS:
         QVERIFY(logs.Item(QStringLiteral("262344 L")));
     }
 
-    // A cut or newest log whose last data block opens with an event of gas
-    // slot 0 and whose records end right where that block's head reading
-    // ends, the rest of the page erased: both readings leave the same bytes
-    // after them and what follows agrees with both, so nothing tells them
-    // apart. The head is kept as a log, as every head that what follows
-    // agrees with is, and the walk says what it found, so the detector is
-    // not cleared over it.
+    // A log whose last data block opens with an event of gas slot 0 and
+    // whose records end right where that block's head reading ends, and
+    // what stands there ends the head's log at once: erased bytes (the log
+    // cut, or the newest), the next log's head (cut), or a trailer of the
+    // gas the reading names (closed). A head with no data of its own leaves
+    // the same bytes, and what follows agrees with both readings, so
+    // nothing tells them apart. The head is kept as a log, as every head
+    // that what follows agrees with is, and the walk says what it found, so
+    // the detector is not cleared over it.
     void logEndingWhereAHeadReadingEndsIsReported_data()
     {
-        QTest::addColumn<LogEnd>("end");
-        QTest::newRow("the newest log") << LogEnd::Newest;
-        QTest::newRow("cut, the next head on the next page") << LogEnd::CutBeforeAHead;
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("block");   // the block's address
+        QTest::addColumn<QString>("what"); // what the report says stands after both
+        QTest::addColumn<QList<int>>("samples"); // of each log, in ring order
+        QTest::addColumn<bool>("closedHead");   // the kept head took the trailer
+        const QString erased = QStringLiteral("erased bytes after both");
+        QTest::newRow("the newest log, erased bytes after it")
+            << LogEndingWhereAHeadReadingEnds(LogEnd::Newest) << 0x400A0 << erased << QList<int>{10, 0} << false;
+        QTest::newRow("cut, the next head on the next page")
+            << LogEndingWhereAHeadReadingEnds(LogEnd::CutBeforeAHead) << 0x400A0 << erased << QList<int>{10, 0, 10}
+            << false;
+        QTest::newRow("cut, the next head right after it")
+            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::NextHead) << 0x4010C
+            << QStringLiteral("the next log head right after both") << QList<int>{27, 0, 10} << false;
+        QTest::newRow("closed, its trailer right after it")
+            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::Trailer) << 0x4005E
+            << QStringLiteral("a trailer of the head's gases right after both") << QList<int>{0, 0} << true;
     }
     void logEndingWhereAHeadReadingEndsIsReported()
     {
-        QFETCH(LogEnd, end);
-        const ImageBuilder image = Paged(LogEndingWhereAHeadReadingEnds(end));
-        QCOMPARE(image.bytes().mid(0x400A0, 3), QByteArray("\xEE\xEE\x00", 3));
-        QCOMPARE(image.bytes().mid(0x400FE, 2), QByteArray(2, char(0xFF)));
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, block);
+        QFETCH(QString, what);
+        QFETCH(QList<int>, samples);
+        QFETCH(bool, closedHead);
+        const ImageBuilder image = Paged(pieces);
+        QCOMPARE(image.bytes().mid(block, 3), QByteArray("\xEE\xEE\x00", 3));
         clsIntervals logs;
         QVERIFY(!logs.ReadBinaryLog(image.image()));
         QCOMPARE(logs.MessageString(),
                  QStringLiteral("1 block(s) of the interval trend read both as a log head and as data of the log "
-                                "before them whose last record ends where the head ends, erased bytes after both, "
-                                "and what follows agrees with both (first at 262304); they were read as log heads."));
-        const bool cut = end == LogEnd::CutBeforeAHead;
-        QCOMPARE(logs.Count(), cut ? 3 : 2);
-        QCOMPARE(Samples(*logs.Item(QStringLiteral("262144 L"))), 10);
-        const clsInterval *kept = logs.Item(QStringLiteral("262304 L"));
-        QVERIFY(kept);
-        QCOMPARE(Samples(*kept), 0);
-        if (cut)
-            QCOMPARE(Samples(*logs.Item(QStringLiteral("262400 L"))), 10);
+                                "before them whose last record ends where the head ends, %1, and what follows "
+                                "agrees with both (first at %2); they were read as log heads.")
+                     .arg(what)
+                     .arg(block));
+        QCOMPARE(logs.Count(), samples.size());
+        for (qsizetype k = 0; k < samples.size(); ++k)
+            QCOMPARE(Samples(*logs.Item(qint32(k + 1))), samples[k]);
+        const clsInterval *first = logs.Item(QStringLiteral("262144 L"));
+        const clsInterval *kept = logs.Item(QStringLiteral("%1 L").arg(block));
+        QVERIFY(first && kept);
+        QCOMPARE(logs.Item(2), kept);
+        // The log before keeps no trailer: the head took it, or there is none.
+        QCOMPARE(first->GasBaseInfo(3).toDouble(), modDate::EmptyImageDate);
+        QCOMPARE(kept->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closedHead);
     }
 
     // An alarm trend whose gas list runs to the end of its sector makes no log.
