@@ -97,6 +97,10 @@ void ImageSeeds()
          imagebuild::LaidOut(imagebuild::FullPageCoH2sLog(imagebuild::LogEnd::CutBeforeAHead)));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("records_ending_where_a_head_reading_ends"),
          imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEnds(imagebuild::LogEnd::CutBeforeAHead)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("records_ending_where_a_head_reading_ends_before_a_head"),
+         imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEndsBefore(imagebuild::RightAfter::NextHead)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("records_ending_where_a_head_reading_ends_before_a_trailer"),
+         imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEndsBefore(imagebuild::RightAfter::Trailer)));
 }
 
 void ReplySeeds()

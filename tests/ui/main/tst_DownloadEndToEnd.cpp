@@ -587,6 +587,12 @@ private Q_SLOTS:
                               StoredTrend{modDate::EmptyImageDate, 1, 0, 0, false},
                               StoredTrend{modDate::MakeDate(2024, 9, 5, 9, 0, 0), 1, 5, 0, true}},
                              false);
+        QTest::newRow("cut log whose records end where a head reading ends, the next head right after")
+            << LaidOutTrends(LogEndingWhereAHeadReadingEndsBefore(RightAfter::NextHead),
+                             {StoredTrend{modDate::MakeDate(2024, 9, 5, 8, 0, 0), 1, 9, 0, false},
+                              StoredTrend{modDate::EmptyImageDate, 1, 0, 0, false},
+                              StoredTrend{modDate::MakeDate(2024, 9, 5, 9, 0, 0), 1, 5, 0, true}},
+                             false);
 
         QTest::newRow("IDs padded with zeros") << TwoChangedLogs([](Header &) {});
         QTest::newRow("IDs all zero") << TwoChangedLogs([](Header &h) { h.user = h.station = {}; });
