@@ -26,10 +26,13 @@ int main(int argc, char **argv)
     const int first = args.size() > 3 ? args[3].toInt() : 0;
     QRandomGenerator rng(seed);
     qint64 built = 0, lost = 0, madeUp = 0, reported = 0, wrapped = 0, silentLost = 0, silentMadeUp = 0;
+    // Logs lost that no block whose records end where its head reading
+    // ends explains, reported or not.
+    qint64 lostElsewhere = 0;
     QMap<QString, qint64> shapes, ringShapes;
     // Rings reported failed, by each cause the walk named, with the first
     // ring of each cause as an example.
-    QMap<QString, qint64> causes;
+    QMap<QString, qint64> causes, causesWhole;
     QMap<QString, QString> examples;
     QMap<QString, QStringList> numbers; // every ring reported of each cause
     static const QRegularExpression causeOf(QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*?) \\(first at.*$"));
@@ -49,6 +52,8 @@ int main(int argc, char **argv)
             silentLost += o.lost;
             silentMadeUp += o.madeUp;
         }
+        for (const QString &f : o.faults)
+            lostElsewhere += f.contains(QLatin1String("ending where its head reading ends")) ? 0 : 1;
         QSet<QString> named;
         for (const QString &line : o.message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch m = causeOf.match(line);
@@ -63,6 +68,7 @@ int main(int argc, char **argv)
         }
         for (const QString &c : std::as_const(named)) {
             ++causes[c];
+            causesWhole[c] += o.lost || o.madeUp ? 0 : 1;
             numbers[c] << QString::number(r) + QLatin1String(o.lost || o.madeUp ? "*" : "");
         }
         wrapped += ring.wrapped ? 1 : 0;
@@ -81,13 +87,15 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%d rings (%lld wrapped, seed %u) in %.1f s: %lld logs built, %lld lost, %lld made up, %lld rings "
-                "reported failed; in rings not reported %lld lost, %lld made up\n",
+                "reported failed; in rings not reported %lld lost, %lld made up; %lld lost in logs whose records "
+                "end nowhere a head reading ends\n",
                 rings, wrapped, seed, double(timer.elapsed()) / 1000.0, built, lost, madeUp, reported, silentLost,
-                silentMadeUp);
-    // The rings of each cause; those that lost or made up a log are starred.
+                silentMadeUp, lostElsewhere);
+    // The rings of each cause, and how many of them hold every log right;
+    // those that lost or made up a log are starred.
     for (auto it = causes.cbegin(); it != causes.cend(); ++it)
-        std::printf("  rings reported: %lld: %s\n    e.g. %s\n    rings: %s\n", it.value(), qPrintable(it.key()),
-                    qPrintable(examples.value(it.key())),
+        std::printf("  rings reported: %lld (%lld with every log right): %s\n    e.g. %s\n    rings: %s\n", it.value(),
+                    causesWhole.value(it.key()), qPrintable(it.key()), qPrintable(examples.value(it.key())),
                     qPrintable(numbers.value(it.key()).join(QLatin1String(", "))));
     for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
         std::printf("  logs %s: %lld\n", qPrintable(it.key()), it.value());

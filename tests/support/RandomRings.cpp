@@ -183,6 +183,7 @@ public:
         QList<Placed> placed;
         qint32 end = 0;
         QString source;
+        quint8 names = 0; // the slots its gas codes name
     };
     // How a log written with such a block ends.
     enum class Plant {
@@ -191,6 +192,12 @@ public:
         Within    // the block's records end where the reading ends, inside one page
     };
     enum class Ending { Closed, Cut, Newest };
+    // The bytes a block planted inside one page leaves after its head
+    // reading in that page, at least and at most.
+    struct Room {
+        qint32 least = 1, most = 93;
+        bool holds(qint32 room, const Reading &r) const { return room >= r.end + least && room <= r.end + most; }
+    };
 
     // A station ID whose letter stands index bytes into its text, after a
     // text of that length such as a user gives a place.
@@ -218,10 +225,12 @@ public:
     // to 2), the high byte of an event's offset (+86 or +138: 03 of 768 s
     // or more names slot 1, 09 of 2304 s or more ends the list), a letter
     // of a station-ID change ('B' names slot 0, 'I' and ')' end the list,
-    // 'H' and '(' with six scale words after). endsThere: an end code
-    // without scale words, so that the reading ends at a record boundary
-    // (60 + 26n + 8 bytes in, n odd).
-    Reading planReading(const QList<int> &sensors, bool endsThere)
+    // 'H' and '(' with six scale words after; 'C' to 'F' and '"' to '%'
+    // name slots too, '"' slot 0). endsThere: an end code without scale
+    // words, so that the reading ends at a record boundary (60 + 26n + 8
+    // bytes in, n odd). slot: a reading of a station ID whose letter names
+    // that slot (a log of that one sensor has no event that gives a code).
+    Reading planReading(const QList<int> &sensors, bool endsThere, int slot = -1)
     {
         const bool scale = !endsThere && chance(50);
         const auto endCode = [&](bool letter) {
@@ -234,7 +243,7 @@ public:
                 coded << s;
         const auto anyGas = [&] { return chance(30) ? 15 : sensors[below(int(sensors.size()))]; };
         const auto codedGas = [&] { return coded[below(int(coded.size()))]; };
-        int source = below(3);
+        int source = slot >= 0 ? 1 : below(3);
         if (source == 0 && !(coded.contains(2) && coded.contains(4)))
             source = 1 + below(2);
         if (source == 2 && coded.isEmpty())
@@ -243,6 +252,7 @@ public:
         r.end = 94;
         if (source == 0) {
             r.source = QStringLiteral("events");
+            r.names = 0x07;
             r.placed = {{58, 2, -1, {}},
                         {86, anyGas(), pick({0x03, 0x23, 0x43}), {}},
                         {110, 4, -1, {}},
@@ -251,19 +261,29 @@ public:
         } else if (source == 2) {
             r.source = QStringLiteral("event offsets");
             r.placed = {{58, codedGas(), -1, {}}, {86, anyGas(), endCode(false), {}}};
+            r.names = quint8(1u << (r.placed.first().gas - 2));
         } else {
             // A change whose text holds the end code at +86, its gas code
             // from an event or from the text of an earlier change.
             r.source = QStringLiteral("a station ID");
             qint32 free = 62;
-            if (!coded.isEmpty() && chance(60)) {
+            if (slot < 0 && !coded.isEmpty() && chance(60)) {
                 r.placed << Placed{58, codedGas(), -1, {}};
+                r.names = quint8(1u << (r.placed.first().gas - 2));
             } else {
+                const int named = slot >= 0 ? slot : below(5);
                 const qint32 at = 42 + 4 * below(4);
-                r.placed << Placed{at, anyGas(), -1, stationText(60 - at - 4, char('B' + below(5)))};
+                r.placed << Placed{at, anyGas(), -1, stationText(60 - at - 4, char((chance(70) || named == 4 ? 'B' : '"') + named))};
+                r.names = quint8(1u << named);
                 free = at + 20;
             }
-            // It ends inside the reading, where records go on from.
+            // The end code from an event's offset, or from a change that
+            // ends inside the reading, where records go on from.
+            if (!scale && chance(40)) {
+                r.placed << Placed{86, anyGas(), endCode(false), {}};
+                r.source = QStringLiteral("a station ID and an event offset");
+                return r;
+            }
             QList<qint32> starts;
             for (qint32 at = 70; at <= 82; at += 4)
                 if (at >= free && at + 20 <= r.end + (scale ? 13 : 0))
@@ -361,6 +381,8 @@ public:
             } else if (next < 0 || next == (p.readingEnd / kPage + 1) * kPage) {
                 log.shapes << (next < 0 ? QStringLiteral("newest") : QStringLiteral("cut")) +
                                   QStringLiteral(", its last gas-0-first block ending where its head reading ends");
+            } else if (next == p.readingEnd) {
+                log.shapes << kWithinCut << kWithinCut + QStringLiteral(", its codes from ") + p.source;
             }
         }
         // What the last pages written over left: logs whose head survives.
@@ -370,12 +392,24 @@ public:
                 ring.logs << written.log;
         // A block whose records end where its head reading ends, left of a
         // log whose head was written over: the first block after the erased
-        // page that reads as a head.
-        for (const Written &written : logs)
-            if (written.headAt / kPage < oldest && written.planted.plant == Plant::Within &&
-                (written.planted.readingEnd - 1) / kPage >= oldest)
-                ring.shapes << QStringLiteral("the last gas-0-first block of a log written over ending where its head "
-                                              "reading ends");
+        // page that reads as a head. After it erased bytes, the next head
+        // right there, or the log's trailer of the gas the reading names.
+        for (qsizetype k = 0; k < logs.size(); ++k) {
+            const Written &written = logs[k];
+            const Planted &p = written.planted;
+            if (written.headAt / kPage >= oldest || p.plant != Plant::Within || (p.readingEnd - 1) / kPage < oldest)
+                continue;
+            const QString shape = QStringLiteral("the last gas-0-first block of a log written over ending where its "
+                                                 "head reading ends");
+            if (p.trailerRightAfter)
+                ring.shapes << shape + QStringLiteral(", its trailer right after it");
+            else if (written.log.closed)
+                continue; // records after it: data, as they read
+            else if (k + 1 < logs.size() && logs[k + 1].headAt == p.readingEnd)
+                ring.shapes << shape + QStringLiteral(", the next head right after it");
+            else
+                ring.shapes << shape;
+        }
         // How each log whose page ended early ends: the newest, cut without
         // a trailer; cut, the next head after it; or closed.
         for (qsizetype k = 0; k < ring.logs.size(); ++k) {
@@ -510,15 +544,18 @@ private:
         // it a head reading: one that crosses a page they fill exactly (the
         // log then closed, cut with the next head right after the reading,
         // or the newest), or one whose end the records end at inside a page
-        // (the log cut or the newest).
+        // (the log cut, the next head on the next page or right after the
+        // reading; the newest; or closed, its trailer right after the
+        // reading or after more records).
         Plant plant = m_forced;
         if (plant == Plant::None && form >= 3 && sensors.first() == 0) {
             const int p = below(1000);
-            plant = p < 20 ? Plant::Crossing : p < 21 ? Plant::Within : Plant::None;
+            plant = p < 20 ? Plant::Crossing : p < 25 ? Plant::Within : Plant::None;
         }
+        const bool oneSlot0 = sensors.size() == 1;
         const Ending ending = m_forced != Plant::None ? Ending::Newest
-                              : plant == Plant::Within || chance(50) ? Ending::Cut
-                                                                    : Ending::Closed;
+                              : chance(plant == Plant::Within ? (oneSlot0 ? 40 : 75) : 50) ? Ending::Cut
+                                                                                         : Ending::Closed;
         const QByteArray head = imagebuild::HeaderBytes(h);
         const qint32 start = kPage - 2 - qint32(head.size()), offset = w.pos() % kPage;
         if (form == 1 && chance(50) && m_written > 0 && !m_afterCut && offset > 0 && offset <= start) {
@@ -646,19 +683,35 @@ private:
             // cross: the next head right after it must fit in the rest of
             // the next page. A closed log's trailer follows right where the
             // reading ends or after more records.
-            const bool trailerRightAfter = ending == Ending::Closed && chance(50);
+            const bool within = plant == Plant::Within;
+            const bool trailerRightAfter = ending == Ending::Closed && chance(within ? 80 : 50);
             Reading reading;
             QList<qint32> ends;
             // The planted block is the log's first data block where the head
             // leaves it its place; a crossing one takes a reading that fits.
+            // Inside one page, a log of slot 0 alone closed right after the
+            // block mostly takes a reading of that slot: its trailer is then
+            // the head reading's too.
+            const int named = within && oneSlot0 && trailerRightAfter && chance(85) ? 0 : -1;
             for (int tries = 0; plant != Plant::None && tries < 4; ++tries) {
-                reading = planReading(sensors, ending != Ending::Closed || trailerRightAfter);
+                reading = planReading(sensors, ending != Ending::Closed || trailerRightAfter, named);
                 ends = pageEnds(reading, ending == Ending::Cut ? 44 : kPage);
-                if (plant == Plant::Within || w.pos() % 4 != 2 || ends.contains(w.room()))
+                if (within || w.pos() % 4 != 2 || ends.contains(w.room()))
                     break;
             }
+            // What a block inside one page leaves after its reading: fewer
+            // bytes than the smallest head, so that the next head begins the
+            // next page, or room for one right after it; room for the
+            // trailer right after it, or for a reading after it.
+            Room room;
+            if (within && ending == Ending::Cut && chance(50))
+                room = {94, 162};
+            else if (within && trailerRightAfter)
+                room = {11 + 19 * n, 162};
+            else if (within && ending == Ending::Closed)
+                room = {4, 162};
             const bool plantFirst = plant == Plant::Crossing ? w.pos() % 4 == 2 && ends.contains(w.room())
-                                    : plant == Plant::Within ? w.room() > reading.end && w.room() <= reading.end + 93
+                                    : within                 ? room.holds(w.room(), reading)
                                                              : false;
             if (plantFirst) {
                 records = 0;
@@ -734,7 +787,7 @@ private:
                         return p.at == 2 ? marker + event(0, kFourBytes) : event(p.gas, kFourBytes, p.high, p.text);
                     },
                     put};
-                if (!writePlanted(w, plant, reading, ends, plantFirst, makers))
+                if (!writePlanted(w, plant, reading, ends, room, plantFirst, makers))
                     return cut("cut inside its records");
                 if (plant == Plant::Crossing) {
                     log.shapes << kCrossing + QStringLiteral(", its codes from ") + reading.source
@@ -745,8 +798,9 @@ private:
                 }
                 if (ending != Ending::Closed)
                     return cut("cut inside its records");
+                // Inside one page a reading follows first: it fits there.
                 for (int k = trailerRightAfter ? 0 : 1 + below(8); k > 0; --k)
-                    if (!put(record))
+                    if (!put(within && w.pos() == m_planted.readingEnd ? std::function<QByteArray()>(value) : record))
                         return cut("cut inside its records");
             } else if (trailerOnNextPage.isEmpty() && chance(early ? 35 : 12)) {
                 // A log whose page ended early is often cut after it.
@@ -782,6 +836,16 @@ private:
             log.shapes << QStringLiteral("short 1-gas log");
         if (plant == Plant::Crossing && m_planted.plant == plant)
             log.shapes << kCrossing + QStringLiteral(", closed");
+        // A log of the one gas the reading names, its trailer right where
+        // the reading ends.
+        quint8 mask = 0;
+        for (int s : sensors)
+            mask |= quint8(1u << s);
+        if (plant == Plant::Within && m_planted.plant == plant && w.pos() - (11 + 19 * n) == m_planted.readingEnd &&
+            m_planted.names == mask) {
+            m_planted.trailerRightAfter = true;
+            log.shapes << kWithinClosed << kWithinClosed + QStringLiteral(", its codes from ") + m_planted.source;
+        }
         return headAt;
     }
 
@@ -801,8 +865,8 @@ private:
     // up to where its head reading ends (the next record boundary after it
     // where scale words follow the reading's end code). False where the
     // stream refused a record.
-    bool writePlanted(Writer &w, Plant plant, const Reading &reading, const QList<qint32> &ends, bool first,
-                      const Records &records)
+    bool writePlanted(Writer &w, Plant plant, const Reading &reading, const QList<qint32> &ends, Room room,
+                      bool first, const Records &records)
     {
         const QByteArray marker("\xEE\xEE", 2);
         const auto &put = records.put;
@@ -814,9 +878,8 @@ private:
         };
         auto block = [&] { return marker + records.value(); };
         if (plant == Plant::Within && !first) {
-            // Inside one page with fewer bytes after the reading than the
-            // smallest head: the next head begins the next page.
-            if (!fill([&] { return w.room() > reading.end && w.room() <= reading.end + 93; }))
+            // Inside one page with the room after the reading asked for.
+            if (!fill([&] { return room.holds(w.room(), reading); }))
                 return false;
         } else if (plant == Plant::Crossing && !first) {
             // Records fill a page exactly from a block 2 bytes past a
@@ -853,12 +916,13 @@ private:
             k += placed ? 1 : 0;
         }
         // The records lie where they were planned, each in the rest of its
-        // page: across one page's end, or inside one page with fewer bytes
-        // after them than the smallest head.
+        // page: across one page's end, or inside one page with the room
+        // asked for after them.
         Q_ASSERT(w.pos() == at + upTo);
-        Q_ASSERT(plant == Plant::Within ? w.pos() / kPage == at / kPage && w.room() < 94
+        Q_ASSERT(plant == Plant::Within ? w.pos() / kPage == at / kPage && w.room() >= room.least &&
+                                              w.room() <= room.most
                                         : w.pos() / kPage == at / kPage + 1);
-        m_planted = {plant, at + reading.end};
+        m_planted = {plant, at + reading.end, reading.names, reading.source};
         return true;
     }
 
@@ -867,9 +931,20 @@ private:
     struct Planted {
         Plant plant = Plant::None;
         qint32 readingEnd = -1;
+        quint8 names = 0; // the slots the head reading names
+        QString source;   // what its codes come from
+        bool trailerRightAfter = false; // a trailer of those slots right where it ends
     };
     static inline const QString kCrossing =
         QStringLiteral("a gas-0-first block whose head reading crosses a page filled exactly");
+    // A log whose last gas-0-first block's records end where its head
+    // reading ends inside a page, and right there the next log's head (the
+    // log cut), or its trailer (the log closed, of the one gas the reading
+    // names).
+    static inline const QString kWithinCut = QStringLiteral(
+        "cut, its last gas-0-first block ending where its head reading ends, the next head right after it");
+    static inline const QString kWithinClosed = QStringLiteral(
+        "closed, its last gas-0-first block ending where its head reading ends, its trailer right after it");
 
     QRandomGenerator &m_rng;
     bool m_randomIds;

@@ -21,9 +21,13 @@
 // station-ID change's text) that crosses a page the records fill exactly
 // (closed with the trailer where the reading ends or after more records,
 // cut with the next head right after the reading, or newest with nothing
-// after it), cut or newest logs whose last such block's records end where
-// its head reading ends inside a page, the rest of it erased (the next
-// head on the next page, or nothing), short logs whose trailer follows in
+// after it), logs whose last such block's records end where its head
+// reading ends inside a page (codes from a station ID's letters too, 'B' to
+// 'F' and '"' to '%'): cut or newest, the rest of the page erased (the next
+// head on the next page, or nothing), cut with the next head right after
+// the reading, or closed, the trailer right after the reading (a log of the
+// one gas the reading names, or of others) or after more records, short
+// logs whose trailer follows in
 // the same page, logs cut without a trailer at every point (after the
 // head, after the data block's EE EE, inside the records, at a page's last
 // bytes), logs whose trailer lies many pages on after a log cut off,
@@ -37,9 +41,9 @@
 // written over (cut inside them, the last record's last byte often EE) at
 // the start of the page after the erased one and the ring's oldest head
 // right after them, or the last gas-0-first block of a log written over,
-// its records ending where its head reading ends, as the first block there
-// that reads as a head. Each ring comes with what every log must hold once
-// read.
+// its records ending where its head reading ends (erased bytes, the next
+// head or its trailer right after), as the first block there that reads as
+// a head. Each ring comes with what every log must hold once read.
 namespace randomrings {
 
 // One statistic entry as written.

@@ -985,36 +985,67 @@ private Q_SLOTS:
     // shape of the generator's logs occurs in the sample.
     void everyLogOfRandomRingsIsReadWhole()
     {
-        const QString endsWithHead = QStringLiteral(
-            "read both as a log head and as data of the log before them whose last record ends where the head ends, "
-            "erased bytes after both, and what follows agrees with both");
-        const QString writtenOverEndsWithHead = QStringLiteral(
-            "read both as a log head and as data of a log written over whose last record ends where the head ends, "
-            "erased bytes after both, and what follows agrees with both");
+        // A log whose last gas-0-first block's records end where its head
+        // reading ends, and what stands right there: the cause each such log
+        // brings, of the log before the block or of a log written over.
+        const QString endingThere = QStringLiteral("its last gas-0-first block ending where its head reading ends");
         const QString writtenOverEnding = QStringLiteral(
             "the last gas-0-first block of a log written over ending where its head reading ends");
+        struct Tie {
+            QString after;  // what the report says stands after both
+            QStringList logShapes;
+            QString ringShape;
+        };
+        const QList<Tie> ties{
+            {QStringLiteral("erased bytes after both"),
+             {QStringLiteral("cut, ") + endingThere, QStringLiteral("newest, ") + endingThere},
+             writtenOverEnding},
+            {QStringLiteral("the next log head right after both"),
+             {QStringLiteral("cut, ") + endingThere + QStringLiteral(", the next head right after it")},
+             writtenOverEnding + QStringLiteral(", the next head right after it")},
+            {QStringLiteral("a trailer of the head's gases right after both"),
+             {QStringLiteral("closed, ") + endingThere + QStringLiteral(", its trailer right after it")},
+             writtenOverEnding + QStringLiteral(", its trailer right after it")}};
+        auto tieCause = [](const Tie &tie, bool writtenOver) {
+            return QStringLiteral("read both as a log head and as data of %1 whose last record ends where the head "
+                                  "ends, %2, and what follows agrees with both")
+                .arg(writtenOver ? QStringLiteral("a log written over") : QStringLiteral("the log before them"),
+                     tie.after);
+        };
         const QStringList erasedHead{
             QStringLiteral("read both as a log head whose last bytes are erased and as data of the log before them, "
                            "and what follows agrees with both"),
             QStringLiteral("read both as a log head whose last bytes are erased and as data of a log written over, "
                            "and what follows agrees with both")};
-        const QLatin1String endingThere("its last gas-0-first block ending where its head reading ends");
         const QLatin1String bareHead("a never-set-up head cut after itself after a cut log");
         static const QRegularExpression causeOf(
             QStringLiteral("^\\d+ block\\(s\\) of the interval trend (.*) \\(first at \\d+\\); they were read as log "
                            "heads\\.$"));
         QRandomGenerator rng(53);
-        QSet<QString> shapes;
+        QSet<QString> shapes, ringShapes;
         int logs = 0;
         for (int r = 0; r < 100; ++r) {
             const randomrings::Ring ring = randomrings::MakeRing(rng, r % 2 == 1);
             const randomrings::Outcome o = randomrings::Check(ring);
-            const bool writtenOver = ring.shapes.contains(writtenOverEnding);
-            int ending = 0, bare = 0;
-            for (const randomrings::Log &log : ring.logs) {
-                ending += log.shapes.join(u'\n').contains(endingThere) ? 1 : 0;
-                bare += log.shapes.join(u'\n').contains(bareHead) ? 1 : 0;
+            const bool whole = o.lost == 0 && o.madeUp == 0;
+            // The causes the ring's ties must bring, and how many logs they
+            // may swap for a head.
+            QStringList needed;
+            int swappable = 0, bare = 0;
+            for (const Tie &tie : ties) {
+                for (const randomrings::Log &log : ring.logs)
+                    if (std::any_of(tie.logShapes.cbegin(), tie.logShapes.cend(),
+                                    [&log](const QString &shape) { return log.shapes.contains(shape); })) {
+                        needed << tieCause(tie, false);
+                        ++swappable;
+                    }
+                if (ring.shapes.contains(tie.ringShape)) {
+                    needed << tieCause(tie, true);
+                    ++swappable;
+                }
             }
+            for (const randomrings::Log &log : ring.logs)
+                bare += log.shapes.join(u'\n').contains(bareHead) ? 1 : 0;
             const QString ringText = QStringLiteral("ring %1: %2\n%3").arg(r).arg(o.message, o.faults.join(u'\n'));
             QStringList causes;
             for (const QString &line : o.message.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
@@ -1023,19 +1054,26 @@ private Q_SLOTS:
                 causes << m.captured(1);
             }
             QCOMPARE(o.reported, !causes.isEmpty());
-            QVERIFY2(!ending || causes.contains(endsWithHead), qPrintable(ringText));
-            QVERIFY2(!writtenOver || causes.contains(writtenOverEndsWithHead), qPrintable(ringText));
-            for (const QString &cause : std::as_const(causes))
-                QVERIFY2((cause == endsWithHead && ending) || (cause == writtenOverEndsWithHead && writtenOver) ||
-                             (erasedHead.contains(cause) && bare),
+            for (const QString &cause : std::as_const(needed))
+                QVERIFY2(causes.contains(cause), qPrintable(cause + QLatin1Char('\n') + ringText));
+            // A tie of a genuine head with no data of its own is reported
+            // too, every log read right.
+            for (const QString &cause : std::as_const(causes)) {
+                const bool tie = std::any_of(ties.cbegin(), ties.cend(), [&](const Tie &t) {
+                    return cause == tieCause(t, false) || cause == tieCause(t, true);
+                });
+                QVERIFY2(needed.contains(cause) || (tie && whole) || (erasedHead.contains(cause) && bare),
                          qPrintable(ringText));
+            }
             for (const QString &fault : o.faults)
                 QVERIFY2(fault.contains(endingThere), qPrintable(ringText));
-            QVERIFY2(o.madeUp <= ending + (writtenOver ? 1 : 0), qPrintable(ringText));
+            QVERIFY2(o.madeUp <= swappable, qPrintable(ringText));
             logs += o.built;
             for (const randomrings::Log &log : ring.logs)
                 for (const QString &shape : log.shapes)
                     shapes.insert(shape);
+            for (const QString &shape : ring.shapes)
+                ringShapes.insert(shape);
         }
         QVERIFY(logs > 1000);
         const QString crossing = QStringLiteral("a gas-0-first block whose head reading crosses a page filled exactly");
@@ -1076,6 +1114,12 @@ private Q_SLOTS:
                                      crossing + QStringLiteral(", cut, the next head right after it"),
                                      crossing + QStringLiteral(", newest, nothing after it"),
                                      QStringLiteral("cut, ") + endingThere, QStringLiteral("newest, ") + endingThere,
+                                     ties[1].logShapes.first(), ties[2].logShapes.first(),
+                                     ties[1].logShapes.first() + QStringLiteral(", its codes from a station ID"),
+                                     ties[1].logShapes.first() + QStringLiteral(", its codes from event offsets"),
+                                     ties[2].logShapes.first() + QStringLiteral(", its codes from a station ID"),
+                                     ties[2].logShapes.first() +
+                                         QStringLiteral(", its codes from a station ID and an event offset"),
                                      QString(bareHead) + QStringLiteral(", its page erased after it")})
             QVERIFY2(shapes.contains(shape), qPrintable(shape));
     }
