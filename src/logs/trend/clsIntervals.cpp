@@ -9,6 +9,8 @@
 
 #include <QMap>
 
+#include <utility>
+
 using namespace modBinaryDump;
 
 namespace {
@@ -52,11 +54,12 @@ public:
     QStringList report() const
     {
         QStringList lines;
-        for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it)
+        for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it) {
+            const QString text = faultText(it.key().first, it.key().second).arg(it->first);
             lines << QStringLiteral("%1 block(s) of the interval trend %2.")
                          .arg(it->count)
-                         .arg(it.key() == Fault::Unreadable ? faultText(it.key()).arg(it->first).arg(m_unreadable)
-                                                            : faultText(it.key()).arg(it->first));
+                         .arg(it.key().first == Fault::Unreadable ? text.arg(m_unreadable) : text);
+        }
         return lines;
     }
 
@@ -84,29 +87,10 @@ private:
     qint32 readBlock(qint32 pos)
     {
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
-        const bool writtenOver = m_open.kind == Open::Tail;
-        switch (v.doubt) {
-        case IntervalRing::Doubt::None:
-            break;
-        case IntervalRing::Doubt::Both:
-            fault(writtenOver ? Fault::BothWrittenOver : Fault::Both, pos);
-            break;
-        case IntervalRing::Doubt::EndsWithHead:
-            fault(writtenOver ? Fault::EndsWithHeadWrittenOver : Fault::EndsWithHead, pos);
-            break;
-        case IntervalRing::Doubt::EndsBeforeHead:
-            fault(writtenOver ? Fault::EndsBeforeHeadWrittenOver : Fault::EndsBeforeHead, pos);
-            break;
-        case IntervalRing::Doubt::EndsBeforeTrailer:
-            fault(writtenOver ? Fault::EndsBeforeTrailerWrittenOver : Fault::EndsBeforeTrailer, pos);
-            break;
-        case IntervalRing::Doubt::Unwritten:
-            fault(writtenOver ? Fault::UnwrittenWrittenOver : Fault::Unwritten, pos);
-            break;
-        case IntervalRing::Doubt::Neither:
-            fault(Fault::Neither, pos);
-            break;
-        }
+        // A block of two readings is of the log before it, or of a log
+        // written over before the ring's first head.
+        if (v.doubt != IntervalRing::Doubt::None)
+            fault(doubtFault(v.doubt), pos, m_open.kind == Open::Tail && v.doubt != IntervalRing::Doubt::Neither);
         switch (v.reading) {
         case Reading::Head:
             return readHead(pos);
@@ -202,15 +186,10 @@ private:
 
     enum class Fault {
         Both,
-        BothWrittenOver,
         EndsWithHead,
-        EndsWithHeadWrittenOver,
         EndsBeforeHead,
-        EndsBeforeHeadWrittenOver,
         EndsBeforeTrailer,
-        EndsBeforeTrailerWrittenOver,
         Unwritten,
-        UnwrittenWrittenOver,
         Neither,
         Stray,
         UnlistedGas,
@@ -223,9 +202,30 @@ private:
         qint32 count = 0;
         qint32 first = 0;
     };
-    void fault(Fault kind, qint32 pos)
+    static Fault doubtFault(IntervalRing::Doubt doubt)
     {
-        FaultCount &f = m_faults[kind];
+        switch (doubt) {
+        case IntervalRing::Doubt::Both:
+            return Fault::Both;
+        case IntervalRing::Doubt::EndsWithHead:
+            return Fault::EndsWithHead;
+        case IntervalRing::Doubt::EndsBeforeHead:
+            return Fault::EndsBeforeHead;
+        case IntervalRing::Doubt::EndsBeforeTrailer:
+            return Fault::EndsBeforeTrailer;
+        case IntervalRing::Doubt::Unwritten:
+            return Fault::Unwritten;
+        case IntervalRing::Doubt::None:
+        case IntervalRing::Doubt::Neither:
+            break;
+        }
+        return Fault::Neither;
+    }
+    // Counted by kind, and by whether the log before the block was written
+    // over.
+    void fault(Fault kind, qint32 pos, bool writtenOver = false)
+    {
+        FaultCount &f = m_faults[{kind, writtenOver}];
         if (f.count++ == 0)
             f.first = m_ring.address(pos);
     }
@@ -240,28 +240,23 @@ private:
                  writtenOver ? QLatin1String("a log written over") : QLatin1String("the log before them"),
                  QLatin1String(data), QStringLiteral("%1"));
     }
-    static QString faultText(Fault kind)
+    static QString faultText(Fault kind, bool writtenOver)
     {
         switch (kind) {
         case Fault::Both:
-        case Fault::BothWrittenOver:
-            return bothText(kind == Fault::BothWrittenOver, "a log head whose last bytes are erased", "");
+            return bothText(writtenOver, "a log head whose last bytes are erased", "");
         case Fault::EndsWithHead:
-        case Fault::EndsWithHeadWrittenOver:
-            return bothText(kind == Fault::EndsWithHeadWrittenOver, "a log head",
+            return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, erased bytes after both");
         case Fault::EndsBeforeHead:
-        case Fault::EndsBeforeHeadWrittenOver:
-            return bothText(kind == Fault::EndsBeforeHeadWrittenOver, "a log head",
+            return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, the next log head right after both");
         case Fault::EndsBeforeTrailer:
-        case Fault::EndsBeforeTrailerWrittenOver:
-            return bothText(kind == Fault::EndsBeforeTrailerWrittenOver, "a log head",
+            return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, a trailer of the head's gases right after "
                             "both");
         case Fault::Unwritten:
-        case Fault::UnwrittenWrittenOver:
-            return bothText(kind == Fault::UnwrittenWrittenOver, "a log head running across its page's end",
+            return bothText(writtenOver, "a log head running across its page's end",
                             " that leaves erased bytes before a further block in a page");
         case Fault::Neither:
             return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
@@ -290,7 +285,7 @@ private:
     const IntervalRing &m_ring;
     clsInterval *m_current = nullptr;
     Open m_open; // the ring begins in the rest of a log written over
-    QMap<Fault, FaultCount> m_faults;
+    QMap<std::pair<Fault, bool>, FaultCount> m_faults;
     QString m_unreadable; // why the first unreadable block could not be read
 };
 
