@@ -312,6 +312,13 @@ QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what)
     const quint16 air[] = {0, 209, 1, 0, 0};
     auto reading = [&](int k) { return ValueRecord(k % gases, air[k % gases], k % 7 == 3 ? 6 : 1); };
     QList<QByteArray> pieces{HeaderBytes(h)};
+    if (what == RightAfter::PageEnd) {
+        for (const int records : {7, 9}) {
+            pieces << kMarker + reading(0);
+            for (int k = 1; k < records; ++k)
+                pieces << reading(k);
+        }
+    }
     if (head) {
         // The head ends at 0x400C6; a data block fills the page exactly and
         // goes on for three readings, so the block comes at 0x4010C.
@@ -337,6 +344,8 @@ QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what)
         }
         ++k;
     }
+    if (what == RightAfter::PageEnd)
+        return pieces;
     return pieces << Ending(head ? LogEnd::CutBeforeAHead : LogEnd::Closed, head ? 0x1F : 0x01);
 }
 

@@ -163,7 +163,11 @@ enum class RightAfter {
     // A CO log whose one data block, at 0x4005E, holds a station-ID change
     // "NORTH BATE" whose 'B' stands at +60 and an event of all gases at
     // 2,428 s at +86; the log's trailer right after, at 0x400BC.
-    Trailer
+    Trailer,
+    // The same CO log, the newest, whose two data blocks before (7 and 9
+    // readings) bring the block to +0xA2 in the head's page: its records
+    // end at the page's end, and nothing follows.
+    PageEnd
 };
 QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what);
 

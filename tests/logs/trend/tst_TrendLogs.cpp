@@ -1610,31 +1610,40 @@ private Q_SLOTS:
     void logEndingWhereAHeadReadingEndsIsReported_data()
     {
         QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("page");    // where they are laid out from
         QTest::addColumn<int>("block");   // the block's address
         QTest::addColumn<QString>("what"); // what the report says stands after both
         QTest::addColumn<QList<int>>("samples"); // of each log, in ring order
         QTest::addColumn<bool>("closedHead");   // the kept head took the trailer
         const QString erased = QStringLiteral("erased bytes after both");
         QTest::newRow("the newest log, erased bytes after it")
-            << LogEndingWhereAHeadReadingEnds(LogEnd::Newest) << 0x400A0 << erased << QList<int>{10, 0} << false;
-        QTest::newRow("cut, the next head on the next page")
-            << LogEndingWhereAHeadReadingEnds(LogEnd::CutBeforeAHead) << 0x400A0 << erased << QList<int>{10, 0, 10}
+            << LogEndingWhereAHeadReadingEnds(LogEnd::Newest) << 0x40000 << 0x400A0 << erased << QList<int>{10, 0}
             << false;
+        QTest::newRow("cut, the next head on the next page")
+            << LogEndingWhereAHeadReadingEnds(LogEnd::CutBeforeAHead) << 0x40000 << 0x400A0 << erased
+            << QList<int>{10, 0, 10} << false;
         QTest::newRow("cut, the next head right after it")
-            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::NextHead) << 0x4010C
+            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::NextHead) << 0x40000 << 0x4010C
             << QStringLiteral("the next log head right after both") << QList<int>{27, 0, 10} << false;
         QTest::newRow("closed, its trailer right after it")
-            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::Trailer) << 0x4005E
+            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::Trailer) << 0x40000 << 0x4005E
             << QStringLiteral("a trailer of the head's gases right after both") << QList<int>{0, 0} << true;
+        // The ring's last page: the walk reads no page after it, and the
+        // erased page at 0x40000 follows.
+        QTest::newRow("the newest log, its records ending the ring's last page")
+            << LogEndingWhereAHeadReadingEndsBefore(RightAfter::PageEnd) << 0x4FF00 << 0x4FFA2 << erased
+            << QList<int>{26, 0} << false;
     }
     void logEndingWhereAHeadReadingEndsIsReported()
     {
         QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, page);
         QFETCH(int, block);
         QFETCH(QString, what);
         QFETCH(QList<int>, samples);
         QFETCH(bool, closedHead);
-        const ImageBuilder image = Paged(pieces);
+        ImageBuilder image;
+        image.write(page, LaidOut(pieces));
         QCOMPARE(image.bytes().mid(block, 3), QByteArray("\xEE\xEE\x00", 3));
         clsIntervals logs;
         QVERIFY(!logs.ReadBinaryLog(image.image()));
@@ -1647,7 +1656,7 @@ private Q_SLOTS:
         QCOMPARE(logs.Count(), samples.size());
         for (qsizetype k = 0; k < samples.size(); ++k)
             QCOMPARE(Samples(*logs.Item(qint32(k + 1))), samples[k]);
-        const clsInterval *first = logs.Item(QStringLiteral("262144 L"));
+        const clsInterval *first = logs.Item(QStringLiteral("%1 L").arg(page));
         const clsInterval *kept = logs.Item(QStringLiteral("%1 L").arg(block));
         QVERIFY(first && kept);
         QCOMPARE(logs.Item(2), kept);
