@@ -308,14 +308,16 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const H
     // the head is kept and the walk says so.
     if (e.at == h.end)
         return Verdict{Reading::Head, Doubt::EndsWithHead};
-    // So too where what stands there ends the head's log at once: the next
+    // So too where the data's records end at a block right where the head
+    // ends, and what stands there ends the head's log at once: the next
     // head that what follows agrees with, or a trailer that closes the
-    // head's log (and so the log before, of the same gases). A head with no
-    // data of its own (switched off before its first sample, cut right
-    // after itself, or closed with none) leaves those bytes just as well.
-    // Where the end of the run stands there, erased bytes follow both. Where
-    // a data block stands there, the head's own first data block, a head
-    // reads as every head does: kept, nothing to say.
+    // head's log. A head with no data of its own (switched off before its
+    // first sample, cut right after itself, or closed with none) leaves
+    // those bytes just as well. Where the end of the run stands there, the
+    // erased page the walk does not read follows both. Where a data block
+    // stands there, the head's own first data block, a head reads as every
+    // head does: kept, nothing to say. Every answer here is one the
+    // look-ahead keeps for that position.
     if (e.atLimit) {
         if (h.end >= m_size)
             return Verdict{Reading::Head, Doubt::EndsWithHead};
