@@ -316,8 +316,8 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const H
     // those bytes just as well. Where the end of the run stands there, the
     // erased page the walk does not read follows both. Where a data block
     // stands there, the head's own first data block, a head reads as every
-    // head does: kept, nothing to say. Every answer here is one the
-    // look-ahead keeps for that position.
+    // head does: kept, nothing to say. Each answer here is one the
+    // look-ahead keeps for that position, or a read inside one page.
     if (e.atLimit) {
         if (h.end >= m_size)
             return Verdict{Reading::Head, Doubt::EndsWithHead};
