@@ -300,7 +300,7 @@ QList<QByteArray> LogEndingWhereAHeadReadingEnds(LogEnd end)
 
 QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what)
 {
-    const bool head = what == RightAfter::NextHead;
+    const bool head = what == RightAfter::NextHead || what == RightAfter::DataBlock;
     Header h = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
     if (head)
         h.gases = {GasEntry{0x02, "CH4", 100, 0, 0x10, 10, 50, 0, 0, 0},
@@ -346,6 +346,8 @@ QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what)
     }
     if (what == RightAfter::PageEnd)
         return pieces;
+    if (what == RightAfter::DataBlock)
+        pieces << kMarker + ValueRecord(2, 1, 1) << ValueRecord(2, 0, 3) << ValueRecord(2, 1, 2);
     return pieces << Ending(head ? LogEnd::CutBeforeAHead : LogEnd::Closed, head ? 0x1F : 0x01);
 }
 

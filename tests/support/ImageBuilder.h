@@ -160,6 +160,9 @@ enum class RightAfter {
     // there: the next log's head (CH4 and O2, closed) right after, at
     // 0x4016A.
     NextHead,
+    // The same log going on in a block of CO readings right after (gas 2,
+    // the slot the head reading names), then cut: the next log's head.
+    DataBlock,
     // A CO log whose one data block, at 0x4005E, holds a station-ID change
     // "NORTH BATE" whose 'B' stands at +60 and an event of all gases at
     // 2,428 s at +86; the log's trailer right after, at 0x400BC.

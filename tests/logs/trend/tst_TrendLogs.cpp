@@ -1665,6 +1665,22 @@ private Q_SLOTS:
         QCOMPARE(kept->GasBaseInfo(3).toDouble() != modDate::EmptyImageDate, closedHead);
     }
 
+    // The same block followed right where its head reading ends by a data
+    // block that fits both the log before and the head's gas: a head with
+    // data of its own reads so, and the head is kept as every head that
+    // what follows agrees with is, with nothing to say.
+    void headFollowedByItsOwnDataBlockIsNotReported()
+    {
+        const ImageBuilder image = Paged(LogEndingWhereAHeadReadingEndsBefore(RightAfter::DataBlock));
+        clsIntervals logs;
+        QVERIFY2(logs.ReadBinaryLog(image.image()), qPrintable(logs.MessageString()));
+        QCOMPARE(logs.Count(), 3);
+        QCOMPARE(Samples(*logs.Item(QStringLiteral("262144 L"))), 27);
+        const clsInterval *head = logs.Item(QStringLiteral("%1 L").arg(0x4010C));
+        QVERIFY(head);
+        QCOMPARE(head->SampleCounter(2), 6);
+    }
+
     // An alarm trend whose gas list runs to the end of its sector makes no log.
     void alarmHeadRunningPastItsSectorIsReported()
     {
