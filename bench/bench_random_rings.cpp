@@ -77,8 +77,11 @@ int main(int argc, char **argv)
                 ++shapes[s];
         for (const QString &s : ring.shapes)
             ++ringShapes[s];
-        // The first rings reported, and the first that lost or made up a log.
-        if ((o.reported && !(o.lost || o.madeUp) && shown++ < 10) || ((o.lost || o.madeUp) && shownLoss++ < 20)) {
+        // The first rings reported, the first that lost or made up a log,
+        // and every ring that did so unreported.
+        const bool silent = !o.reported && (o.lost || o.madeUp);
+        if ((o.reported && !(o.lost || o.madeUp) && shown++ < 10) || ((o.lost || o.madeUp) && shownLoss++ < 20) ||
+            silent) {
             std::printf("ring %d (%s IDs%s): %d lost, %d made up%s%s\n", r, r % 2 ? "random" : "realistic",
                         ring.wrapped ? ", wrapped" : "", o.lost, o.madeUp, o.reported ? ", reported: " : "",
                         qPrintable(o.message));

@@ -351,6 +351,28 @@ QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what)
     return pieces << Ending(head ? LogEnd::CutBeforeAHead : LogEnd::Closed, head ? 0x1F : 0x01);
 }
 
+QList<QByteArray> HeadCutAfterItselfWhoseRecordsRunIntoErasedBytes()
+{
+    Header before = CoOnlyHeader("USER07", "ST01", "SN71600042", DateBytes(2024, 9, 5, 8, 0, 0));
+    before.gases = {GasEntry{0x02, "CH4", 100, 0, 0x10, 10, 50, 0, 0, 0},
+                    GasEntry{0x03, "O2", 250, 0, 0x01, 195, 180, 0, 0, 0}, NewCoEntry(0x04),
+                    GasEntry{0x05, "H2S", 1000, 0, 0x21, 50, 100, 150, 50, 0},
+                    GasEntry{0x06, "SO2", 200, 0, 0x21, 20, 50, 50, 20, 0}};
+    QList<QByteArray> pieces{HeaderBytes(before), kMarker + ValueRecord(0, 0, 4)};
+    for (int k = 1; k < 10; ++k)
+        pieces << ValueRecord(k % 5, k % 5 == 1 ? 209 : 0, 1 + k % 3);
+    Header h;
+    h.logNo = 0x00C1;
+    h.user = QByteArray("0CK1A\0\0\0\0\xEE\xEE", 11);
+    h.station = "ST01";
+    h.serial = "AB1234";
+    h.gases = {GasEntry{0x42, "CH4", 0x075B, 0, 0x02, 100, 60, 200, 200, 0xDDDD}};
+    h.endCode = 0x48;
+    h.scale = {0, 100, 0, 1000, 0, 100};
+    h.date = DateBytes(2009, 6, 3, 20, 10, 30);
+    return pieces << HeaderBytes(h);
+}
+
 qint32 PiecePlace(qint32 at, qsizetype size)
 {
     return (at & 0xFF) + size > 0x100 ? (at | 0xFF) + 1 : at;

@@ -174,6 +174,14 @@ enum class RightAfter {
 };
 QList<QByteArray> LogEndingWhereAHeadReadingEndsBefore(RightAfter what);
 
+// A log of CH4, O2, CO, H2S and SO2 cut inside its records (10 readings,
+// up to 0x400F0), and after them, on the next page, a bar-hole CH4 head
+// (107 bytes, scale words after its end code 48) cut right after itself, its
+// user ID "0CK1A" with EE EE in it at +14: read as the cut log's data, the
+// head's bytes make records and a block from +14 on, whose last record
+// (from +104) ends one byte into the erased bytes after the head.
+QList<QByteArray> HeadCutAfterItselfWhoseRecordsRunIntoErasedBytes();
+
 // Where the detector writes a piece of size bytes when it stands at at: a
 // piece that does not fit in the rest of its 256-byte page starts the next
 // page, and the rest of that page stays erased.

@@ -308,6 +308,14 @@ std::optional<IntervalRing::Verdict> IntervalRing::weighBoth(qint32 pos, const H
     // the head is kept and the walk says so.
     if (e.at == h.end)
         return Verdict{Reading::Head, Doubt::EndsWithHead};
+    // The data's last record runs on past the head's end, its last bytes
+    // erased (an event of status index FF, a repeat count of 255, a
+    // station ID padded with FF), and the erased bytes go on from there: a
+    // head cut off right after itself, or data that stops there. Nothing
+    // tells them apart either, and the head is kept and reported; also where
+    // the head's own bytes make a run of blocks (EE EE in an ID).
+    if (e.after > h.end && erased(h.end, e.after))
+        return Verdict{Reading::Head, Doubt::EndsInErased};
     // So too where the data's records end at a block right where the head
     // ends, and what stands there ends the head's log at once: the next
     // head that what follows agrees with, or a trailer that closes the
@@ -338,6 +346,8 @@ IntervalRing::Erased IntervalRing::dataErased(const Data &first, const Open &ope
     for (Data d = first;;) {
         if (e.at < 0 && d.erasedAt >= 0 && d.erasedAt <= limit)
             e.at = d.erasedAt;
+        else if (e.at < 0 && d.erasedAt > limit)
+            e.after = d.erasedAt;
         if (d.gapAt >= 0) {
             if (d.gapAt <= limit)
                 e.gapAt = d.gapAt;

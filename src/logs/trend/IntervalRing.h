@@ -107,6 +107,7 @@ public:
         EndsWithHead, // ... with a head and data whose last record ends where the head ends: read as a head
         EndsBeforeHead,    // ... the same with the next log's head right after both: read as a head
         EndsBeforeTrailer, // ... the same with the head's own trailer right after both: read as a head
+        EndsInErased, // ... with a head and data whose last record ends in the erased bytes after it: read as a head
         Unwritten, // ... with a head across its page's end and data with a gap inside a page: read as a head
         Neither // what follows agrees with neither reading
     };
@@ -153,11 +154,13 @@ private:
     // it, first ends a page's data in erased bytes, and first leaves such a
     // gap, up to limit (where a head reading ends, the data may end too);
     // -1 where it does not. atLimit: its records end right at limit, a
-    // block or the run's end standing there.
+    // block or the run's end standing there. after: where the reading that
+    // runs on past limit first ends a page's data in erased bytes.
     struct Erased {
         qint32 at = -1;
         qint32 gapAt = -1;
         bool atLimit = false;
+        qint32 after = -1;
     };
     Erased dataErased(const Data &first, const Open &open, qint32 limit) const;
     // Whether a head reading stands at pos and what follows agrees with it:

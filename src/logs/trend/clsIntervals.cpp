@@ -189,6 +189,7 @@ private:
         EndsWithHead,
         EndsBeforeHead,
         EndsBeforeTrailer,
+        EndsInErased,
         Unwritten,
         Neither,
         Stray,
@@ -213,6 +214,8 @@ private:
             return Fault::EndsBeforeHead;
         case IntervalRing::Doubt::EndsBeforeTrailer:
             return Fault::EndsBeforeTrailer;
+        case IntervalRing::Doubt::EndsInErased:
+            return Fault::EndsInErased;
         case IntervalRing::Doubt::Unwritten:
             return Fault::Unwritten;
         case IntervalRing::Doubt::None:
@@ -255,6 +258,9 @@ private:
             return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, a trailer of the head's gases right after "
                             "both");
+        case Fault::EndsInErased:
+            return bothText(writtenOver, "a log head",
+                            " whose last record ends in the erased bytes after the head, erased bytes after both");
         case Fault::Unwritten:
             return bothText(writtenOver, "a log head running across its page's end",
                             " that leaves erased bytes before a further block in a page");

@@ -1612,10 +1612,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("pieces");
         QTest::addColumn<int>("page");    // where they are laid out from
         QTest::addColumn<int>("block");   // the block's address
-        QTest::addColumn<QString>("what"); // what the report says stands after both
+        QTest::addColumn<QString>("what"); // what the report says of the data and what stands after both
         QTest::addColumn<QList<int>>("samples"); // of each log, in ring order
         QTest::addColumn<bool>("closedHead");   // the kept head took the trailer
-        const QString erased = QStringLiteral("erased bytes after both");
+        const QString erased = QStringLiteral("ends where the head ends, erased bytes after both");
         QTest::newRow("the newest log, erased bytes after it")
             << LogEndingWhereAHeadReadingEnds(LogEnd::Newest) << 0x40000 << 0x400A0 << erased << QList<int>{10, 0}
             << false;
@@ -1624,15 +1624,24 @@ private Q_SLOTS:
             << QList<int>{10, 0, 10} << false;
         QTest::newRow("cut, the next head right after it")
             << LogEndingWhereAHeadReadingEndsBefore(RightAfter::NextHead) << 0x40000 << 0x4010C
-            << QStringLiteral("the next log head right after both") << QList<int>{27, 0, 10} << false;
+            << QStringLiteral("ends where the head ends, the next log head right after both") << QList<int>{27, 0, 10}
+            << false;
         QTest::newRow("closed, its trailer right after it")
             << LogEndingWhereAHeadReadingEndsBefore(RightAfter::Trailer) << 0x40000 << 0x4005E
-            << QStringLiteral("a trailer of the head's gases right after both") << QList<int>{0, 0} << true;
+            << QStringLiteral("ends where the head ends, a trailer of the head's gases right after both")
+            << QList<int>{0, 0} << true;
         // The ring's last page: the walk reads no page after it, and the
         // erased page at 0x40000 follows.
         QTest::newRow("the newest log, its records ending the ring's last page")
             << LogEndingWhereAHeadReadingEndsBefore(RightAfter::PageEnd) << 0x4FF00 << 0x4FFA2 << erased
             << QList<int>{26, 0} << false;
+        // A head cut right after itself whose bytes read as the cut log's
+        // records, the last of them (an event of status index FF) ending in
+        // the erased bytes after it.
+        QTest::newRow("cut, a head cut after itself whose records run into the erased bytes after it")
+            << HeadCutAfterItselfWhoseRecordsRunIntoErasedBytes() << 0x40000 << 0x40100
+            << QStringLiteral("ends in the erased bytes after the head, erased bytes after both") << QList<int>{22, 0}
+            << false;
     }
     void logEndingWhereAHeadReadingEndsIsReported()
     {
@@ -1649,8 +1658,8 @@ private Q_SLOTS:
         QVERIFY(!logs.ReadBinaryLog(image.image()));
         QCOMPARE(logs.MessageString(),
                  QStringLiteral("1 block(s) of the interval trend read both as a log head and as data of the log "
-                                "before them whose last record ends where the head ends, %1, and what follows "
-                                "agrees with both (first at %2); they were read as log heads.")
+                                "before them whose last record %1, and what follows agrees with both (first at "
+                                "%2); they were read as log heads.")
                      .arg(what)
                      .arg(block));
         QCOMPARE(logs.Count(), samples.size());
