@@ -992,23 +992,25 @@ private Q_SLOTS:
         const QString writtenOverEnding = QStringLiteral(
             "the last gas-0-first block of a log written over ending where its head reading ends");
         struct Tie {
-            QString after;  // what the report says stands after both
+            QString after; // what the report says of the data's last record and what stands after both
             QStringList logShapes;
             QString ringShape;
         };
         const QList<Tie> ties{
-            {QStringLiteral("erased bytes after both"),
+            {QStringLiteral("ends where the head ends, erased bytes after both"),
              {QStringLiteral("cut, ") + endingThere, QStringLiteral("newest, ") + endingThere},
              writtenOverEnding},
-            {QStringLiteral("the next log head right after both"),
+            {QStringLiteral("ends where the head ends, the next log head right after both"),
              {QStringLiteral("cut, ") + endingThere + QStringLiteral(", the next head right after it")},
              writtenOverEnding + QStringLiteral(", the next head right after it")},
-            {QStringLiteral("a trailer of the head's gases right after both"),
+            {QStringLiteral("ends where the head ends, a trailer of the head's gases right after both"),
              {QStringLiteral("closed, ") + endingThere + QStringLiteral(", its trailer right after it")},
-             writtenOverEnding + QStringLiteral(", its trailer right after it")}};
+             writtenOverEnding + QStringLiteral(", its trailer right after it")},
+            // No shape plants it: a head cut after itself whose bytes read so.
+            {QStringLiteral("ends in the erased bytes after the head, erased bytes after both"), {}, {}}};
         auto tieCause = [](const Tie &tie, bool writtenOver) {
-            return QStringLiteral("read both as a log head and as data of %1 whose last record ends where the head "
-                                  "ends, %2, and what follows agrees with both")
+            return QStringLiteral("read both as a log head and as data of %1 whose last record %2, and what follows "
+                                  "agrees with both")
                 .arg(writtenOver ? QStringLiteral("a log written over") : QStringLiteral("the log before them"),
                      tie.after);
         };
@@ -1039,7 +1041,7 @@ private Q_SLOTS:
                         needed << tieCause(tie, false);
                         ++swappable;
                     }
-                if (ring.shapes.contains(tie.ringShape)) {
+                if (!tie.ringShape.isEmpty() && ring.shapes.contains(tie.ringShape)) {
                     needed << tieCause(tie, true);
                     ++swappable;
                 }
