@@ -101,6 +101,8 @@ void ImageSeeds()
          imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEndsBefore(imagebuild::RightAfter::NextHead)));
     Seed(QStringLiteral("image_intervals"), QStringLiteral("records_ending_where_a_head_reading_ends_before_a_trailer"),
          imagebuild::LaidOut(imagebuild::LogEndingWhereAHeadReadingEndsBefore(imagebuild::RightAfter::Trailer)));
+    Seed(QStringLiteral("image_intervals"), QStringLiteral("head_whose_records_run_into_erased_bytes"),
+         imagebuild::LaidOut(imagebuild::HeadCutAfterItselfWhoseRecordsRunIntoErasedBytes()));
 }
 
 void ReplySeeds()
