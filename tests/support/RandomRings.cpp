@@ -273,7 +273,9 @@ public:
             } else {
                 const int named = slot >= 0 ? slot : below(5);
                 const qint32 at = 42 + 4 * below(4);
-                r.placed << Placed{at, anyGas(), -1, stationText(60 - at - 4, char((chance(70) || named == 4 ? 'B' : '"') + named))};
+                const int gas = anyGas();
+                const char first = chance(70) || named == 4 ? 'B' : '"';
+                r.placed << Placed{at, gas, -1, stationText(60 - at - 4, char(first + named))};
                 r.names = quint8(1u << named);
                 free = at + 20;
             }
@@ -552,7 +554,7 @@ private:
             const int p = below(1000);
             plant = p < 20 ? Plant::Crossing : p < 25 ? Plant::Within : Plant::None;
         }
-        const bool oneSlot0 = sensors.size() == 1;
+        const bool oneSlot0 = sensors == QList<int>{0};
         const Ending ending = m_forced != Plant::None ? Ending::Newest
                               : chance(plant == Plant::Within ? (oneSlot0 ? 40 : 75) : 50) ? Ending::Cut
                                                                                          : Ending::Closed;

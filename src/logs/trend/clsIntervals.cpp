@@ -9,7 +9,7 @@
 
 #include <QMap>
 
-#include <utility>
+#include <tuple>
 
 using namespace modBinaryDump;
 
@@ -55,10 +55,10 @@ public:
     {
         QStringList lines;
         for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it) {
-            const QString text = faultText(it.key().first, it.key().second).arg(it->first);
+            const QString text = faultText(it.key()).arg(it->first);
             lines << QStringLiteral("%1 block(s) of the interval trend %2.")
                          .arg(it->count)
-                         .arg(it.key().first == Fault::Unreadable ? text.arg(m_unreadable) : text);
+                         .arg(std::get<0>(it.key()) == Fault::Unreadable ? text.arg(m_unreadable) : text);
         }
         return lines;
     }
@@ -89,8 +89,10 @@ private:
         const IntervalRing::Verdict v = m_ring.judge(pos, m_open);
         // A block of two readings is of the log before it, or of a log
         // written over before the ring's first head.
-        if (v.doubt != IntervalRing::Doubt::None)
-            fault(doubtFault(v.doubt), pos, m_open.kind == Open::Tail && v.doubt != IntervalRing::Doubt::Neither);
+        if (v.doubt == IntervalRing::Doubt::Neither)
+            fault(Fault::Neither, pos);
+        else if (v.doubt != IntervalRing::Doubt::None)
+            fault(Fault::Both, pos, v.doubt, m_open.kind == Open::Tail);
         switch (v.reading) {
         case Reading::Head:
             return readHead(pos);
@@ -185,12 +187,7 @@ private:
     }
 
     enum class Fault {
-        Both,
-        EndsWithHead,
-        EndsBeforeHead,
-        EndsBeforeTrailer,
-        EndsInErased,
-        Unwritten,
+        Both, // a block both readings fit, what follows agreeing with both
         Neither,
         Stray,
         UnlistedGas,
@@ -203,32 +200,12 @@ private:
         qint32 count = 0;
         qint32 first = 0;
     };
-    static Fault doubtFault(IntervalRing::Doubt doubt)
+    // Counted by kind; a block both readings fit also by what the walk
+    // found in it and by whether the log before it was written over.
+    using FaultKey = std::tuple<Fault, IntervalRing::Doubt, bool>;
+    void fault(Fault kind, qint32 pos, IntervalRing::Doubt doubt = IntervalRing::Doubt::None, bool writtenOver = false)
     {
-        switch (doubt) {
-        case IntervalRing::Doubt::Both:
-            return Fault::Both;
-        case IntervalRing::Doubt::EndsWithHead:
-            return Fault::EndsWithHead;
-        case IntervalRing::Doubt::EndsBeforeHead:
-            return Fault::EndsBeforeHead;
-        case IntervalRing::Doubt::EndsBeforeTrailer:
-            return Fault::EndsBeforeTrailer;
-        case IntervalRing::Doubt::EndsInErased:
-            return Fault::EndsInErased;
-        case IntervalRing::Doubt::Unwritten:
-            return Fault::Unwritten;
-        case IntervalRing::Doubt::None:
-        case IntervalRing::Doubt::Neither:
-            break;
-        }
-        return Fault::Neither;
-    }
-    // Counted by kind, and by whether the log before the block was written
-    // over.
-    void fault(Fault kind, qint32 pos, bool writtenOver = false)
-    {
-        FaultCount &f = m_faults[{kind, writtenOver}];
+        FaultCount &f = m_faults[{kind, doubt, writtenOver}];
         if (f.count++ == 0)
             f.first = m_ring.address(pos);
     }
@@ -243,27 +220,39 @@ private:
                  writtenOver ? QLatin1String("a log written over") : QLatin1String("the log before them"),
                  QLatin1String(data), QStringLiteral("%1"));
     }
-    static QString faultText(Fault kind, bool writtenOver)
+    static QString bothText(IntervalRing::Doubt doubt, bool writtenOver)
     {
-        switch (kind) {
-        case Fault::Both:
-            return bothText(writtenOver, "a log head whose last bytes are erased", "");
-        case Fault::EndsWithHead:
+        using Doubt = IntervalRing::Doubt;
+        switch (doubt) {
+        case Doubt::EndsWithHead:
             return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, erased bytes after both");
-        case Fault::EndsBeforeHead:
+        case Doubt::EndsBeforeHead:
             return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, the next log head right after both");
-        case Fault::EndsBeforeTrailer:
+        case Doubt::EndsBeforeTrailer:
             return bothText(writtenOver, "a log head",
                             " whose last record ends where the head ends, a trailer of the head's gases right after "
                             "both");
-        case Fault::EndsInErased:
+        case Doubt::EndsInErased:
             return bothText(writtenOver, "a log head",
                             " whose last record ends in the erased bytes after the head, erased bytes after both");
-        case Fault::Unwritten:
+        case Doubt::Unwritten:
             return bothText(writtenOver, "a log head running across its page's end",
                             " that leaves erased bytes before a further block in a page");
+        case Doubt::Both:
+        case Doubt::None:
+        case Doubt::Neither:
+            break;
+        }
+        return bothText(writtenOver, "a log head whose last bytes are erased", "");
+    }
+    static QString faultText(const FaultKey &key)
+    {
+        const auto &[kind, doubt, writtenOver] = key;
+        switch (kind) {
+        case Fault::Both:
+            return bothText(doubt, writtenOver);
         case Fault::Neither:
             return QStringLiteral("read as a log head or as data of the log before them, but what follows agrees "
                                   "with neither (first at %1); they were read as log heads");
@@ -291,7 +280,7 @@ private:
     const IntervalRing &m_ring;
     clsInterval *m_current = nullptr;
     Open m_open; // the ring begins in the rest of a log written over
-    QMap<std::pair<Fault, bool>, FaultCount> m_faults;
+    QMap<FaultKey, FaultCount> m_faults;
     QString m_unreadable; // why the first unreadable block could not be read
 };
 
